@@ -1,0 +1,32 @@
+// The tornado command's sub-commands, each in its own source file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SimOptions {
+    std::string scene;
+    double seconds = 10.0;
+    std::uint64_t seed = 1;
+    std::string prefs = ":memory:";
+    std::string content;
+    std::string input_file;
+    bool json = false;
+    bool autopilot = false;
+};
+
+int run_sim(const SimOptions& o);
+int run_lint(const std::string& content_dir);
+int run_fields(const std::string& type);
+
+struct PlayOptions {
+    std::string scene;
+    std::uint64_t seed = 0;
+    bool seed_set = false;
+    std::string prefs;
+    std::string content;
+    std::string screenshot;
+    int frames = 60;
+    int width = 1280, height = 720;
+};
+int run_play(const PlayOptions& o);

@@ -1,0 +1,41 @@
+// `tornado lint` and `tornado fields`: content checks and the field reference.
+#include <cstdio>
+
+#include "app/commands.h"
+#include "platform/content/content.h"
+#include "platform/registry.h"
+#include "tools/lint.h"
+
+int run_lint(const std::string& content_dir) {
+    std::string dir = content_dir.empty() ? engine::default_content_dir() : content_dir;
+    std::vector<std::string> errors = tools::lint_content(dir);
+    for (auto& e : errors) std::printf("%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::printf("%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
+        return 1;
+    }
+    std::printf("content in %s is clean\n", dir.c_str());
+    return 0;
+}
+
+int run_fields(const std::string& type) {
+    const auto& reg = engine::ComponentRegistry::game();
+    bool found = false;
+    for (const engine::ComponentType* t : reg.all()) {
+        if (!type.empty() && t->name != type) continue;
+        found = true;
+        auto sample = t->make();
+        std::printf("%s\n", t->name.c_str());
+        for (auto& f : t->fields) {
+            std::string shown = f.show(*sample);
+            std::printf("  %-22s %-14s %s%s%s\n", f.name.c_str(), engine::field_kind_name(f.kind), shown.c_str(),
+                        f.component_type.empty() ? "" : "  (", f.component_type.empty() ? "" : (f.component_type + ")").c_str());
+        }
+        for (auto& op : t->operations) std::printf("  %-22s operation\n", op.name.c_str());
+    }
+    if (!found) {
+        std::fprintf(stderr, "no component type \"%s\"\n", type.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The tornado executable: play in a window, run a scene headless, check content.
+#include <CLI/CLI.hpp>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its way."};
+    app.require_subcommand(0, 1);
+
+    PlayOptions play;
+    auto* play_cmd = app.add_subcommand("play", "Play in a window (the default)");
+    play_cmd->add_option("scene", play.scene, "Scene to start in (default: the menu)");
+    play_cmd->add_option("--seed", play.seed, "Random seed")->each([&](const std::string&) { play.seed_set = true; });
+    play_cmd->add_option("--prefs", play.prefs, "Preference store file (\":memory:\" for none)");
+    play_cmd->add_option("--content", play.content, "Content directory");
+    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit");
+    play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
+    std::string size;
+    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
+
+    SimOptions sim;
+    auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
+    sim_cmd->add_option("scene", sim.scene, "Scene name, e.g. LEVEL1")->required();
+    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(CLI::NonNegativeNumber);
+    sim_cmd->add_option("--seed", sim.seed, "Random seed");
+    sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)");
+    sim_cmd->add_option("--content", sim.content, "Content directory");
+    sim_cmd->add_option("--input", sim.input_file, "Scripted input file");
+    sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
+    sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");
+
+    std::string lint_dir;
+    auto* lint_cmd = app.add_subcommand("lint", "Load every scene and template and report content errors");
+    lint_cmd->add_option("--content", lint_dir, "Content directory");
+
+    std::string field_type;
+    auto* fields_cmd = app.add_subcommand("fields", "Print the designer fields of the component types");
+    fields_cmd->add_option("type", field_type, "One component type");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*sim_cmd) return run_sim(sim);
+    if (*lint_cmd) return run_lint(lint_dir);
+    if (*fields_cmd) return run_fields(field_type);
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "--size: expected WxH such as 1280x720, got \"%s\"\n", size.c_str());
+            return 2;
+        }
+        play.width = w;
+        play.height = h;
+    }
+    return run_play(play);
+}

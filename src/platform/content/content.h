@@ -1,0 +1,104 @@
+// The game's content directory: project settings, materials, animation
+// states, sound recipes, templates and scenes, loaded from JSON and checked
+// against the component registry. Every error names the file and the JSON
+// pointer of the offending value.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/content/spec.h"
+#include "platform/render/render_frame.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+struct ProjectSettings {
+    std::array<std::string, 32> layer_names;
+    std::array<std::uint32_t, 32> collides_with;  // bit j of [i]: layer i collides with layer j
+    float physics_step = 0.02f;
+    Vec3 gravity{0, -9.81f, 0};
+    std::string start_scene = "Menu";
+    std::map<std::string, std::string> links;  // web addresses by setting name
+    int layer_named(const std::string& name) const;  // -1 if none
+};
+
+// One animated property of an animation state.
+struct Tween {
+    enum class Property { Position, Scale, Alpha, Rotation } property = Property::Position;
+    Vec3 from{0}, to{0};   // position offset, scale, or Euler degrees
+    float from_alpha = 1, to_alpha = 1;
+    float delay = 0, duration = 0.25f;
+    bool relative = true;  // position/rotation are offsets from where the object rests
+};
+
+struct AnimationState {
+    std::string name;
+    std::vector<Tween> tweens;
+    float length = 0;  // longest delay + duration
+};
+
+// Errors of one load, each "FILE:POINTER: message".
+struct ContentErrors {
+    std::vector<std::string> lines;
+    void add(const std::string& file, const std::string& pointer, const std::string& what) {
+        lines.push_back(file + ":" + pointer + ": " + what);
+    }
+    bool empty() const { return lines.empty(); }
+};
+
+class Content {
+public:
+    // `dir` holds project.json, materials.json, animations.json, sounds.json,
+    // scenes/ and templates/. Missing optional files give defaults.
+    Content(std::string dir, const ComponentRegistry& registry);
+    ~Content();
+
+    // Loads the shared files; errors are kept in base_errors().
+    bool load_base();
+    const ContentErrors& base_errors() const { return base_errors_; }
+
+    // A compiled scene, or nullptr with its errors (all of them, not only the
+    // first). Compiled scenes and templates are cached.
+    const SceneSpec* scene(const std::string& name, ContentErrors& errors);
+    const ObjectSpec* template_spec(const std::string& name, ContentErrors& errors);
+    bool has_scene(const std::string& name) const;
+
+    std::vector<std::string> scene_names() const;     // scenes/*.json
+    std::vector<std::string> template_names() const;  // templates/*.json
+
+    const ProjectSettings& project() const { return project_; }
+    const std::vector<MaterialDesc>& materials() const { return materials_; }
+    int material_index(const std::string& name) const;  // -1 if unknown
+    const AnimationState* animation(const std::string& name) const;
+    const std::vector<SoundRecipe>& sounds() const { return sounds_; }
+    bool has_clip(const std::string& name) const;
+    const std::string& dir() const { return dir_; }
+    const ComponentRegistry& registry() const { return *registry_; }
+
+    // Compiles a scene from JSON text directly (tests and tools).
+    std::unique_ptr<SceneSpec> compile_scene_text(const std::string& text, const std::string& file,
+                                                  ContentErrors& errors);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string dir_;
+    const ComponentRegistry* registry_;
+    ContentErrors base_errors_;
+    ProjectSettings project_;
+    std::vector<MaterialDesc> materials_;
+    std::map<std::string, AnimationState> animations_;
+    std::vector<SoundRecipe> sounds_;
+    friend struct ContentCompiler;
+};
+
+// The built-in content directory: $TORNADO_CONTENT, else the source tree's content/.
+std::string default_content_dir();
+
+}  // namespace engine

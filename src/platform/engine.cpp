@@ -1,0 +1,196 @@
+#include "platform/engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/content/content.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+extern char** environ;
+
+namespace engine {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), audio_(std::make_unique<RecordingAudio>()) {
+    if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
+    content_ = std::make_unique<Content>(config_.content_dir, ComponentRegistry::game());
+    if (!content_->load_base())
+        for (auto& l : content_->base_errors().lines) warn(l);
+    clock_.step_length = content_->project().physics_step;
+    prefs_ = std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
+    for (auto& s : content_->sounds()) audio_->add_clip(s);
+    url_opener = [](const std::string&) {};
+}
+
+Engine::~Engine() {
+    scene_.reset();
+}
+
+void Engine::set_audio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+    for (auto& s : content_->sounds()) audio_->add_clip(s);
+}
+
+void Engine::log(std::string text) {
+    log_.push_back({clock_.now(), std::move(text), false});
+    if (on_log) on_log(log_.back());
+}
+
+void Engine::warn(std::string text) {
+    std::fprintf(stderr, "warning: %s\n", text.c_str());
+    log_.push_back({clock_.now(), std::move(text), true});
+    if (on_log) on_log(log_.back());
+}
+
+void Engine::start_scene(const std::string& name) {
+    ContentErrors errors;
+    const SceneSpec* spec = content_->scene(name, errors);
+    if (!spec) {
+        warn("cannot load scene \"" + name + "\"; staying in the current scene");
+        for (auto& l : errors.lines) warn(l);
+        return;
+    }
+    // The old scene ends completely before the new one is built.
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(*this, name);
+    scene_->set_environment(spec->environment);
+    loads_.push_back({clock_.now(), name});
+    scene_->build_scene(spec->objects);
+    if (on_scene_load) on_scene_load(loads_.back());
+}
+
+bool Engine::load_scene_now(const std::string& name) {
+    std::size_t before = loads_.size();
+    start_scene(name);
+    return loads_.size() != before;
+}
+
+void Engine::request_scene(const std::string& name) {
+    pending_load_ = name;
+    has_pending_load_ = true;
+}
+
+void Engine::apply_pending_load() {
+    if (!has_pending_load_) return;
+    has_pending_load_ = false;
+    std::string name = std::move(pending_load_);
+    pending_load_.clear();
+    start_scene(name);
+}
+
+void Engine::frame(double real_dt) {
+    ++clock_.frame;
+    double real = config_.fixed_frame_time ? config_.fixed_frame_seconds : real_dt;
+    if (!(real >= 0)) real = 0;
+    if (real > clock_.max_frame_real) real = clock_.max_frame_real;
+    clock_.real_dt = real;
+    clock_.frame_dt = static_cast<float>(real * clock_.time_scale);
+    clock_.game_time += clock_.frame_dt;
+
+    // 1. Input.
+    InputState in = input_mapper ? input_mapper(raw_input_) : InputState{};
+    if (!input_mapper) {
+        in.pointer_held = raw_input_.pointer_held;
+        in.pointer = raw_input_.pointer;
+        in.back_pressed = raw_input_.back_pressed;
+    }
+    in.pointer_down = in.pointer_held && !pointer_was_held_;
+    in.pointer_up = !in.pointer_held && pointer_was_held_;
+    pointer_was_held_ = in.pointer_held;
+    input_ = in;
+    if (raw_input_.quit_requested) quit_requested_ = true;
+    // Presses count for one frame only.
+    raw_input_.back_pressed = false;
+    raw_input_.pause_pressed = raw_input_.overlay_pressed = raw_input_.fullscreen_pressed = false;
+    raw_input_.typed.clear();
+    raw_input_.backspace_pressed = raw_input_.enter_pressed = false;
+
+    // 2. Physics steps.
+    const double step = clock_.step_length;
+    clock_.accumulator += clock_.frame_dt;
+    int steps = 0;
+    while (clock_.accumulator + 1e-9 >= step && steps < clock_.max_steps_per_frame) {
+        clock_.accumulator -= step;
+        ++steps;
+        ++clock_.steps;
+        clock_.step_time += step;
+        clock_.in_step = true;
+        if (Scene* s = scene_.get()) {
+            s->run_starts();
+            s->run_steps(static_cast<float>(step));
+            s->run_systems_physics(static_cast<float>(step));
+            s->flush_removals(clock_.step_time, false);
+        }
+        clock_.in_step = false;
+        apply_pending_load();
+    }
+    if (clock_.accumulator + 1e-9 >= step) {
+        // Too far behind: drop the rest, and let game time lose it too so
+        // routine waits and physics stay on one time line.
+        clock_.game_time -= clock_.accumulator;
+        clock_.accumulator = 0;
+    }
+
+    // 3. Frame calls; 4. routines; then per-frame systems (fades, particles).
+    if (Scene* s = scene_.get()) {
+        s->run_starts();
+        s->run_frames(clock_.frame_dt);
+        s->run_routines(clock_.game_time, clock_.frame);
+        s->run_systems_frame(clock_.frame_dt);
+        // 5. Removals whose time has come, then a requested scene load.
+        s->flush_removals(clock_.game_time, true);
+    }
+    apply_pending_load();
+}
+
+void Engine::run_for(double seconds) {
+    double t = 0;
+    const double dt = config_.fixed_frame_time ? config_.fixed_frame_seconds : 1.0 / 60.0;
+    while (t + 1e-9 < seconds) {
+        frame(dt);
+        t += dt;
+    }
+}
+
+bool Engine::run_until(const std::function<bool()>& predicate, double max_seconds) {
+    double t = 0;
+    const double dt = config_.fixed_frame_time ? config_.fixed_frame_seconds : 1.0 / 60.0;
+    while (!predicate()) {
+        if (t >= max_seconds) return false;
+        frame(dt);
+        t += dt;
+    }
+    return true;
+}
+
+void Engine::open_link(const std::string& setting) {
+    auto& links = content_->project().links;
+    auto it = links.find(setting);
+    if (it == links.end()) {
+        warn("no web address \"" + setting + "\" in project.json links");
+        return;
+    }
+    const std::string& url = it->second;
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        warn("not opening \"" + url + "\": only http and https addresses are opened");
+        return;
+    }
+    opened_urls_.push_back(url);
+    if (url_opener) url_opener(url);
+}
+
+// Runs the desktop's opener with the address as its one argument: no shell,
+// so nothing in the address is interpreted.
+void open_url_with_desktop(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, WNOHANG);
+    }
+}
+
+}  // namespace engine

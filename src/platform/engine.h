@@ -1,0 +1,125 @@
+// The engine: owns the services every scene uses (content, preference store,
+// random source, clock, input, audio, log) and the loaded scene, and runs the
+// frame loop. Tests create a fresh Engine; nothing here is process-wide.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/handle.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+
+namespace engine {
+
+class Content;
+class Scene;
+
+struct EngineConfig {
+    std::string content_dir;           // empty: the built-in content directory
+    std::string prefs_path = ":memory:";
+    std::uint64_t seed = 1;
+    bool fixed_frame_time = true;      // headless: every frame lasts 1/60 s of real time
+    double fixed_frame_seconds = 1.0 / 60.0;
+};
+
+struct LogLine {
+    double time;       // game time
+    std::string text;
+    bool warning = false;
+};
+
+struct SceneLoadEvent {
+    double time;       // game time when it took effect
+    std::string scene;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Content& content() { return *content_; }
+    PrefStore& prefs() { return *prefs_; }
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    ObjectTable& objects() { return objects_; }
+    AudioBackend& audio() { return *audio_; }
+    void set_audio(std::unique_ptr<AudioBackend> audio);
+    const EngineConfig& config() const { return config_; }
+
+    // Input for the coming frame (backends and scripted input set it).
+    void set_raw_input(const RawInput& raw) { raw_input_ = raw; }
+    const RawInput& raw_input() const { return raw_input_; }
+    const InputState& input() const { return input_; }
+    // Lets the window map steering keys onto control objects' screen points.
+    std::function<InputState(const RawInput&)> input_mapper;
+
+    // Debug log lines in order, and warnings (also printed to stderr).
+    void log(std::string text);
+    void warn(std::string text);
+    const std::vector<LogLine>& log_lines() const { return log_; }
+    std::function<void(const LogLine&)> on_log;
+
+    // Scenes. `load_scene_now` replaces the scene at once (start-up, tests);
+    // `request_scene` takes effect at the end of the current step or frame.
+    // An unknown name is logged as an error and the current scene goes on.
+    bool load_scene_now(const std::string& name);
+    void request_scene(const std::string& name);
+    Scene* scene() { return scene_.get(); }
+    const std::vector<SceneLoadEvent>& scene_loads() const { return loads_; }
+    std::function<void(const SceneLoadEvent&)> on_scene_load;
+
+    // One frame of `real_dt` seconds (ignored with fixed frame time).
+    void frame(double real_dt = 0.0);
+    // Runs frames until `seconds` of real time have passed.
+    void run_for(double seconds);
+    // Runs frames until `predicate` holds or `max_seconds` of real time pass;
+    // returns whether it held.
+    bool run_until(const std::function<bool()>& predicate, double max_seconds);
+
+    // Application.
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+    void set_screen_never_sleeps(bool never) { screen_never_sleeps_ = never; }
+    bool screen_never_sleeps() const { return screen_never_sleeps_; }
+    // Opens the web address stored under `setting` in project.json ("links").
+    // Only http and https addresses are opened, through `url_opener`.
+    void open_link(const std::string& setting);
+    std::function<void(const std::string& url)> url_opener;  // default: records only
+    const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+
+private:
+    void apply_pending_load();
+    void start_scene(const std::string& name);
+
+    EngineConfig config_;
+    ObjectTable objects_;
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<PrefStore> prefs_;
+    Random random_;
+    Clock clock_;
+    std::unique_ptr<AudioBackend> audio_;
+    RawInput raw_input_;
+    InputState input_;
+    bool pointer_was_held_ = false;
+    std::vector<LogLine> log_;
+    std::unique_ptr<Scene> scene_;
+    std::string pending_load_;
+    bool has_pending_load_ = false;
+    std::vector<SceneLoadEvent> loads_;
+    bool quit_requested_ = false;
+    bool screen_never_sleeps_ = false;
+    std::vector<std::string> opened_urls_;
+};
+
+}  // namespace engine

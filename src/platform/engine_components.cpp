@@ -1,0 +1,16 @@
+// The engine's own component types, registered beside the game's.
+#include "platform/registry.h"
+#include "platform/ui/ui.h"
+
+namespace engine {
+
+void register_render_components(ComponentRegistry& r);
+void register_physics_components(ComponentRegistry& r);
+
+void register_engine_components(ComponentRegistry& r) {
+    register_ui_components(r);
+    register_render_components(r);
+    register_physics_components(r);
+}
+
+}  // namespace engine

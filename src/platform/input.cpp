@@ -1,0 +1,178 @@
+#include "platform/input.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& controls,
+                             std::uint64_t frame_index) {
+    InputState state;
+    state.back_pressed = raw.back_pressed;
+    if (raw.pointer_held) {
+        // A real finger or mouse button always wins over the keys.
+        state.pointer_held = true;
+        state.pointer = raw.pointer;
+        return state;
+    }
+    state.pointer = raw.pointer;
+
+    // Candidates: one along (forward beats back), one across (left beats
+    // right), each only when its control object is on screen.
+    const Vec2* along = nullptr;
+    const Vec2* across = nullptr;
+    if (raw.keys.forward && controls.has_forward) along = &controls.forward;
+    else if (raw.keys.back && controls.has_back) along = &controls.back;
+    if (raw.keys.left && controls.has_left) across = &controls.left;
+    else if (raw.keys.right && controls.has_right) across = &controls.right;
+
+    const Vec2* chosen = nullptr;
+    if (along && across) chosen = (frame_index % 2 == 0) ? along : across;
+    else chosen = along ? along : across;
+    if (chosen) {
+        state.pointer_held = true;
+        state.pointer = *chosen;
+    }
+    return state;
+}
+
+void set_pointer_edges(InputState& state, bool was_held) {
+    state.pointer_down = state.pointer_held && !was_held;
+    state.pointer_up = !state.pointer_held && was_held;
+}
+
+namespace {
+
+// Reads a whole token as a finite number; "1.5x" or "abc" are errors, not 0.
+bool read_number(const std::string& token, double& out) {
+    if (token.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(token.c_str(), &end);
+    return errno == 0 && end == token.c_str() + token.size() && std::isfinite(out);
+}
+
+int key_index(const std::string& name) {
+    if (name == "forward") return 0;
+    if (name == "back") return 1;
+    if (name == "left") return 2;
+    if (name == "right") return 3;
+    return -1;
+}
+
+}  // namespace
+
+bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
+                          std::string& error) {
+    std::vector<Event> events;
+    std::istringstream lines(text);
+    std::string line;
+    int line_no = 0;
+    double last_time = 0;
+    bool held = false;
+    auto fail = [&](const std::string& what) {
+        error = file_name + ":" + std::to_string(line_no) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++line_no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream in(line);
+        std::vector<std::string> tok;
+        for (std::string t; in >> t;) tok.push_back(t);
+        if (tok.empty() || tok[0][0] == '#') continue;
+
+        Event e{};
+        if (!read_number(tok[0], e.time)) return fail("bad time \"" + tok[0] + "\"");
+        if (e.time < 0) return fail("time " + tok[0] + " is negative");
+        if (e.time < last_time) {
+            std::ostringstream m;
+            m << "time " << e.time << " is before the previous event's " << last_time;
+            return fail(m.str());
+        }
+        if (tok.size() < 2) return fail("missing event after the time");
+        const std::string& kind = tok[1];
+        std::size_t expected = 2;
+        if (kind == "down" || kind == "move") {
+            expected = 4;
+            if (tok.size() < 4) return fail("\"" + kind + "\" needs x and y");
+            double x = 0, y = 0;
+            if (!read_number(tok[2], x)) return fail("bad x \"" + tok[2] + "\"");
+            if (!read_number(tok[3], y)) return fail("bad y \"" + tok[3] + "\"");
+            e.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+            if (kind == "down") {
+                if (held) return fail("\"down\" while the pointer is already held");
+                e.kind = Event::Down;
+                held = true;
+            } else {
+                if (!held) return fail("\"move\" while the pointer is not held");
+                e.kind = Event::Move;
+            }
+        } else if (kind == "up") {
+            if (!held) return fail("\"up\" while the pointer is not held");
+            e.kind = Event::Up;
+            held = false;
+        } else if (kind == "back") {
+            e.kind = Event::Back;
+        } else if (kind == "key") {
+            expected = 4;
+            if (tok.size() < 4) return fail("\"key\" needs a name and down|up");
+            e.key = key_index(tok[2]);
+            if (e.key < 0)
+                return fail("unknown key \"" + tok[2] + "\" (forward, back, left, right)");
+            if (tok[3] == "down") e.kind = Event::KeyDown;
+            else if (tok[3] == "up") e.kind = Event::KeyUp;
+            else return fail("key state must be down or up, not \"" + tok[3] + "\"");
+        } else {
+            return fail("unknown event \"" + kind + "\" (down, move, up, back, key)");
+        }
+        if (tok.size() > expected) return fail("unexpected \"" + tok[expected] + "\" at end of line");
+        last_time = e.time;
+        events.push_back(e);
+    }
+    events_ = std::move(events);
+    next_ = 0;
+    held_ = false;
+    pointer_ = Vec2(0, 0);
+    keys_ = SteeringKeys{};
+    return true;
+}
+
+RawInput ScriptedInput::sample(double now) {
+    RawInput raw;
+    bool pressed_now = false;
+    while (next_ < events_.size() && events_[next_].time <= now) {
+        const Event& e = events_[next_];
+        // A press and release inside one frame: show the press this frame and
+        // the release the next, so the game sees the tap.
+        if (e.kind == Event::Up && pressed_now) break;
+        switch (e.kind) {
+            case Event::Down:
+                held_ = true;
+                pressed_now = true;
+                pointer_ = e.point;
+                break;
+            case Event::Move: pointer_ = e.point; break;
+            case Event::Up: held_ = false; break;
+            case Event::Back: raw.back_pressed = true; break;
+            case Event::KeyDown:
+            case Event::KeyUp: {
+                bool down = e.kind == Event::KeyDown;
+                if (e.key == 0) keys_.forward = down;
+                if (e.key == 1) keys_.back = down;
+                if (e.key == 2) keys_.left = down;
+                if (e.key == 3) keys_.right = down;
+                break;
+            }
+        }
+        ++next_;
+    }
+    raw.pointer_held = held_;
+    raw.pointer = pointer_;
+    raw.keys = keys_;
+    return raw;
+}
+
+}  // namespace engine

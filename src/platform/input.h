@@ -1,0 +1,94 @@
+// Input as the game sees it: the pointer (mouse or touch) and the back key,
+// sampled once at the start of each frame. Backends fill RawInput; the engine
+// turns it into InputState (the keyboard steering maps keys onto the pointer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+// Steering keys held this frame (W/A/S/D or the arrows).
+struct SteeringKeys {
+    bool forward = false, back = false, left = false, right = false;
+    bool any() const { return forward || back || left || right; }
+};
+
+// What a backend reports for one frame.
+struct RawInput {
+    bool pointer_held = false;  // mouse button 0 or a touch
+    Vec2 pointer{0, 0};         // screen pixels, (0,0) top-left
+    bool back_pressed = false;  // Escape or the Android back key went down this frame
+    SteeringKeys keys;
+    bool pause_pressed = false;       // P went down this frame
+    bool overlay_pressed = false;     // F3
+    bool fullscreen_pressed = false;  // F11
+    bool quit_requested = false;      // window closed
+    std::string typed;                // UTF-8 text typed this frame
+    bool backspace_pressed = false;
+    bool enter_pressed = false;
+};
+
+// What the game reads.
+struct InputState {
+    bool pointer_held = false;
+    Vec2 pointer{0, 0};
+    bool back_pressed = false;
+    // Pointer went down / up this frame (for HUD buttons).
+    bool pointer_down = false;
+    bool pointer_up = false;
+};
+
+// Where the four control objects appear on screen this frame; a key held with
+// no matching control on screen does nothing.
+struct ControlScreenPoints {
+    bool has_forward = false, has_back = false, has_left = false, has_right = false;
+    Vec2 forward, back, left, right;
+};
+
+// Keyboard steering: a held steering key holds the pointer over the matching
+// control object, so keys go through the same code as touch. When a real
+// pointer is held it wins. With several keys held, forward/back win over
+// left/right only if no turn key is held: a turn key held together with
+// forward alternates frames between the two, so both act (a thumb sliding
+// between controls does the same).
+InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& controls,
+                             std::uint64_t frame_index);
+
+// Sets pointer_down / pointer_up from whether the pointer was held last frame
+// (map_steering_keys sees one frame only, so the engine keeps that bit).
+void set_pointer_edges(InputState& state, bool was_held);
+
+// A timed script of input for tests and the headless runner. One event a line:
+//   <seconds> down <x> <y>      pointer pressed (held) at screen point x, y
+//   <seconds> move <x> <y>      pointer moved while held
+//   <seconds> up                pointer released
+//   <seconds> back              back key pressed
+//   <seconds> key <name> down|up   steering key: forward, back, left, right
+// Blank lines and lines starting with '#' are ignored. Times are seconds of
+// real (frame) time from the start of the run and must not decrease.
+class ScriptedInput {
+public:
+    // Returns false and sets `error` ("FILE:LINE: what") on a malformed script.
+    bool parse(const std::string& text, const std::string& file_name, std::string& error);
+    // Advances to `now` and returns the raw input for the frame.
+    RawInput sample(double now);
+
+private:
+    struct Event {
+        double time;
+        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp } kind;
+        Vec2 point;
+        int key;  // 0 forward, 1 back, 2 left, 3 right
+    };
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+    bool held_ = false;
+    Vec2 pointer_{0, 0};
+    SteeringKeys keys_;
+};
+
+}  // namespace engine

@@ -1,0 +1,396 @@
+#include "platform/prefs.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+struct PrefStore::Value {
+    Type type = Type::Int;
+    std::int64_t i = 0;
+    double f = 0.0;
+    std::string s;
+};
+
+namespace {
+
+constexpr const char* kMemory = ":memory:";
+
+// The one table the store keeps. `type` says which of the three kinds the
+// value is, so a key read with another kind can be told apart from a match.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+
+std::string float_text(float v) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::string db_error(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// Errors that mean the bytes on disk are not a usable store of ours, as opposed
+// to the disk, the lock or the directory being in the way for now.
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Runs a statement without parameters and hands each row's first column to
+// `row`; returns the SQLite result code of the run.
+template <typename Row>
+int each_row(sqlite3* db, const char* sql, Row&& row) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string column_text(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, col)))
+             : std::string();
+}
+
+bool exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(std::move(warn)) {
+    if (path_ == kMemory) {
+        std::string why;
+        if (open_db(path_, why) != Opened::Ok) open_in_memory(why);
+        return;
+    }
+
+    fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);  // a failure shows up as a failed open below
+    }
+
+    std::string why;
+    Opened opened = open_db(path_, why);
+    if (opened == Opened::Ok) return;
+    if (opened == Opened::Unavailable) {
+        open_in_memory("could not open '" + path_ + "' (" + why + ")");
+        return;
+    }
+
+    std::string moved_to = move_aside(why);
+    if (moved_to.empty()) {
+        open_in_memory("store file '" + path_ + "' is damaged (" + why +
+                       ") and could not be moved aside");
+        return;
+    }
+    tell("store file '" + path_ + "' is damaged (" + why + "); moved it to '" + moved_to +
+         "' and started a fresh store");
+    std::string fresh_why;
+    if (open_db(path_, fresh_why) != Opened::Ok)
+        open_in_memory("could not create a fresh store at '" + path_ + "' (" + fresh_why + ")");
+}
+
+PrefStore::~PrefStore() {
+    close_db();
+}
+
+void PrefStore::tell(const std::string& line) const {
+    if (warn_)
+        warn_("prefs: " + line);
+    else
+        std::cerr << "warning: prefs: " << line << '\n';
+}
+
+PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) {
+    close_db();
+    bool on_disk = path != kMemory;
+    if (on_disk) {
+        // Directories, pipes and the like are never a store; opening a pipe
+        // could even block the game.
+        std::error_code ec;
+        fs::file_status st = fs::status(path, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) {
+            why = "not a regular file";
+            return Opened::Damaged;
+        }
+    }
+    bool existed = on_disk && exists(path);
+
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = db_error(db_);
+        close_db();
+        if (is_damage(code) || ((code & 0xff) == SQLITE_CANTOPEN && existed))
+            return Opened::Damaged;
+        return Opened::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file has passed the checks, closing must not fold a leftover
+    // -wal into it or delete that log: a damaged store is moved aside as found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, 500);
+
+    // Everything up to the schema check only reads, so a file that turns out
+    // damaged is moved aside byte for byte as it was. The check is also the
+    // first read of the file: one that is not a database at all fails here.
+    std::string check;
+    rc = each_row(db_, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+        if (check.empty()) check = column_text(st, 0);  // the first problem is enough to name
+    });
+    if (rc != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        close_db();
+        return Opened::Damaged;
+    }
+
+    // Schema: either an empty database (new file) or exactly our table.
+    int objects = 0;
+    rc = each_row(db_, "SELECT count(*) FROM sqlite_master",
+                  [&](sqlite3_stmt* st) { objects = sqlite3_column_int(st, 0); });
+    if (rc != SQLITE_OK) return fail(rc);
+    int columns = 0;
+    bool columns_match = true;
+    rc = each_row(db_, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* st) {
+        // cid, name, type, notnull, dflt_value, pk
+        static const char* const kNames[] = {"key", "type", "value"};
+        static const char* const kTypes[] = {"TEXT", "INTEGER", ""};
+        int cid = sqlite3_column_int(st, 0);
+        if (cid < 0 || cid > 2 || column_text(st, 1) != kNames[cid] ||
+            column_text(st, 2) != kTypes[cid] || sqlite3_column_int(st, 5) != (cid == 0 ? 1 : 0) ||
+            (cid == 1 && sqlite3_column_int(st, 3) != 1))
+            columns_match = false;
+        ++columns;
+    });
+    if (rc != SQLITE_OK) return fail(rc);
+    if ((columns != 0 || objects != 0) && (columns != 3 || !columns_match)) {
+        why = columns == 0 ? "no prefs table" : "prefs table has the wrong columns";
+        close_db();
+        return Opened::Damaged;
+    }
+
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    // WAL with synchronous=NORMAL: a commit is one append to the log, and a
+    // crash mid-write leaves the last committed state.
+    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return fail(rc);
+    if (columns == 0 &&
+        (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+
+    const char* select = "SELECT type, value FROM prefs WHERE key = ?1";
+    const char* upsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+    const char* wipe = "DELETE FROM prefs";
+    if ((rc = sqlite3_prepare_v2(db_, select, -1, &select_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, wipe, -1, &delete_all_, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    return Opened::Ok;
+}
+
+void PrefStore::close_db() {
+    for (sqlite3_stmt** st : {&select_, &upsert_, &delete_all_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+// Last resort so the game still runs: nothing on disk is touched, and this
+// run's progress lives only as long as the process.
+void PrefStore::open_in_memory(const std::string& why) {
+    tell(why + "; keeping preferences in memory for this run, they will not be saved");
+    std::string mem_why;
+    if (open_db(kMemory, mem_why) != Opened::Ok)
+        tell("could not even start an in-memory store (" + mem_why + "); preferences are off");
+}
+
+// Renames the damaged file (and its -wal/-shm companions) to the first free
+// "<path>.damaged-N"; returns the new path, or "" with `why` extended.
+std::string PrefStore::move_aside(std::string& why) {
+    close_db();
+    std::string target;
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = path_ + ".damaged-" + std::to_string(n);
+        if (!exists(candidate) && !exists(candidate + "-wal") && !exists(candidate + "-shm")) {
+            target = candidate;
+            break;
+        }
+    }
+    if (target.empty()) {
+        why += "; no free .damaged-N name";
+        return {};
+    }
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        why += "; rename to '" + target + "' failed: " + ec.message();
+        return {};
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string side = path_ + suffix;
+        if (exists(side)) {
+            fs::rename(side, target + suffix, ec);
+            // A companion left behind would be read into the fresh store.
+            if (ec) {
+                why += "; could not move '" + side + "': " + ec.message();
+                return {};
+            }
+        }
+    }
+    return target;
+}
+
+std::optional<PrefStore::Value> PrefStore::read(const std::string& key) const {
+    if (!select_) return std::nullopt;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<Value> out;
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        Value v;
+        int type = sqlite3_column_int(select_, 0);
+        int stored = sqlite3_column_type(select_, 1);
+        if (type == static_cast<int>(Type::Int) && stored == SQLITE_INTEGER) {
+            v.type = Type::Int;
+            v.i = sqlite3_column_int64(select_, 1);
+            out = v;
+        } else if (type == static_cast<int>(Type::Float) &&
+                   (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER || stored == SQLITE_NULL)) {
+            // SQLite stores NaN as NULL; a float key holding NULL was a NaN.
+            v.type = Type::Float;
+            v.f = stored == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                        : sqlite3_column_double(select_, 1);
+            out = v;
+        } else if (type == static_cast<int>(Type::String) && stored == SQLITE_TEXT) {
+            v.type = Type::String;
+            v.s = column_text(select_, 1);
+            out = v;
+        } else {
+            // A row we did not write (edited by hand): the key exists but has
+            // no readable value, so it still counts for has_key.
+            v.type = static_cast<Type>(0);
+            out = v;
+        }
+    } else if (rc != SQLITE_DONE) {
+        tell("could not read key '" + key + "' from '" + path_ + "': " + db_error(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return out;
+}
+
+void PrefStore::write(const std::string& key, Type type, const Value& v, const std::string& shown) {
+    if (!upsert_) {
+        tell("could not save key '" + key + "': no store is open");
+        return;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+    switch (type) {
+        case Type::Int:
+            sqlite3_bind_int64(upsert_, 3, v.i);
+            break;
+        case Type::Float:
+            sqlite3_bind_double(upsert_, 3, v.f);
+            break;
+        case Type::String:
+            sqlite3_bind_text64(upsert_, 3, v.s.data(), v.s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+        tell("could not save key '" + key + "' to '" + path_ + "': " + db_error(db_));
+        return;
+    }
+    if (on_write) on_write(key, shown);
+}
+
+std::int32_t PrefStore::get_int(const std::string& key) const {
+    auto v = read(key);
+    if (!v || v->type != Type::Int) return 0;
+    if (v->i < std::numeric_limits<std::int32_t>::min() ||
+        v->i > std::numeric_limits<std::int32_t>::max())
+        return 0;
+    return static_cast<std::int32_t>(v->i);
+}
+
+float PrefStore::get_float(const std::string& key) const {
+    auto v = read(key);
+    if (!v || v->type != Type::Float) return 0.0f;
+    return static_cast<float>(v->f);
+}
+
+std::string PrefStore::get_string(const std::string& key) const {
+    auto v = read(key);
+    if (!v || v->type != Type::String) return {};
+    return v->s;
+}
+
+void PrefStore::set_int(const std::string& key, std::int32_t value) {
+    Value v;
+    v.type = Type::Int;
+    v.i = value;
+    write(key, Type::Int, v, std::to_string(value));
+}
+
+void PrefStore::set_float(const std::string& key, float value) {
+    Value v;
+    v.type = Type::Float;
+    v.f = static_cast<double>(value);  // every float is exact as a double
+    write(key, Type::Float, v, float_text(value));
+}
+
+void PrefStore::set_string(const std::string& key, const std::string& value) {
+    Value v;
+    v.type = Type::String;
+    v.s = value;
+    write(key, Type::String, v, value);
+}
+
+bool PrefStore::has_key(const std::string& key) const {
+    return read(key).has_value();
+}
+
+void PrefStore::delete_all() {
+    if (!delete_all_) return;
+    int rc = sqlite3_step(delete_all_);
+    sqlite3_reset(delete_all_);
+    if (rc != SQLITE_DONE) tell("could not clear '" + path_ + "': " + db_error(db_));
+}
+
+std::string PrefStore::default_path() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "tornado" / "prefs.db").string();
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return (fs::path(home) / ".local" / "share" / "tornado" / "prefs.db").string();
+    return "prefs.db";
+}
+
+}  // namespace engine

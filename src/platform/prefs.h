@@ -1,0 +1,75 @@
+// The preference store: typed key-value pairs that carry progress, play
+// counters, best times and settings across scenes and runs. Backed by SQLite
+// (WAL, synchronous=NORMAL); every write is committed at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefStore {
+public:
+    using Warn = std::function<void(const std::string&)>;
+
+    // Opens (or creates) the store at `path`; ":memory:" gives a store that
+    // lives as long as the object. A damaged or unreadable file is moved aside
+    // (renamed with a ".damaged-N" suffix), `warn` is told both paths, and a
+    // fresh store is started. Directories on the path are created.
+    explicit PrefStore(const std::string& path, Warn warn = {});
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Missing keys, and keys that hold another type, read as 0, 0.0 and "".
+    std::int32_t get_int(const std::string& key) const;
+    float get_float(const std::string& key) const;
+    std::string get_string(const std::string& key) const;
+
+    void set_int(const std::string& key, std::int32_t value);
+    void set_float(const std::string& key, float value);
+    void set_string(const std::string& key, const std::string& value);
+
+    bool has_key(const std::string& key) const;
+    void delete_all();
+
+    const std::string& path() const { return path_; }
+
+    // Called after every successful write with the key and the value as text;
+    // the headless runner uses it to report what a run stored.
+    std::function<void(const std::string& key, const std::string& value)> on_write;
+
+    // The default location: $XDG_DATA_HOME/tornado/prefs.db, else
+    // $HOME/.local/share/tornado/prefs.db.
+    static std::string default_path();
+
+private:
+    enum class Type : int { Int = 1, Float = 2, String = 3 };
+    struct Value;
+    // How opening a file went: a damaged file is moved aside and replaced, an
+    // unavailable one (locked, unwritable directory, disk error) is left alone.
+    enum class Opened { Ok, Damaged, Unavailable };
+
+    std::optional<Value> read(const std::string& key) const;
+    void write(const std::string& key, Type type, const Value& v, const std::string& shown);
+    Opened open_db(const std::string& path, std::string& why);
+    void close_db();
+    void open_in_memory(const std::string& why);
+    std::string move_aside(std::string& why);
+    void tell(const std::string& line) const;
+
+    std::string path_;
+    Warn warn_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_all_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "platform/registry.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+const char* field_kind_name(FieldKind k) {
+    switch (k) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec3: return "vector";
+        case FieldKind::Color: return "colour";
+        case FieldKind::Object: return "object";
+        case FieldKind::ObjectList: return "object list";
+        case FieldKind::Template: return "template";
+        case FieldKind::TemplateList: return "template list";
+        case FieldKind::Material: return "material";
+        case FieldKind::Clip: return "clip";
+        case FieldKind::ClipList: return "clip list";
+        case FieldKind::LayerMask: return "layer mask";
+        case FieldKind::ComponentRef: return "component";
+        case FieldKind::Binding: return "binding";
+    }
+    return "?";
+}
+
+namespace {
+std::string show_float(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
+std::string show_field_value(FieldKind kind, const void* a) {
+    switch (kind) {
+        case FieldKind::Bool: return *static_cast<const bool*>(a) ? "true" : "false";
+        case FieldKind::Int: return std::to_string(*static_cast<const std::int32_t*>(a));
+        case FieldKind::Float: return show_float(*static_cast<const float*>(a));
+        case FieldKind::String: return "\"" + *static_cast<const std::string*>(a) + "\"";
+        case FieldKind::Vec3: {
+            const Vec3& v = *static_cast<const Vec3*>(a);
+            return "[" + show_float(v.x) + ", " + show_float(v.y) + ", " + show_float(v.z) + "]";
+        }
+        case FieldKind::Color: {
+            const Color& c = *static_cast<const Color*>(a);
+            return "[" + show_float(c.r) + ", " + show_float(c.g) + ", " + show_float(c.b) + ", " +
+                   show_float(c.a) + "]";
+        }
+        case FieldKind::Object:
+        case FieldKind::ComponentRef: return "null";
+        case FieldKind::ObjectList:
+        case FieldKind::TemplateList:
+        case FieldKind::ClipList: return "[]";
+        case FieldKind::Template: return "null";
+        case FieldKind::Material: return "null";
+        case FieldKind::Clip: return "null";
+        case FieldKind::LayerMask: return std::to_string(static_cast<const LayerMask*>(a)->bits);
+        case FieldKind::Binding: return "null";
+    }
+    return "?";
+}
+
+const FieldInfo* ComponentType::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* ComponentType::operation(std::string_view n) const {
+    for (auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+void ComponentRegistry::add(const ComponentType& type) { types_[type.name] = &type; }
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::all() const {
+    std::vector<const ComponentType*> out;
+    for (auto& [name, t] : types_) out.push_back(t);
+    return out;
+}
+
+const ComponentRegistry& ComponentRegistry::game() {
+    static const ComponentRegistry registry = [] {
+        ComponentRegistry r;
+        register_engine_components(r);
+        register_game_components(r);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace engine

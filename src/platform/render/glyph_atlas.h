@@ -1,0 +1,97 @@
+// The glyph atlas for HUD text: rasterises characters of the CJK font with
+// stb_truetype into one grey-scale image and lays out UTF-8 labels as quads.
+// No graphics API here: the renderer uploads pixels() whenever version()
+// changes, and tests can check glyphs and layout without a window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/render_frame.h"
+
+struct stbtt_fontinfo;
+
+namespace engine {
+
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// Decodes UTF-8; malformed bytes become U+FFFD, so bad text shows a box
+// instead of stopping the HUD.
+std::u32string decode_utf8(const std::string& text);
+
+struct Glyph {
+    int x = 0, y = 0, w = 0, h = 0;  // where its bitmap sits in the atlas, pixels
+    float x_offset = 0, y_offset = 0;  // bitmap's top-left relative to the pen on the baseline
+    float advance = 0;                 // pen advance, at the atlas's pixel height
+    bool in_font = false;              // false: the font has no such character (drawn as its box)
+};
+
+// One glyph of laid-out text: screen rectangle and atlas rectangle in atlas pixels.
+struct GlyphQuad {
+    Vec2 min, max;
+    Vec2 uv_min, uv_max;
+};
+
+class GlyphAtlas {
+public:
+    // `pixel_height` is the line height glyphs are rasterised at; labels of
+    // other sizes scale these bitmaps.
+    explicit GlyphAtlas(float pixel_height = 48.0f);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Loads face `face` of a font file (a .ttc holds several). Returns false
+    // with an error naming the file.
+    bool load_font(const std::string& path, int face, std::string& error);
+    bool loaded() const { return !font_data_.empty(); }
+
+    // Makes sure every character of `text` is in the atlas.
+    void add_text(const std::string& utf8);
+    void add_code_point(char32_t cp);
+    // The glyph for a character, rasterised now if it is new. Null when no font is loaded.
+    const Glyph* glyph(char32_t cp);
+    bool has_glyph(char32_t cp) const { return glyphs_.count(cp) != 0; }
+    std::size_t glyph_count() const { return glyphs_.size(); }
+
+    // Lays out `text` in the rectangle [min, max] with lines `size` pixels
+    // high, '\n' breaking lines, each line aligned left, centred or right;
+    // the block starts at the rectangle's top. Characters not yet in the
+    // atlas are added.
+    std::vector<GlyphQuad> layout(const std::string& text, Vec2 min, Vec2 max, float size,
+                                  TextAlign align);
+    // Width in pixels of one line of text at `size`.
+    float line_width(const std::u32string& line, float size);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Changes whenever pixels change (new glyph, growth).
+    std::uint64_t version() const { return version_; }
+    float pixel_height() const { return pixel_height_; }
+    float ascent() const { return ascent_; }  // at the atlas's pixel height
+
+private:
+    bool place(int w, int h, int& x, int& y);
+    void grow();
+
+    float pixel_height_;
+    std::vector<unsigned char> font_data_;
+    // Kept opaque so this header does not pull stb in; points into font_data_.
+    struct FontInfoDeleter {
+        void operator()(stbtt_fontinfo* info) const;
+    };
+    std::unique_ptr<stbtt_fontinfo, FontInfoDeleter> font_info_;
+    float scale_ = 0, ascent_ = 0;
+    int width_ = 1024, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

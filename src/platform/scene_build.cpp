@@ -1,0 +1,128 @@
+// Building scene objects from compiled specs: a scene load or a template copy.
+#include <variant>
+
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+void Scene::build_tree(const ObjectSpec& spec, SceneObject* parent, std::vector<SceneObject*>& made) {
+    SceneObject& o = create_object(spec.name, parent);
+    o.tag_ = spec.tag;
+    o.layer_ = spec.layer;
+    o.active_self_ = spec.active;
+    o.local_position_ = spec.position;
+    o.local_rotation_ = spec.rotation;
+    o.local_scale_ = spec.scale;
+    for (const ComponentSpec& cs : spec.components) {
+        Component& c = o.add_component(*cs.type);
+        c.enabled_ = cs.enabled;
+    }
+    made.push_back(&o);
+    for (const ObjectSpec& child : spec.children) build_tree(child, &o, made);
+}
+
+namespace {
+
+SceneObject* walk(const IndexPath& ip, const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
+    if (!ip.set) return nullptr;
+    std::size_t i = 0;
+    SceneObject* at = nullptr;
+    if (scene_scope) {
+        if (ip.steps.empty() || ip.steps[0] >= scope_roots.size()) return nullptr;
+        at = scope_roots[ip.steps[0]];
+        i = 1;
+    } else {
+        if (scope_roots.empty()) return nullptr;
+        at = scope_roots[0];
+    }
+    for (; i < ip.steps.size() && at; ++i) {
+        const auto& ch = at->children();
+        at = ip.steps[i] < ch.size() ? ch[ip.steps[i]] : nullptr;
+    }
+    return at;
+}
+
+void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& roots, bool scene_scope) {
+    void* a = v.field->address(c);
+    auto obj = [&](const IndexPath& ip) { return ObjectHandle(walk(ip, roots, scene_scope)); };
+    switch (v.field->kind) {
+        case FieldKind::Bool: *static_cast<bool*>(a) = std::get<bool>(v.data); break;
+        case FieldKind::Int: *static_cast<std::int32_t*>(a) = std::get<std::int32_t>(v.data); break;
+        case FieldKind::Float: *static_cast<float*>(a) = std::get<float>(v.data); break;
+        case FieldKind::String: *static_cast<std::string*>(a) = std::get<std::string>(v.data); break;
+        case FieldKind::Vec3: *static_cast<Vec3*>(a) = std::get<Vec3>(v.data); break;
+        case FieldKind::Color: *static_cast<Color*>(a) = std::get<Color>(v.data); break;
+        case FieldKind::Object: *static_cast<ObjectHandle*>(a) = obj(std::get<IndexPath>(v.data)); break;
+        case FieldKind::ComponentRef:
+            static_cast<ComponentRefBase*>(a)->set(obj(std::get<IndexPath>(v.data)));
+            break;
+        case FieldKind::ObjectList: {
+            auto& out = *static_cast<ObjectList*>(a);
+            out.clear();
+            for (auto& ip : std::get<std::vector<IndexPath>>(v.data)) out.push_back(obj(ip));
+            break;
+        }
+        case FieldKind::Template: *static_cast<TemplateRef*>(a) = std::get<TemplateRef>(v.data); break;
+        case FieldKind::TemplateList: *static_cast<TemplateList*>(a) = std::get<TemplateList>(v.data); break;
+        case FieldKind::Material: *static_cast<MaterialRef*>(a) = std::get<MaterialRef>(v.data); break;
+        case FieldKind::Clip: *static_cast<ClipRef*>(a) = std::get<ClipRef>(v.data); break;
+        case FieldKind::ClipList: *static_cast<ClipList*>(a) = std::get<ClipList>(v.data); break;
+        case FieldKind::LayerMask: *static_cast<LayerMask*>(a) = std::get<LayerMask>(v.data); break;
+        case FieldKind::Binding: {
+            const BindingSpec& b = std::get<BindingSpec>(v.data);
+            *static_cast<Binding*>(a) = Binding{obj(b.target), b.component, b.operation};
+            break;
+        }
+    }
+}
+
+void collect(const ObjectSpec& s, std::vector<const ObjectSpec*>& out) {
+    out.push_back(&s);
+    for (auto& c : s.children) collect(c, out);
+}
+
+}  // namespace
+
+void Scene::apply_values(const std::vector<const ObjectSpec*>& specs, const std::vector<SceneObject*>& made,
+                         const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
+    for (std::size_t i = 0; i < specs.size() && i < made.size(); ++i) {
+        const ObjectSpec& s = *specs[i];
+        SceneObject& o = *made[i];
+        for (std::size_t k = 0; k < s.components.size() && k < o.components_.size(); ++k)
+            for (const FieldValue& v : s.components[k].values) apply(*o.components_[k], v, scope_roots, scene_scope);
+    }
+}
+
+std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectSpec>& roots) {
+    std::vector<SceneObject*> made, top;
+    std::vector<const ObjectSpec*> specs;
+    for (const ObjectSpec& r : roots) {
+        std::size_t first = made.size();
+        build_tree(r, nullptr, made);
+        top.push_back(made[first]);
+        collect(r, specs);
+    }
+    apply_values(specs, made, top, true);
+    // All creation calls of the load run before any first-frame call; the
+    // first-frame calls come at the next step or frame.
+    for (SceneObject* r : top) bring_into_being(*r);
+    return top;
+}
+
+SceneObject* Scene::instantiate(const ObjectSpec& spec, Vec3 position, Quat rotation) {
+    std::vector<SceneObject*> made;
+    build_tree(spec, nullptr, made);
+    SceneObject* root = made[0];
+    root->local_position_ = position;
+    root->local_rotation_ = glm::normalize(rotation);
+    root->mark_world_dirty();
+    std::vector<const ObjectSpec*> specs;
+    collect(spec, specs);
+    apply_values(specs, made, {root}, false);
+    bring_into_being(*root);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace engine {
+
+void ScreenRect::describe(Fields<ScreenRect>& f) {
+    f.field("anchor", &ScreenRect::anchor)
+        .field("pivot", &ScreenRect::pivot)
+        .field("offset", &ScreenRect::offset)
+        .field("size", &ScreenRect::size)
+        .field("stretch", &ScreenRect::stretch)
+        .field("order", &ScreenRect::order);
+}
+
+ScreenBox ScreenRect::box(Vec2 screen) const {
+    ScreenBox parent{{0, 0}, screen};
+    if (SceneObject* p = object().parent())
+        if (auto* pr = p->get_component<ScreenRect>()) parent = pr->box(screen);
+    Vec2 anim_offset{0, 0};
+    Vec2 anim_scale{1, 1};
+    if (auto* a = object().get_component<Animator>()) {
+        anim_offset = Vec2(a->offset());
+        anim_scale = Vec2(a->scale());
+    }
+    if (stretch) {
+        ScreenBox b = parent;
+        b.min += anim_offset;
+        b.max += anim_offset;
+        return b;
+    }
+    Vec2 psize = parent.max - parent.min;
+    Vec2 at = parent.min + Vec2(anchor.x * psize.x, anchor.y * psize.y) + Vec2(offset) + anim_offset;
+    Vec2 sz = Vec2(size.x * anim_scale.x, size.y * anim_scale.y);
+    Vec2 min = at - Vec2(pivot.x * sz.x, pivot.y * sz.y);
+    return {min, min + sz};
+}
+
+void UiElement::set_alpha(float a) {
+    alpha_ = a;
+    fade_time_ = 0;
+}
+
+void UiElement::cross_fade_alpha(float target, float seconds, bool ignore_time_scale) {
+    if (seconds <= 0) {
+        alpha_ = target;
+        fade_time_ = 0;
+        return;
+    }
+    fade_from_ = alpha_;
+    fade_to_ = target;
+    fade_time_ = seconds;
+    fade_elapsed_ = 0;
+    fade_real_ = ignore_time_scale;
+}
+
+void UiElement::update_fade(float game_dt, float real_dt) {
+    if (fade_time_ <= 0) return;
+    fade_elapsed_ += fade_real_ ? real_dt : game_dt;
+    float t = std::min(fade_elapsed_ / fade_time_, 1.0f);
+    alpha_ = fade_from_ + (fade_to_ - fade_from_) * t;
+    if (t >= 1.0f) fade_time_ = 0;
+}
+
+float UiElement::shown_alpha(float colour_alpha) const {
+    float a = alpha_ * colour_alpha;
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        if (auto* an = o->get_component<Animator>()) a *= an->alpha();
+    return a;
+}
+
+void UiElement::on_enable() { scene().system<UiSystem>().add(this); }
+void UiElement::on_disable() { scene().system<UiSystem>().remove(this); }
+
+void Label::describe(Fields<Label>& f) {
+    f.field("text", &Label::text)
+        .field("color", &Label::color)
+        .field("font_size", &Label::font_size)
+        .field("align", &Label::align);
+}
+
+void Image::describe(Fields<Image>& f) { f.field("color", &Image::color); }
+
+void Button::describe(Fields<Button>& f) { f.field("onClick", &Button::onClick); }
+
+bool Button::press() {
+    if (!is_live() || !onClick) return false;
+    SceneObject* target = onClick.target.get();
+    if (!target) return false;
+    const ComponentType* type = ComponentRegistry::game().find(onClick.component);
+    if (!type) return false;
+    const OperationInfo* op = type->operation(onClick.operation);
+    Component* c = target->get_component(*type);
+    if (!op || !c) return false;
+    op->call(*c);
+    return true;
+}
+
+void InputField::describe(Fields<InputField>& f) {
+    f.field("text", &InputField::text)
+        .field("character_limit", &InputField::character_limit)
+        .field("text_label", &InputField::text_label)
+        .field("placeholder_label", &InputField::placeholder_label);
+}
+
+namespace {
+std::size_t utf8_length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+}  // namespace
+
+void InputField::type(const std::string& utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t len = 1;
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        if (i + len > utf8.size()) break;  // a broken tail is dropped
+        if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit)) break;
+        if (c >= 0x20 || c >= 0x80) text.append(utf8, i, len);
+        i += len;
+    }
+    show();
+}
+
+void InputField::backspace() {
+    if (text.empty()) return;
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+    show();
+}
+
+void InputField::end_edit() {
+    focused_ = false;
+    show();
+    for (auto& l : listeners_) l(text);
+}
+
+void InputField::show() {
+    if (SceneObject* o = text_label.get())
+        if (auto* l = o->get_component<Label>()) l->set_text(text);
+    if (SceneObject* o = placeholder_label.get()) o->set_active(text.empty());
+}
+
+void InputField::on_frame(float) {
+    const RawInput& raw = engine().raw_input();
+    (void)raw;
+}
+
+void Animator::describe(Fields<Animator>&) {}
+
+void Animator::play(const std::string& state) {
+    state_ = state;
+    history_.push_back(state);
+    anim_ = engine().content().animation(state);
+    time_ = 0;
+    playing_ = anim_ != nullptr;
+    if (!has_rest_) {
+        rest_position_ = object().local_position();
+        rest_scale_ = object().local_scale();
+        rest_rotation_ = object().local_rotation();
+        has_rest_ = true;
+    }
+    update(0);
+}
+
+void Animator::update(float dt) {
+    if (!playing_ || !anim_) return;
+    time_ += dt;
+    bool hud = object().get_component<ScreenRect>() != nullptr;
+    Vec3 pos_offset{0}, rot_offset{0};
+    Vec3 scale{1};
+    bool moved = false, scaled = false, turned = false;
+    for (const Tween& t : anim_->tweens) {
+        float u = t.duration > 0 ? std::clamp((time_ - t.delay) / t.duration, 0.0f, 1.0f)
+                                 : (time_ >= t.delay ? 1.0f : 0.0f);
+        float e = u * u * (3 - 2 * u);  // ease in and out
+        switch (t.property) {
+            case Tween::Property::Position: pos_offset = t.from + (t.to - t.from) * e; moved = true; break;
+            case Tween::Property::Scale: scale = t.from + (t.to - t.from) * e; scaled = true; break;
+            case Tween::Property::Rotation: rot_offset = t.from + (t.to - t.from) * e; turned = true; break;
+            case Tween::Property::Alpha: alpha_ = t.from_alpha + (t.to_alpha - t.from_alpha) * e; break;
+        }
+    }
+    if (hud) {
+        if (moved) offset_ = pos_offset;
+        if (scaled) scale_ = scale;
+    } else {
+        if (moved) object().set_local_position(rest_position_ + pos_offset);
+        if (scaled) object().set_local_scale(rest_scale_ * scale);
+        if (turned) object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
+    }
+    if (time_ >= anim_->length) playing_ = false;
+}
+
+void Animator::on_enable() { scene().system<UiSystem>().add(this); }
+void Animator::on_disable() { scene().system<UiSystem>().remove(this); }
+
+void UiSystem::frame(float dt) {
+    float real = static_cast<float>(scene_.engine().clock().real_dt);
+    for (std::size_t i = 0; i < elements_.size(); ++i) elements_[i]->update_fade(dt, real);
+    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->update(dt);
+}
+
+void UiSystem::add(UiElement* e) {
+    if (std::find(elements_.begin(), elements_.end(), e) == elements_.end()) elements_.push_back(e);
+}
+void UiSystem::remove(UiElement* e) { elements_.erase(std::remove(elements_.begin(), elements_.end(), e), elements_.end()); }
+void UiSystem::add(Animator* a) {
+    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+}
+void UiSystem::remove(Animator* a) { animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end()); }
+
+bool UiSystem::click(Vec2 point) {
+    // Later objects draw on top, so they get the click first.
+    auto objs = scene_.all_objects();
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        SceneObject* o = *it;
+        if (!o->active_in_scene()) continue;
+        auto* b = o->get_component<Button>();
+        auto* r = o->get_component<ScreenRect>();
+        if (b && r && b->is_live() && r->box(screen).contains(point)) return b->press();
+        if (auto* f = o->get_component<InputField>(); f && r && f->is_live() && r->box(screen).contains(point)) {
+            f->focus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void register_ui_components(ComponentRegistry& r) {
+    r.add<ScreenRect>();
+    r.add<Label>();
+    r.add<Image>();
+    r.add<Button>();
+    r.add<InputField>();
+    r.add<Animator>();
+}
+
+}  // namespace engine

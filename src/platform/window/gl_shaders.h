@@ -1,0 +1,29 @@
+// The renderer's GLSL sources and the small helpers that compile them. Shader
+// bodies use only what GLSL ES 3.0 also accepts; the version line is added in
+// one place (shader_source) so the Android build only changes that.
+#pragma once
+
+#include <string>
+
+namespace engine::gl {
+
+// Prepends the version line (and, on GLES, default precisions) to a body.
+std::string shader_source(const char* body);
+// Compiles and links a program; 0 with `error` set on failure. `name` goes into the error.
+unsigned build_program(const char* name, const char* vertex_body, const char* fragment_body,
+                       std::string& error);
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+extern const char* const kRibbonVertex;
+extern const char* const kRibbonFragment;
+extern const char* const kHudVertex;
+extern const char* const kHudFragment;
+
+}  // namespace engine::gl

@@ -1,0 +1,175 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video start failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!w->window_) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;  // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    w->fullscreen_ = options.fullscreen;
+    SDL_StartTextInput();
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::set_fullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+}
+
+int Window::drawable_width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::drawable_height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+std::uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+
+std::string Window::gl_version() const {
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return v ? v : "";
+}
+
+Vec2 Window::to_pixels(float x, float y) const {
+    // Mouse events come in window points; the game works in drawable pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(drawable_width()) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(drawable_height()) / wh : 1.0f;
+    return {x * sx, y * sy};
+}
+
+void Window::poll(RawInput& input) {
+    input.back_pressed = input.pause_pressed = input.overlay_pressed = false;
+    input.fullscreen_pressed = input.quit_requested = false;
+    input.backspace_pressed = input.enter_pressed = false;
+    input.typed.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, input);
+    input.pointer_held = mouse_held_ || touches_held_ > 0;
+    input.pointer = pointer_;
+    input.keys.forward = arrows_.forward || wasd_.forward;
+    input.keys.back = arrows_.back || wasd_.back;
+    input.keys.left = arrows_.left || wasd_.left;
+    input.keys.right = arrows_.right || wasd_.right;
+    if (input.fullscreen_pressed) set_fullscreen(!fullscreen_);
+}
+
+void Window::handle(const SDL_Event& event, RawInput& input) {
+    switch (event.type) {
+        case SDL_QUIT: input.quit_requested = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit_requested = true;
+            // Keys released while another window had focus never arrive: let go of everything.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                arrows_ = wasd_ = SteeringKeys{};
+                mouse_held_ = false;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as fingers below; skip SDL's mouse copies of them.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
+            mouse_held_ = event.type == SDL_MOUSEBUTTONDOWN;
+            pointer_ = to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer_ = to_pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            // Finger positions are 0..1 of the window.
+            pointer_ = {event.tfinger.x * static_cast<float>(drawable_width()),
+                        event.tfinger.y * static_cast<float>(drawable_height())};
+            if (event.type == SDL_FINGERDOWN) ++touches_held_;
+            if (event.type == SDL_FINGERUP && touches_held_ > 0) --touches_held_;
+            break;
+        case SDL_TEXTINPUT: input.typed += event.text.text; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = event.type == SDL_KEYDOWN;
+            bool first = down && !event.key.repeat;
+            switch (event.key.keysym.sym) {
+                case SDLK_w: wasd_.forward = down; break;
+                case SDLK_s: wasd_.back = down; break;
+                case SDLK_a: wasd_.left = down; break;
+                case SDLK_d: wasd_.right = down; break;
+                case SDLK_UP: arrows_.forward = down; break;
+                case SDLK_DOWN: arrows_.back = down; break;
+                case SDLK_LEFT: arrows_.left = down; break;
+                case SDLK_RIGHT: arrows_.right = down; break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    if (first) input.back_pressed = true;
+                    break;
+                case SDLK_p:
+                    if (first) input.pause_pressed = true;
+                    break;
+                case SDLK_F3:
+                    if (first) input.overlay_pressed = true;
+                    break;
+                case SDLK_F11:
+                    if (first) input.fullscreen_pressed = true;
+                    break;
+                case SDLK_BACKSPACE:
+                    if (down) input.backspace_pressed = true;  // repeats delete more
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    if (first) input.enter_pressed = true;
+                    break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace engine

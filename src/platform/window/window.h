@@ -1,0 +1,62 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context,
+// resizable, high-DPI aware, with a fullscreen toggle. Works under a real or
+// virtual X display and with SDL_VIDEODRIVER=offscreen (no display at all).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/input.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Tornado";
+    int width = 1280, height = 720;  // in window points
+    bool fullscreen = false;
+    bool hidden = false;  // tests and benchmarks: no window on screen, same context
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Returns null with `error` set when SDL or the GL context cannot start.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains SDL's event queue into `input`. Held state (pointer, steering
+    // keys) carries over between calls; the *_pressed flags, typed text and
+    // quit are for this call only. F11 also toggles fullscreen here.
+    void poll(RawInput& input);
+    void swap();
+
+    void set_fullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Size of the GL drawable in pixels (larger than the window on high-DPI screens).
+    int drawable_width() const;
+    int drawable_height() const;
+    std::uint32_t id() const;
+    SDL_Window* sdl_window() const { return window_; }
+    // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6".
+    std::string gl_version() const;
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& event, RawInput& input);
+    Vec2 to_pixels(float x, float y) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool mouse_held_ = false;
+    int touches_held_ = 0;
+    Vec2 pointer_{0, 0};
+    SteeringKeys arrows_, wasd_;
+};
+
+}  // namespace engine
