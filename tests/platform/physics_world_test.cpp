@@ -14,6 +14,9 @@ namespace {
 using Kind = ContactEvent::Kind;
 
 constexpr float kDt = 0.02f;
+constexpr Vec3 kGravity{0, -9.81f, 0};
+// Both ways of finding trigger overlaps must give the same, exact steps.
+constexpr TriggerTest kMethods[] = {TriggerTest::PairDispatch, TriggerTest::ContactTest};
 
 ColliderDesc box(std::uint64_t user_id, Vec3 half, Vec3 position = Vec3(0), BodyId body = {}) {
     ColliderDesc d;
@@ -132,7 +135,9 @@ TEST(PhysicsWorld, TriggerBeginStayEndAreStepExact) {
     // A sphere of radius 0.5 at 5 m/s along x through a static trigger box of
     // half size 1: after step n it is at x = -3.05 + 0.1 n, overlapping for
     // |x| <= 1.5, i.e. steps 16..45.
-    PhysicsWorld world;
+  for (TriggerTest method : kMethods) {
+    SCOPED_TRACE(int(method));
+    PhysicsWorld world({}, kGravity, method);
     world.create_collider(trigger(box(50, {1, 1, 1})));
     world.create_collider(box(51, {0.2f, 0.2f, 0.2f}, {0, 0.7f, 0.7f}));  // static, inside: never reported
     BodyId b = add_body(world, {-3.05f, 0, 0}, false);
@@ -147,10 +152,13 @@ TEST(PhysicsWorld, TriggerBeginStayEndAreStepExact) {
         if (n == 46) expected = {{Kind::TriggerEnd, 9, 50}};
         ASSERT_EQ(world.events(), expected) << "step " << n << " x " << world.position(b).x;
     }
+  }
 }
 
 TEST(PhysicsWorld, RestingBoxInsideTriggerKeepsStaying) {
-    PhysicsWorld world;
+  for (TriggerTest method : kMethods) {
+    SCOPED_TRACE(int(method));
+    PhysicsWorld world({}, kGravity, method);
     add_ground(world);
     world.create_collider(trigger(box(50, {2, 2, 2}, {0, 1, 0})));
     BodyId b = add_body(world, {0, 0.55f, 0});
@@ -162,15 +170,18 @@ TEST(PhysicsWorld, RestingBoxInsideTriggerKeepsStaying) {
         ASSERT_EQ(count(world.events(), {Kind::TriggerStay, 7, 50}), 1) << "step " << i;
     }
     EXPECT_TRUE(world.is_sleeping(b));
+  }
 }
 
 // A kinematic body sliding along x at 12.5 m/s with a unit box: a solid one
 // into a static trigger, or a trigger one over a static solid box. The boxes
 // overlap from x = -1 on, which the body passes at step 17.
 TEST(PhysicsWorld, KinematicBodiesAndTriggersSeeEachOther) {
+  for (TriggerTest method : kMethods) {
     for (bool trigger_on_body : {false, true}) {
         SCOPED_TRACE(trigger_on_body ? "trigger on kinematic body" : "static trigger");
-        PhysicsWorld world;
+        SCOPED_TRACE(int(method));
+        PhysicsWorld world({}, kGravity, method);
         ColliderDesc fixed = box(50, {0.5f, 0.5f, 0.5f});
         fixed.is_trigger = !trigger_on_body;
         world.create_collider(fixed);
@@ -188,6 +199,7 @@ TEST(PhysicsWorld, KinematicBodiesAndTriggersSeeEachOther) {
         }
         EXPECT_NEAR(world.position(b).x, -0.1f, 1e-4f);
     }
+  }
 }
 
 TEST(PhysicsWorld, SwitchingColliderOffOrRemovingItEndsTriggerPairs) {
