@@ -52,7 +52,9 @@ void report(benchmark::State& state, double seconds, double events) {
 void BM_PhysicsWorld(benchmark::State& state) {
     const Scene scene = make_scene();
     for (auto _ : state) {
-        engine::PhysicsWorld world;
+        const auto method = state.range(0) == 0 ? engine::TriggerTest::PairDispatch
+                                                : engine::TriggerTest::ContactTest;
+        engine::PhysicsWorld world({}, {0.0f, -9.81f, 0.0f}, method);
         engine::ColliderDesc terrain;
         terrain.kind = engine::ColliderDesc::Kind::HeightField;
         terrain.height_field = {kSamples, kSamples, {kSpacing, kSpacing}, scene.heights};
@@ -147,7 +149,8 @@ void BM_RawBullet(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PhysicsWorld)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Argument: 0 finds trigger overlaps by pair dispatch, 1 by Bullet's contactTest.
+BENCHMARK(BM_PhysicsWorld)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBullet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SimOptions {
     std::string scene;
@@ -10,6 +11,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     std::string prefs = ":memory:";
     std::string content;
+    std::vector<std::string> overlays;
     std::string input_file;
     bool json = false;
     bool autopilot = false;

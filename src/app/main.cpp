@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     sim_cmd->add_option("--seed", sim.seed, "Random seed");
     sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)");
     sim_cmd->add_option("--content", sim.content, "Content directory");
+    sim_cmd->add_option("--overlay", sim.overlays, "More folders of scenes/ and templates/ (test fixtures)");
     sim_cmd->add_option("--input", sim.input_file, "Scripted input file");
     sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
     sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");

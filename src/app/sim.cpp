@@ -44,6 +44,7 @@ std::string num(double v) {
 int run_sim(const SimOptions& o) {
     engine::EngineConfig cfg;
     cfg.content_dir = o.content;
+    cfg.overlay_dirs = o.overlays;
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
     engine::Engine eng(cfg);

@@ -17,6 +17,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), audio_(std::make_unique<RecordingAudio>()) {
     if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
     content_ = std::make_unique<Content>(config_.content_dir, ComponentRegistry::game());
+    for (auto& o : config_.overlay_dirs) content_->add_overlay(o);
     if (!content_->load_base())
         for (auto& l : content_->base_errors().lines) warn(l);
     clock_.step_length = content_->project().physics_step;
@@ -53,12 +54,16 @@ void Engine::start_scene(const std::string& name) {
         for (auto& l : errors.lines) warn(l);
         return;
     }
+    load_scene_spec(*spec);
+}
+
+void Engine::load_scene_spec(const SceneSpec& spec) {
     // The old scene ends completely before the new one is built.
     scene_.reset();
-    scene_ = std::make_unique<Scene>(*this, name);
-    scene_->set_environment(spec->environment);
-    loads_.push_back({clock_.now(), name});
-    scene_->build_scene(spec->objects);
+    scene_ = std::make_unique<Scene>(*this, spec.name);
+    scene_->set_environment(spec.environment);
+    loads_.push_back({clock_.now(), spec.name});
+    scene_->build_scene(spec.objects);
     if (on_scene_load) on_scene_load(loads_.back());
 }
 

@@ -23,6 +23,7 @@ class Scene;
 
 struct EngineConfig {
     std::string content_dir;           // empty: the built-in content directory
+    std::vector<std::string> overlay_dirs;  // more scenes/ and templates/ (test fixtures)
     std::string prefs_path = ":memory:";
     std::uint64_t seed = 1;
     bool fixed_frame_time = true;      // headless: every frame lasts 1/60 s of real time
@@ -75,6 +76,8 @@ public:
     // An unknown name is logged as an error and the current scene goes on.
     bool load_scene_now(const std::string& name);
     void request_scene(const std::string& name);
+    // Replaces the scene at once with one compiled elsewhere (tests, tools).
+    void load_scene_spec(const struct SceneSpec& spec);
     Scene* scene() { return scene_.get(); }
     const std::vector<SceneLoadEvent>& scene_loads() const { return loads_; }
     std::function<void(const SceneLoadEvent&)> on_scene_load;

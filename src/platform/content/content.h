@@ -57,6 +57,9 @@ public:
     // `dir` holds project.json, materials.json, animations.json, sounds.json,
     // scenes/ and templates/. Missing optional files give defaults.
     Content(std::string dir, const ComponentRegistry& registry);
+    // Further folders searched for scenes/ and templates/ after `dir` (test
+    // fixtures); the shared files always come from `dir`.
+    void add_overlay(std::string dir) { overlays_.push_back(std::move(dir)); }
     ~Content();
 
     // Loads the shared files; errors are kept in base_errors().
@@ -88,7 +91,9 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::string find_file(const std::string& sub, const std::string& name, std::string& shown) const;
     std::string dir_;
+    std::vector<std::string> overlays_;
     const ComponentRegistry* registry_;
     ContentErrors base_errors_;
     ProjectSettings project_;

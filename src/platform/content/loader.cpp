@@ -998,9 +998,27 @@ bool safe_name(const std::string& n) {
 std::vector<std::string> Content::scene_names() const { return json_names(dir_ + "/scenes"); }
 std::vector<std::string> Content::template_names() const { return json_names(dir_ + "/templates"); }
 
-bool Content::has_scene(const std::string& name) const {
+// The file of a scene or template: the content folder first, then the overlays.
+// `shown` is the name used in messages ("content/scenes/LEVEL1.json").
+std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown) const {
+    if (!safe_name(name)) return "";
     std::error_code ec;
-    return safe_name(name) && fs::is_regular_file(dir_ + "/scenes/" + name + ".json", ec);
+    std::string path = dir_ + "/" + sub + "/" + name + ".json";
+    shown = "content/" + sub + "/" + name + ".json";
+    if (fs::is_regular_file(path, ec)) return path;
+    for (const std::string& o : overlays_) {
+        path = o + "/" + sub + "/" + name + ".json";
+        if (fs::is_regular_file(path, ec)) {
+            shown = path;
+            return path;
+        }
+    }
+    return "";
+}
+
+bool Content::has_scene(const std::string& name) const {
+    std::string shown;
+    return !find_file("scenes", name, shown).empty();
 }
 
 const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors& errors) {
@@ -1010,11 +1028,9 @@ const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors&
             for (auto& l : impl_->template_errors[name]) errors.lines.push_back(l);
         return it->second.get();
     }
-    std::string file = "content/templates/" + name + ".json";
-    if (!safe_name(name)) return nullptr;
-    std::string path = dir_ + "/templates/" + name + ".json";
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return nullptr;
+    std::string file;
+    std::string path = find_file("templates", name, file);
+    if (path.empty()) return nullptr;
     if (impl_->templates_in_progress.count(name)) {
         errors.add(file, "", "template \"" + name + "\" contains itself");
         return nullptr;
@@ -1126,9 +1142,10 @@ const SceneSpec* Content::scene(const std::string& name, ContentErrors& errors) 
         errors.lines.push_back("no scene \"" + name + "\" in " + dir_ + "/scenes");
         return nullptr;
     }
-    std::string file = "content/scenes/" + name + ".json";
+    std::string file;
+    std::string path = find_file("scenes", name, file);
     std::string text;
-    if (!read_file(dir_ + "/scenes/" + name + ".json", text)) {
+    if (!read_file(path, text)) {
         errors.lines.push_back(file + ": cannot read the file");
         return nullptr;
     }

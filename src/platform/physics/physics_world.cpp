@@ -134,11 +134,22 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Some contact algorithms (box-box among them) skip a pair whose objects
+    // both sleep. A trigger must still see a body resting inside it, so while
+    // triggers are tested every pair counts.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool testing_triggers = false;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return testing_triggers || btCollisionDispatcher::needsCollision(a, b);
+        }
+    };
+
     SolidPairFilter filter;
     LayerMatrix layers;
     btVector3 gravity;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -508,6 +519,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> find_trigger_pairs() {
         std::vector<Pair> pairs;
+        dispatcher.testing_triggers = true;
         for (auto& [id, c] : colliders) {
             if (!c->in_world || !c->trigger) continue;
             TriggerProbe probe(*this, *c, pairs);
@@ -516,6 +528,7 @@ struct PhysicsWorld::Impl {
             else
                 dispatch_trigger(*c, probe);
         }
+        dispatcher.testing_triggers = false;
         std::sort(pairs.begin(), pairs.end());
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
         return pairs;
