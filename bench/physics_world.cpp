@@ -4,9 +4,9 @@
 // same bodies, to show what the engine layer costs per step.
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <chrono>
 #include <cmath>
@@ -38,7 +38,8 @@ Scene make_scene() {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> jitter(-0.3f, 0.3f), spot(10.0f, 90.0f);
     for (int i = 0; i < kBoxes; ++i)  // a 50 x 40 grid, two layers deep
-        s.boxes.push_back({20.0f + float(i % 50) * 1.2f + jitter(rng), 4.0f + float(i / 1000) * 1.5f + jitter(rng),
+        s.boxes.push_back({20.0f + float(i % 50) * 1.2f + jitter(rng),
+                           4.0f + float(i / 1000) * 1.5f + jitter(rng),
                            20.0f + float((i / 50) % 20) * 2.5f + jitter(rng)});
     for (int i = 0; i < kTriggers; ++i) s.triggers.push_back({spot(rng), 1.0f, spot(rng)});
     return s;
@@ -106,9 +107,10 @@ void BM_RawBullet(benchmark::State& state) {
         btHeightfieldTerrainShape field(kSamples, kSamples, heights.data(), -1.5f, 1.5f, 1, false);
         field.setLocalScaling(btVector3(kSpacing, 1, kSpacing));
         float half = 0.5f * float(kSamples - 1) * kSpacing;
-        btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(
-            0, nullptr, &field, btVector3(0, 0, 0)));
-        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(half, 0, half)));
+        btRigidBody ground(
+            btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &field, btVector3(0, 0, 0)));
+        ground.setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(half, 0, half)));
         world.addRigidBody(&ground);
 
         // Triggers as plain Bullet has them: objects without contact response.
@@ -117,10 +119,13 @@ void BM_RawBullet(benchmark::State& state) {
         for (engine::Vec3 p : scene.triggers) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&trigger_shape);
-            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            world.addCollisionObject(
+                o.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             triggers.push_back(std::move(o));
         }
 
@@ -132,8 +137,8 @@ void BM_RawBullet(benchmark::State& state) {
         for (engine::Vec3 p : scene.boxes) {
             motions.push_back(std::make_unique<btDefaultMotionState>(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
-            bodies.push_back(std::make_unique<btRigidBody>(
-                btRigidBody::btRigidBodyConstructionInfo(1, motions.back().get(), &box_shape, inertia)));
+            bodies.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+                1, motions.back().get(), &box_shape, inertia)));
             world.addRigidBody(bodies.back().get());
         }
 
@@ -150,7 +155,12 @@ void BM_RawBullet(benchmark::State& state) {
 }
 
 // Argument: 0 finds trigger overlaps by pair dispatch, 1 by Bullet's contactTest.
-BENCHMARK(BM_PhysicsWorld)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsWorld)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBullet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

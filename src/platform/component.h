@@ -94,6 +94,7 @@ private:
     bool started_ = false;
     bool start_queued_ = false;
     bool live_ = false;             // last on_enable/on_disable state told
+    bool dispatch_ = false;         // live, started and not being removed: takes frame and step calls
     bool destroyed_ = false;
     Routine::promise_type* routines_ = nullptr;  // running routines, a list
 };

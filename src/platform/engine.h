@@ -125,4 +125,8 @@ private:
     std::vector<std::string> opened_urls_;
 };
 
+// Runs the desktop's opener (xdg-open) with the address as its one argument,
+// never through a shell. The window build sets it as Engine::url_opener.
+void open_url_with_desktop(const std::string& url);
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 // The engine's own component types, registered beside the game's.
+#include "platform/app_actions.h"
 #include "platform/registry.h"
 #include "platform/ui/ui.h"
 
@@ -11,6 +12,7 @@ void register_engine_components(ComponentRegistry& r) {
     register_ui_components(r);
     register_render_components(r);
     register_physics_components(r);
+    register_app_actions(r);
 }
 
 }  // namespace engine

@@ -12,14 +12,16 @@ void Routine::promise_type::attach() {
     next = owner->routines_;
     if (next) next->prev = this;
     owner->routines_ = this;
-    slot = owner->scene().scheduler().add_slot(this);
+    scheduler = &owner->scene().scheduler();
+    clock = &owner->engine().clock();
+    slot = scheduler->add_slot(this);
 }
 
 void Routine::promise_type::detach() {
     if (prev) prev->next = next;
     else owner->routines_ = next;
     if (next) next->prev = prev;
-    owner->scene().scheduler().free_slot(slot);
+    scheduler->free_slot(slot);
 }
 
 namespace {
@@ -37,9 +39,8 @@ void WaitSeconds::await_suspend(RoutineHandle h) const noexcept {
         h.destroy();
         return;
     }
-    const Clock& clock = p.owner->engine().clock();
     double s = seconds > 0 ? seconds : 0.0;
-    p.owner->scene().scheduler().wait(&p, clock.now() + s, clock.frame + 1);
+    p.scheduler->wait(&p, p.clock->now() + s, p.clock->frame + 1);
 }
 
 void NextFrame::await_suspend(RoutineHandle h) const noexcept {
@@ -48,11 +49,11 @@ void NextFrame::await_suspend(RoutineHandle h) const noexcept {
         h.destroy();
         return;
     }
-    const Clock& clock = p.owner->engine().clock();
-    p.owner->scene().scheduler().wait(&p, clock.now(), clock.frame + 1);
+    p.scheduler->wait(&p, p.clock->now(), p.clock->frame + 1);
 }
 
 Scheduler::~Scheduler() = default;
+
 
 std::uint32_t Scheduler::add_slot(Routine::promise_type* p) {
     std::uint32_t index;
@@ -64,6 +65,7 @@ std::uint32_t Scheduler::add_slot(Routine::promise_type* p) {
         slots_.push_back({});
     }
     slots_[index].promise = p;
+    p->generation = slots_[index].generation;
     ++live_;
     return index;
 }
@@ -76,9 +78,29 @@ void Scheduler::free_slot(std::uint32_t slot) {
     --live_;
 }
 
+namespace {
+struct FarLater {
+    template <class E>
+    bool operator()(const E& a, const E& b) const {
+        return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
+    }
+};
+}  // namespace
+
+void Scheduler::place(const Entry& e) {
+    std::int64_t b = bucket_of(e.wake);
+    if (b < base_) b = base_;
+    if (b >= base_ + kRing) {
+        far_.push_back(e);
+        std::push_heap(far_.begin(), far_.end(), FarLater{});
+        return;
+    }
+    ring_[static_cast<std::size_t>(b & (kRing - 1))].push_back(e);
+}
+
 void Scheduler::wait(Routine::promise_type* p, double wake_time, std::uint64_t min_frame) {
-    heap_.push_back({wake_time, seq_++, min_frame, p->slot, slots_[p->slot].generation});
-    std::push_heap(heap_.begin(), heap_.end(), Later{});
+    place({wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation});
+    ++waiting_;
 }
 
 void Scheduler::stop(Routine::promise_type* p) {
@@ -93,26 +115,49 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
     // Times are compared with a small tolerance so that waits summed from
     // float steps (0.02 s each) end on the step they name.
     const double due = now + 1e-9;
-    while (!heap_.empty() && heap_.front().wake <= due) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        Entry e = heap_.back();
-        heap_.pop_back();
-        const Slot& s = slots_[e.slot];
-        if (s.generation != e.generation || !s.promise) continue;  // stopped since
-        if (e.min_frame > frame) {
-            deferred_.push_back(e);
-            continue;
+    const std::int64_t limit = bucket_of(due);
+    if (limit < base_) return;
+    // Bring far waits into the ring once they come within reach.
+    while (!far_.empty() && bucket_of(far_.front().wake) < limit + kRing) {
+        std::pop_heap(far_.begin(), far_.end(), FarLater{});
+        Entry e = far_.back();
+        far_.pop_back();
+        std::int64_t b = std::max(bucket_of(e.wake), base_);
+        ring_[static_cast<std::size_t>(b & (kRing - 1))].push_back(e);
+    }
+    const std::int64_t last = std::min(limit, base_ + kRing - 1);
+    leftover_.clear();
+    for (std::int64_t k = base_; k <= last; ++k) {
+        std::vector<Entry>& bucket = ring_[static_cast<std::size_t>(k & (kRing - 1))];
+        if (bucket.empty()) continue;
+        scratch_.swap(bucket);
+        auto earlier = [](const Entry& a, const Entry& b) {
+            return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq;
+        };
+        if (!std::is_sorted(scratch_.begin(), scratch_.end(), earlier))
+            std::sort(scratch_.begin(), scratch_.end(), earlier);
+        for (const Entry& e : scratch_) {
+            const Slot& s = slots_[e.slot];
+            if (s.generation != e.generation || !s.promise) {
+                --waiting_;  // stopped since
+                continue;
+            }
+            // Frame numbers compared in 32 bits, wrap-around safe.
+            if (e.wake > due || static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
+                leftover_.push_back(e);
+                continue;
+            }
+            --waiting_;
+            Routine::promise_type* p = s.promise;
+            running_ = p;
+            RoutineHandle::from_promise(*p).resume();
+            running_ = nullptr;
         }
-        Routine::promise_type* p = s.promise;
-        running_ = p;
-        RoutineHandle::from_promise(*p).resume();
-        running_ = nullptr;
+        scratch_.clear();
     }
-    for (const Entry& e : deferred_) {
-        heap_.push_back(e);
-        std::push_heap(heap_.begin(), heap_.end(), Later{});
-    }
-    deferred_.clear();
+    base_ = last;
+    std::vector<Entry>& keep = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
+    keep.insert(keep.end(), leftover_.begin(), leftover_.end());
 }
 
 }  // namespace engine

@@ -46,7 +46,10 @@ public:
         promise_type* prev = nullptr;  // the owner's list of running routines
         promise_type* next = nullptr;
         std::uint32_t slot = 0;        // in the scheduler's slot table
+        std::uint32_t generation = 0;  // of that slot
         bool cancelled = false;        // stopped while running: ends at its next wait
+        Scheduler* scheduler = nullptr;
+        const struct Clock* clock = nullptr;
     };
 };
 
@@ -88,7 +91,7 @@ public:
     void resume_due(double now, std::uint64_t frame);
 
     Routine::promise_type* running() const { return running_; }
-    std::size_t waiting() const { return heap_.size(); }
+    std::size_t waiting() const { return waiting_; }
     std::size_t live_routines() const { return live_; }
 
     // Destroys a routine's coroutine frame, unless it is the one running now,
@@ -96,27 +99,33 @@ public:
     void stop(Routine::promise_type* p);
 
 private:
-    struct Entry {
+    struct Entry {  // 24 bytes: waits are many
         double wake;
-        std::uint64_t seq;
-        std::uint64_t min_frame;
+        std::uint32_t seq;        // wrap-around is harmless: ties are rare and short-lived
+        std::uint32_t min_frame;  // low bits of the first frame it may resume in
         std::uint32_t slot;
         std::uint32_t generation;
-    };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.wake != b.wake ? a.wake > b.wake : a.seq > b.seq;
-        }
     };
     struct Slot {
         Routine::promise_type* promise = nullptr;
         std::uint32_t generation = 1;
     };
-    std::vector<Entry> heap_;
-    std::vector<Entry> deferred_;
+    // Waits are kept in a ring of buckets 1/64 s wide covering the next 8 s
+    // (O(1) per wait, no allocation once the buckets have grown), with a heap
+    // for the rare waits beyond that.
+    static constexpr int kBucketsPerSecond = 64;
+    static constexpr std::int64_t kRing = 512;  // a power of two
+    static std::int64_t bucket_of(double t) { return static_cast<std::int64_t>(t * kBucketsPerSecond); }
+    void place(const Entry& e);
+    std::vector<std::vector<Entry>> ring_ = std::vector<std::vector<Entry>>(kRing);
+    std::int64_t base_ = 0;  // the earliest bucket that may hold entries
+    std::vector<Entry> far_;  // heap by wake time
+    std::vector<Entry> scratch_;
+    std::vector<Entry> leftover_;
+    std::size_t waiting_ = 0;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    std::uint64_t seq_ = 0;
+    std::uint32_t seq_ = 0;
     std::size_t live_ = 0;
     Routine::promise_type* running_ = nullptr;
 };

@@ -133,6 +133,7 @@ void Scene::object_activity_changed(SceneObject& o, bool active) {
 void Scene::component_enabled_changed(Component& c) {
     if (destroying_ || c.destroyed_) return;
     bool live = c.is_live();
+    c.dispatch_ = live && c.started_;
     if (live == c.live_) return;
     c.live_ = live;
     if (live) {
@@ -170,6 +171,7 @@ void Scene::run_starts() {
             c->start_queued_ = false;
             if (c->started_ || !c->is_live()) continue;
             c->started_ = true;
+            c->dispatch_ = c->is_live();
             c->on_start();
         }
     }
@@ -179,7 +181,7 @@ void Scene::run_steps(float dt) {
     auto& items = step_list_.items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (c && c->started_ && c->is_live()) c->on_step(dt);
+        if (c && c->dispatch_) c->on_step(dt);
     }
 }
 
@@ -191,7 +193,7 @@ void Scene::run_frames(float dt) {
     auto& items = frame_list_.items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (c && c->started_ && c->is_live()) c->on_frame(dt);
+        if (c && c->dispatch_) c->on_frame(dt);
     }
 }
 
@@ -237,6 +239,7 @@ void Scene::remove(SceneObject& object, double delay) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->removing_ = true;
+        for (auto& c : o->components_) c->dispatch_ = false;
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
     remove_now_.push_back(&object);
@@ -295,6 +298,7 @@ void Scene::destroy_object(SceneObject& root) {
             }
             c->on_destroy();
             c->destroyed_ = true;
+            c->dispatch_ = false;
             if (c->type().calls & kCallFrame) frame_list_.erase(c.get());
             if (c->type().calls & kCallStep) step_list_.erase(c.get());
         }

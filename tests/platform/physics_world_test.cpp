@@ -109,11 +109,11 @@ TEST(PhysicsWorld, BoxFallingOnGroundBeginsOneCollision) {
 TEST(PhysicsWorld, BodyWithSeveralCollidersReportsEachCollider) {
     PhysicsWorld world;
     add_ground(world);
-    world.create_collider(trigger(box(50, {0.5f, 3, 3}, {-3, 1, 0})));
+    world.create_collider(trigger(box(50, {1.2f, 3, 3}, {3, 1, 0})));  // x from 1.8 to 4.2
     BodyId b = add_body(world, {0, 2, 0});
     world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {-1.5f, 0, 0}, b));
     world.create_collider(box(8, {0.5f, 0.5f, 0.5f}, {1.5f, 0, 0}, b));
-    world.create_collider(trigger(box(9, {0.25f, 0.25f, 0.25f}, {-3, 0, 0}, b)));
+    world.create_collider(trigger(box(9, {0.25f, 0.25f, 0.25f}, {3, 0, 0}, b)));
     std::vector<ContactEvent> seen;
     for (int i = 0; i < 100; ++i) {
         world.step(kDt);
@@ -121,9 +121,12 @@ TEST(PhysicsWorld, BodyWithSeveralCollidersReportsEachCollider) {
     }
     EXPECT_EQ(count(seen, {Kind::CollisionBegin, kGround, 7}), 1);
     EXPECT_EQ(count(seen, {Kind::CollisionBegin, kGround, 8}), 1);
-    EXPECT_EQ(count(seen, {Kind::TriggerBegin, 9, 50}), 1);  // the body's trigger in a static one
+    // The static trigger holds the body's own trigger and its right box, not the left one.
+    EXPECT_EQ(count(seen, {Kind::TriggerBegin, 9, 50}), 1);
+    EXPECT_EQ(count(seen, {Kind::TriggerBegin, 8, 50}), 1);
     EXPECT_EQ(count(seen, {Kind::TriggerBegin, 7, 50}), 0);
-    EXPECT_EQ(world.events().back(), (ContactEvent{Kind::TriggerStay, 9, 50}));
+    EXPECT_EQ(world.events(),
+              (std::vector<ContactEvent>{{Kind::TriggerStay, 8, 50}, {Kind::TriggerStay, 9, 50}}));
     EXPECT_NEAR(world.position(b).y, 0.5f, 0.02f);
     auto hit = world.ray_cast({1.5f, 5, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);
@@ -135,71 +138,73 @@ TEST(PhysicsWorld, TriggerBeginStayEndAreStepExact) {
     // A sphere of radius 0.5 at 5 m/s along x through a static trigger box of
     // half size 1: after step n it is at x = -3.05 + 0.1 n, overlapping for
     // |x| <= 1.5, i.e. steps 16..45.
-  for (TriggerTest method : kMethods) {
-    SCOPED_TRACE(int(method));
-    PhysicsWorld world({}, kGravity, method);
-    world.create_collider(trigger(box(50, {1, 1, 1})));
-    world.create_collider(box(51, {0.2f, 0.2f, 0.2f}, {0, 0.7f, 0.7f}));  // static, inside: never reported
-    BodyId b = add_body(world, {-3.05f, 0, 0}, false);
-    world.set_drag(b, 0, 0);
-    world.create_collider(sphere(9, 0.5f, b));
-    world.set_velocity(b, {5, 0, 0});
-    for (int n = 1; n <= 60; ++n) {
-        world.step(kDt);
-        std::vector<ContactEvent> expected;
-        if (n == 16) expected = {{Kind::TriggerBegin, 9, 50}};
-        if (n > 16 && n <= 45) expected = {{Kind::TriggerStay, 9, 50}};
-        if (n == 46) expected = {{Kind::TriggerEnd, 9, 50}};
-        ASSERT_EQ(world.events(), expected) << "step " << n << " x " << world.position(b).x;
+    for (TriggerTest method : kMethods) {
+        SCOPED_TRACE(int(method));
+        PhysicsWorld world({}, kGravity, method);
+        world.create_collider(trigger(box(50, {1, 1, 1})));
+        world.create_collider(
+            box(51, {0.2f, 0.2f, 0.2f}, {0, 0.7f, 0.7f}));  // static, inside: never reported
+        BodyId b = add_body(world, {-3.05f, 0, 0}, false);
+        world.set_drag(b, 0, 0);
+        world.create_collider(sphere(9, 0.5f, b));
+        world.set_velocity(b, {5, 0, 0});
+        for (int n = 1; n <= 60; ++n) {
+            world.step(kDt);
+            std::vector<ContactEvent> expected;
+            if (n == 16) expected = {{Kind::TriggerBegin, 9, 50}};
+            if (n > 16 && n <= 45) expected = {{Kind::TriggerStay, 9, 50}};
+            if (n == 46) expected = {{Kind::TriggerEnd, 9, 50}};
+            ASSERT_EQ(world.events(), expected) << "step " << n << " x " << world.position(b).x;
+        }
     }
-  }
 }
 
 TEST(PhysicsWorld, RestingBoxInsideTriggerKeepsStaying) {
-  for (TriggerTest method : kMethods) {
-    SCOPED_TRACE(int(method));
-    PhysicsWorld world({}, kGravity, method);
-    add_ground(world);
-    world.create_collider(trigger(box(50, {2, 2, 2}, {0, 1, 0})));
-    BodyId b = add_body(world, {0, 0.55f, 0});
-    world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
-    world.step(kDt);
-    ASSERT_EQ(count(world.events(), {Kind::TriggerBegin, 7, 50}), 1);
-    for (int i = 0; i < 400; ++i) {
+    for (TriggerTest method : kMethods) {
+        SCOPED_TRACE(int(method));
+        PhysicsWorld world({}, kGravity, method);
+        add_ground(world);
+        world.create_collider(trigger(box(50, {2, 2, 2}, {0, 1, 0})));
+        BodyId b = add_body(world, {0, 0.55f, 0});
+        world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
         world.step(kDt);
-        ASSERT_EQ(count(world.events(), {Kind::TriggerStay, 7, 50}), 1) << "step " << i;
+        ASSERT_EQ(count(world.events(), {Kind::TriggerBegin, 7, 50}), 1);
+        for (int i = 0; i < 400; ++i) {
+            world.step(kDt);
+            ASSERT_EQ(count(world.events(), {Kind::TriggerStay, 7, 50}), 1) << "step " << i;
+        }
+        EXPECT_TRUE(world.is_sleeping(b));
     }
-    EXPECT_TRUE(world.is_sleeping(b));
-  }
 }
 
 // A kinematic body sliding along x at 12.5 m/s with a unit box: a solid one
 // into a static trigger, or a trigger one over a static solid box. The boxes
 // overlap from x = -1 on, which the body passes at step 17.
 TEST(PhysicsWorld, KinematicBodiesAndTriggersSeeEachOther) {
-  for (TriggerTest method : kMethods) {
-    for (bool trigger_on_body : {false, true}) {
-        SCOPED_TRACE(trigger_on_body ? "trigger on kinematic body" : "static trigger");
-        SCOPED_TRACE(int(method));
-        PhysicsWorld world({}, kGravity, method);
-        ColliderDesc fixed = box(50, {0.5f, 0.5f, 0.5f});
-        fixed.is_trigger = !trigger_on_body;
-        world.create_collider(fixed);
-        BodyId b = add_body(world, {-5.1f, 0, 0}, true, true);
-        ColliderDesc moving = box(9, {0.5f, 0.5f, 0.5f}, {}, b);
-        moving.is_trigger = trigger_on_body;
-        world.create_collider(moving);
-        for (int n = 1; n <= 20; ++n) {
-            world.set_kinematic_target(b, {-5.1f + 0.25f * float(n), 0, 0}, identity_rotation());
-            world.step(kDt);
-            std::vector<ContactEvent> expected;
-            if (n == 17) expected = {{Kind::TriggerBegin, 9, 50}};
-            if (n > 17) expected = {{Kind::TriggerStay, 9, 50}};
-            ASSERT_EQ(world.events(), expected) << "step " << n;
+    for (TriggerTest method : kMethods) {
+        for (bool trigger_on_body : {false, true}) {
+            SCOPED_TRACE(trigger_on_body ? "trigger on kinematic body" : "static trigger");
+            SCOPED_TRACE(int(method));
+            PhysicsWorld world({}, kGravity, method);
+            ColliderDesc fixed = box(50, {0.5f, 0.5f, 0.5f});
+            fixed.is_trigger = !trigger_on_body;
+            world.create_collider(fixed);
+            BodyId b = add_body(world, {-5.1f, 0, 0}, true, true);
+            ColliderDesc moving = box(9, {0.5f, 0.5f, 0.5f}, {}, b);
+            moving.is_trigger = trigger_on_body;
+            world.create_collider(moving);
+            for (int n = 1; n <= 20; ++n) {
+                world.set_kinematic_target(b, {-5.1f + 0.25f * float(n), 0, 0},
+                                           identity_rotation());
+                world.step(kDt);
+                std::vector<ContactEvent> expected;
+                if (n == 17) expected = {{Kind::TriggerBegin, 9, 50}};
+                if (n > 17) expected = {{Kind::TriggerStay, 9, 50}};
+                ASSERT_EQ(world.events(), expected) << "step " << n;
+            }
+            EXPECT_NEAR(world.position(b).x, -0.1f, 1e-4f);
         }
-        EXPECT_NEAR(world.position(b).x, -0.1f, 1e-4f);
     }
-  }
 }
 
 TEST(PhysicsWorld, SwitchingColliderOffOrRemovingItEndsTriggerPairs) {
@@ -228,6 +233,24 @@ TEST(PhysicsWorld, SwitchingColliderOffOrRemovingItEndsTriggerPairs) {
     }
 }
 
+TEST(PhysicsWorld, GroundTurnedTriggerLetsTheBoxFallThrough) {
+    PhysicsWorld world;
+    ColliderId ground = world.create_collider(box(kGround, {20, 0.5f, 20}, {0, -0.5f, 0}));
+    BodyId b = add_body(world, {0, 0.5f, 0});
+    world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
+    for (int i = 0; i < 20; ++i) world.step(kDt);
+    world.set_trigger(ground, true);
+    std::vector<ContactEvent> seen;
+    for (int i = 0; i < 60; ++i) {
+        world.step(kDt);
+        seen.insert(seen.end(), world.events().begin(), world.events().end());
+    }
+    EXPECT_EQ(seen.front(), (ContactEvent{Kind::TriggerBegin, kGround, 7}));
+    EXPECT_EQ(count(seen, {Kind::TriggerEnd, kGround, 7}), 1);
+    EXPECT_EQ(count(seen, {Kind::CollisionBegin, kGround, 7}), 0);
+    EXPECT_LT(world.position(b).y, -2.0f);
+}
+
 TEST(PhysicsWorld, LayerMatrixBlocksPairs) {
     LayerMatrix layers;
     layers.set(1, 2, false);
@@ -253,9 +276,9 @@ TEST(PhysicsWorld, RayCastAndOverlapFilterByMaskAndTriggers) {
         ColliderDesc d = box(id, {0.5f, 0.5f, 0.5f}, {0, 0, z});
         d.layer = layer;
         d.is_trigger = is_trigger;
-        world.create_collider(d);
+        return world.create_collider(d);
     };
-    add(3, 5, 3, false);
+    ColliderId first = add(3, 5, 3, false);
     add(4, 10, 4, true);
     add(5, 15, 5, false);
     const std::uint32_t no3 = kAllLayers & ~(1u << 3);
@@ -282,6 +305,13 @@ TEST(PhysicsWorld, RayCastAndOverlapFilterByMaskAndTriggers) {
     EXPECT_EQ(world.overlap_sphere({0, 0, 10}, 5.2f), (std::vector<std::uint64_t>{3, 4, 5}));
     EXPECT_EQ(world.overlap_sphere({0, 0, 10}, 5.2f, no3, false), (std::vector<std::uint64_t>{5}));
     EXPECT_TRUE(world.overlap_sphere({0, 0, 10}, 4.0f, kAllLayers, false).empty());
+    // Moved to another layer at run time, and switched off.
+    world.set_layer(first, 6);
+    auto hit = world.ray_cast({0, 0, 0}, {0, 0, 1}, kInfinity, 1u << 6);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->user_id, 3u);
+    world.set_enabled(first, false);
+    EXPECT_FALSE(world.ray_cast({0, 0, 0}, {0, 0, 1}, kInfinity, 1u << 6));
 }
 
 TEST(PhysicsWorld, ExplosionPushesFromRaisedCentreWithFalloff) {
@@ -295,8 +325,8 @@ TEST(PhysicsWorld, ExplosionPushesFromRaisedCentreWithFalloff) {
         {{3, 0, 0}, 10, 7.5f * glm::normalize(Vec3(2.5f, -1, 0))},
         // Closest point (0, 0, -7.5): d = 7.5, strength 2.5.
         {{0, 0, -8}, 10, 2.5f * glm::normalize(Vec3(0, -1, -7.5f))},
-        {{12, 0, 0}, 10, Vec3(0)},                                       // out of reach
-        {{12, 0, 0}, 0, 10.0f * glm::normalize(Vec3(11.5f, -1, 0))},   // radius 0: full
+        {{12, 0, 0}, 10, Vec3(0)},                                    // out of reach
+        {{12, 0, 0}, 0, 10.0f * glm::normalize(Vec3(11.5f, -1, 0))},  // radius 0: full
     };
     for (const Case& c : cases) {
         BodyId b = add_body(world, c.position, false);
@@ -372,7 +402,8 @@ std::vector<float> run_pile() {
     add_ground(world);
     std::vector<BodyId> bodies;
     for (int i = 0; i < 24; ++i) {
-        BodyId b = add_body(world, {float(i % 3) * 0.6f, 1.0f + float(i) * 0.7f, float(i % 2) * 0.3f});
+        BodyId b =
+            add_body(world, {float(i % 3) * 0.6f, 1.0f + float(i) * 0.7f, float(i % 2) * 0.3f});
         world.set_pose(b, world.position(b), angle_axis(float(i) * 17.0f, {1, 1, 0}));
         world.create_collider(box(100 + std::uint64_t(i), {0.5f, 0.25f, 0.4f}, {}, b));
         bodies.push_back(b);

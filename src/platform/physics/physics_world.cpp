@@ -1,8 +1,8 @@
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,23 +40,35 @@ std::uint32_t LayerMatrix::mask(int layer) const {
 
 namespace {
 
-btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 to_vec(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Quat to_quat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+btVector3 to_bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 to_vec(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+btQuaternion to_bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat to_quat(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
 btTransform to_bt(Vec3 p, Quat q) {
     Quat n = glm::length(q) > 1e-6f ? glm::normalize(q) : identity_rotation();
     return btTransform(to_bt(n), to_bt(p));
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // What a Bullet collision object stands for, in its user index.
 enum ObjectKind : int { kObjectNone = 0, kObjectBody = 1, kObjectCollider = 2 };
 
 // A pair of collider user ids, lower first.
 using Pair = std::pair<std::uint64_t, std::uint64_t>;
-Pair make_pair_sorted(std::uint64_t a, std::uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+Pair make_pair_sorted(std::uint64_t a, std::uint64_t b) {
+    return a < b ? Pair{a, b} : Pair{b, a};
+}
 
 // Bullet damping that gives the same per-step factor 1 / (1 + drag * dt):
 // Bullet scales velocity by (1 - damping)^dt.
@@ -162,7 +174,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> trigger_pairs, touching;  // last step, sorted
 
-    Impl(const LayerMatrix& m, Vec3 g, TriggerTest t) : layers(m), gravity(to_bt(g)), trigger_test(t) {
+    Impl(const LayerMatrix& m, Vec3 g, TriggerTest t)
+        : layers(m), gravity(to_bt(g)), trigger_test(t) {
         world.setGravity(gravity);
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         // Static objects are put to sleep (so resting bodies on them are not
@@ -268,7 +281,8 @@ struct PhysicsWorld::Impl {
                                      b.freeze_position.z ? 0 : 1));
         rb.setAngularFactor(btVector3(b.freeze_rotation.x ? 0 : 1, b.freeze_rotation.y ? 0 : 1,
                                       b.freeze_rotation.z ? 0 : 1));
-        rb.setDamping(damping_for(b.linear_drag, damping_dt), damping_for(b.angular_drag, damping_dt));
+        rb.setDamping(damping_for(b.linear_drag, damping_dt),
+                      damping_for(b.angular_drag, damping_dt));
         if (b.kinematic) {
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -305,7 +319,8 @@ struct PhysicsWorld::Impl {
             }
             case K::Sphere: {
                 float r = d.sphere.radius * std::max({s.x, s.y, s.z});
-                if (!std::isfinite(r) || r <= 0) bad_collider(d.user_id, "sphere radius must be positive");
+                if (!std::isfinite(r) || r <= 0)
+                    bad_collider(d.user_id, "sphere radius must be positive");
                 c.radius = r;
                 c.shape = std::make_unique<btSphereShape>(r);
                 break;
@@ -314,7 +329,8 @@ struct PhysicsWorld::Impl {
                 float r = d.capsule.radius * std::max(s.x, s.z);
                 float h = d.capsule.height * s.y;
                 if (!std::isfinite(r) || r <= 0 || !std::isfinite(h) || h < 0)
-                    bad_collider(d.user_id, "capsule radius must be positive and height not negative");
+                    bad_collider(d.user_id,
+                                 "capsule radius must be positive and height not negative");
                 c.radius = r;
                 c.half_segment = std::max(0.0f, 0.5f * h - r);
                 c.shape = std::make_unique<btCapsuleShape>(r, 2 * c.half_segment);
@@ -348,7 +364,9 @@ struct PhysicsWorld::Impl {
                 const auto& h = d.height_field;
                 if (h.rows < 2 || h.columns < 2 ||
                     h.heights.size() != std::size_t(h.rows) * std::size_t(h.columns))
-                    bad_collider(d.user_id, "height field needs rows, columns >= 2 and rows * columns heights");
+                    bad_collider(
+                        d.user_id,
+                        "height field needs rows, columns >= 2 and rows * columns heights");
                 if (!(h.spacing.x > 0) || !(h.spacing.y > 0))
                     bad_collider(d.user_id, "height field spacing must be positive");
                 c.heights = h.heights;
@@ -381,7 +399,8 @@ struct PhysicsWorld::Impl {
             c.object->setUserPointer(&c);
         }
         c.object->setCollisionShape(c.shape.get());
-        int flags = c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(world_pose(c) * c.offset);
@@ -433,7 +452,8 @@ struct PhysicsWorld::Impl {
         const Impl& impl;
         const Collider& trigger;
         std::vector<Pair>& out;
-        TriggerProbe(const Impl& i, const Collider& t, std::vector<Pair>& o) : impl(i), trigger(t), out(o) {
+        TriggerProbe(const Impl& i, const Collider& t, std::vector<Pair>& o)
+            : impl(i), trigger(t), out(o) {
             m_collisionFilterGroup = int(t.group());
             m_collisionFilterMask = int(i.layers.mask(t.layer));
         }
@@ -467,7 +487,8 @@ struct PhysicsWorld::Impl {
     struct CandidateCollector : btBroadphaseAabbCallback {
         const TriggerProbe& probe;
         std::vector<const btCollisionObject*>& out;
-        CandidateCollector(const TriggerProbe& p, std::vector<const btCollisionObject*>& o) : probe(p), out(o) {}
+        CandidateCollector(const TriggerProbe& p, std::vector<const btCollisionObject*>& o)
+            : probe(p), out(o) {}
         bool process(const btBroadphaseProxy* proxy) override {
             if (probe.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
                 out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -490,9 +511,11 @@ struct PhysicsWorld::Impl {
         candidates.clear();
         CandidateCollector collect(probe, candidates);
         broadphase.aabbTest(lo, hi, collect);
-        btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1,
+                                    -1);
         for (const btCollisionObject* o : candidates) {
-            btCollisionObjectWrapper wb(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wb(nullptr, o->getCollisionShape(), o, o->getWorldTransform(),
+                                        -1, -1);
             btPersistentManifold scratch(a, o, 0, 0, 0);
             btCollisionAlgorithm* algorithm =
                 dispatcher.findAlgorithm(&wa, &wb, &scratch, BT_CONTACT_POINT_ALGORITHMS);
@@ -502,7 +525,8 @@ struct PhysicsWorld::Impl {
             algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
             manifolds.resize(0);
             algorithm->getAllContactManifolds(manifolds);
-            if (manifolds.findLinearSearch(&scratch) == manifolds.size()) manifolds.push_back(&scratch);
+            if (manifolds.findLinearSearch(&scratch) == manifolds.size())
+                manifolds.push_back(&scratch);
             for (int m = 0; m < manifolds.size(); ++m) {
                 const btPersistentManifold* mf = manifolds[m];
                 const bool other_is_1 = mf->getBody0() == a;
@@ -672,7 +696,9 @@ void PhysicsWorld::destroy_body(BodyId id) {
     w.bodies.erase(id.value);
 }
 
-bool PhysicsWorld::has_body(BodyId id) const { return impl_->body(id) != nullptr; }
+bool PhysicsWorld::has_body(BodyId id) const {
+    return impl_->body(id) != nullptr;
+}
 
 Vec3 PhysicsWorld::position(BodyId id) const {
     const Body* b = impl_->body(id);
@@ -694,6 +720,11 @@ void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
     b->motion->setWorldTransform(t);
     b->rb->activate(true);
     if (b->rb->isInWorld()) w.world.updateSingleAabb(b->rb.get());
+    for (Collider* c : b->colliders) {  // its triggers go along at once, for queries
+        if (!c->in_world) continue;
+        c->object->setWorldTransform(t * c->pose * c->offset);
+        w.world.updateSingleAabb(c->object.get());
+    }
 }
 
 void PhysicsWorld::set_kinematic_target(BodyId id, Vec3 position, Quat rotation) {
@@ -795,10 +826,18 @@ void PhysicsWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
     btRigidBody& rb = *b->rb;
     rb.activate(true);
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(to_bt(f)); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(to_bt(f * b->mass)); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(to_bt(f)); break;
-        case ForceMode::VelocityChange: rb.applyCentralImpulse(to_bt(f * b->mass)); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(to_bt(f));
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(to_bt(f * b->mass));
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(to_bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyCentralImpulse(to_bt(f * b->mass));
+            break;
     }
 }
 
@@ -814,10 +853,18 @@ void PhysicsWorld::add_force_at_position(BodyId id, Vec3 f, Vec3 point, ForceMod
     // The centre of mass is the body's origin.
     btVector3 rel = to_bt(point) - rb.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb.applyForce(to_bt(f), rel); break;
-        case ForceMode::Acceleration: rb.applyForce(to_bt(f * b->mass), rel); break;
-        case ForceMode::Impulse: rb.applyImpulse(to_bt(f), rel); break;
-        case ForceMode::VelocityChange: rb.applyImpulse(to_bt(f * b->mass), rel); break;
+        case ForceMode::Force:
+            rb.applyForce(to_bt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(to_bt(f * b->mass), rel);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(to_bt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(to_bt(f * b->mass), rel);
+            break;
     }
 }
 
@@ -887,7 +934,9 @@ void PhysicsWorld::destroy_collider(ColliderId id) {
     if (Collider* c = impl_->collider(id)) impl_->destroy(*c);
 }
 
-bool PhysicsWorld::has_collider(ColliderId id) const { return impl_->collider(id) != nullptr; }
+bool PhysicsWorld::has_collider(ColliderId id) const {
+    return impl_->collider(id) != nullptr;
+}
 
 void PhysicsWorld::set_enabled(ColliderId id, bool on) {
     Collider* c = impl_->collider(id);
@@ -992,7 +1041,8 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
 std::optional<RayHit> PhysicsWorld::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
                                              std::uint32_t layer_mask, bool hit_triggers) const {
     float len = glm::length(direction);
-    if (!finite(origin) || !std::isfinite(len) || len < 1e-12f || !(max_distance > 0)) return std::nullopt;
+    if (!finite(origin) || !std::isfinite(len) || len < 1e-12f || !(max_distance > 0))
+        return std::nullopt;
     float distance = std::min(max_distance, kLongestRay);
     btVector3 from = to_bt(origin), to = to_bt(origin + direction / len * distance);
     RayProbe probe(from, to, layer_mask, hit_triggers);
@@ -1006,7 +1056,8 @@ std::optional<RayHit> PhysicsWorld::ray_cast(Vec3 origin, Vec3 direction, float 
     return hit;
 }
 
-std::vector<std::uint64_t> PhysicsWorld::overlap_sphere(Vec3 centre, float radius, std::uint32_t layer_mask,
+std::vector<std::uint64_t> PhysicsWorld::overlap_sphere(Vec3 centre, float radius,
+                                                        std::uint32_t layer_mask,
                                                         bool hit_triggers) const {
     std::vector<std::uint64_t> ids;
     if (!finite(centre) || !std::isfinite(radius) || radius < 0) return ids;

@@ -2,6 +2,13 @@
 // triggers, contact events and queries, on Bullet. Knows nothing of scene
 // objects: everything is addressed by ids, and colliders carry the caller's
 // own user id, which is what contact events and queries hand back.
+//
+// A body's centre of mass is its origin; its inertia comes from the bounds of
+// its solid colliders. Its solid colliders filter against other things as one:
+// the body's group is the union of their layers and its mask the union of
+// their masks (queries and triggers still test each collider's own layer).
+// A fresh world per scene load, identical creation order and the fixed step
+// give identical runs.
 #pragma once
 
 #include <array>
@@ -19,7 +26,7 @@ inline constexpr int kLayerCount = 32;
 
 // Which layer pairs collide. Symmetric: set(a, b) also sets (b, a).
 class LayerMatrix {
-public:
+  public:
     LayerMatrix() { rows_.fill(0xffffffffu); }  // everything collides by default
     static LayerMatrix none() {
         LayerMatrix m;
@@ -31,7 +38,7 @@ public:
     // Layers that `layer` collides with, one bit per layer.
     std::uint32_t mask(int layer) const;
 
-private:
+  private:
     std::array<std::uint32_t, kLayerCount> rows_{};
 };
 
@@ -56,7 +63,9 @@ struct BodyDesc {
     Vec3 position{0, 0, 0};
     Quat rotation = identity_rotation();
     float mass = 1.0f;
-    // Per-second drag: each step scales velocity by 1 / (1 + drag * dt).
+    // Per-second drag: each step scales velocity by 1 / (1 + drag * dt). Done
+    // by Bullet's damping, converted for the step length, so it acts where
+    // Bullet damps (after gravity and forces, before contacts are solved).
     float linear_drag = 0.0f;
     float angular_drag = 0.05f;
     bool use_gravity = true;
@@ -72,10 +81,17 @@ enum class ForceMode : std::uint8_t {
     VelocityChange,  // at once, mass ignored: dv
 };
 
-struct BoxShape { Vec3 half_extents{0.5f, 0.5f, 0.5f}; };
-struct SphereShape { float radius = 0.5f; };
+struct BoxShape {
+    Vec3 half_extents{0.5f, 0.5f, 0.5f};
+};
+struct SphereShape {
+    float radius = 0.5f;
+};
 // Along local Y; `height` is the full height, caps included (at least 2 * radius).
-struct CapsuleShape { float radius = 0.5f; float height = 2.0f; };
+struct CapsuleShape {
+    float radius = 0.5f;
+    float height = 2.0f;
+};
 // Static colliders only.
 struct MeshShape {
     std::vector<Vec3> vertices;
@@ -137,7 +153,7 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 enum class TriggerTest : std::uint8_t { PairDispatch, ContactTest };
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(const LayerMatrix& layers = {}, Vec3 gravity = {0.0f, -9.81f, 0.0f},
                           TriggerTest trigger_test = TriggerTest::PairDispatch);
     ~PhysicsWorld();
@@ -145,7 +161,10 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // One fixed step: one Bullet step of `dt` (no substeps), then the contact
-    // events of this step are rebuilt (see events()).
+    // events of this step are rebuilt (see events()). Trigger pairs are those
+    // overlapping (touching counts) at the poses after the step; a collision
+    // begins when a pair with a dynamic body first has a contact point below
+    // zero distance in Bullet's contact manifolds of the step.
     void step(float dt);
     // Events of the last step, sorted by (kind, a, b).
     const std::vector<ContactEvent>& events() const { return events_; }
@@ -197,14 +216,18 @@ public:
     ColliderId create_collider(const ColliderDesc& desc);
     void destroy_collider(ColliderId id);
     bool has_collider(ColliderId id) const;
+    // Switching a collider off, or destroying it, ends its open trigger pairs
+    // in the events of the next step (ids stay valid in those events).
     void set_enabled(ColliderId id, bool on);
     void set_trigger(ColliderId id, bool on);
     void set_layer(ColliderId id, int layer);
-    // Static colliders: new world pose. Attached ones: new pose on the body.
+    // Static colliders: new world pose (bodies asleep on it are not woken).
+    // Attached ones: new pose on the body.
     void set_collider_pose(ColliderId id, Vec3 position, Quat rotation);
     Vec3 collider_position(ColliderId id) const;  // world
 
-    // Queries. Disabled colliders are never found.
+    // Queries. Disabled colliders are never found; triggers are unless
+    // hit_triggers is false. Rays longer than 10 km are cut to 10 km.
     std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance = kInfinity,
                                    std::uint32_t layer_mask = kAllLayers,
                                    bool hit_triggers = true) const;
@@ -217,7 +240,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     LayerMatrix layers_;
     std::unique_ptr<Impl> impl_;
     std::vector<ContactEvent> events_;

@@ -1,8 +1,465 @@
-// Renderers, materials, particle emitters and trails (registered here).
-#include "platform/registry.h"
+// Renderers, cameras, particle emitters and trails (registered here).
+#include "platform/render/render_components.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "platform/ui/ui.h"
 
 namespace engine {
 
-void register_render_components(ComponentRegistry& r) { (void)r; }
+namespace {
+
+template <class T>
+void add_unique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <class T>
+void erase_item(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+Color lerp_color(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+const Color kDefaultMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
+
+}  // namespace
+
+// --- MeshRenderer -----------------------------------------------------------
+
+void MeshRenderer::describe(Fields<MeshRenderer>& f) {
+    f.field("mesh", &MeshRenderer::mesh)
+        .field("material", &MeshRenderer::material)
+        .field("casts_shadow", &MeshRenderer::casts_shadow);
+}
+
+void MeshRenderer::on_create() {
+    if (!parse_mesh_kind(mesh, kind_)) {
+        engine().warn("MeshRenderer on \"" + object().name() + "\": unknown mesh \"" + mesh +
+                      "\" (box, cylinder, cone, sphere, plane, quad or prism); drawing a box");
+        kind_ = MeshKind::Box;
+        mesh = "box";
+    }
+}
+
+void MeshRenderer::on_enable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->add(this);
+}
+
+void MeshRenderer::on_disable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->remove(this);
+}
+
+void MeshRenderer::set_material(MaterialRef m) {
+    material = m;
+    own_color_ = false;
+}
+
+Color MeshRenderer::color() const {
+    if (own_color_) return color_;
+    const auto& mats = engine().content().materials();
+    if (material.index >= 0 && static_cast<std::size_t>(material.index) < mats.size())
+        return mats[static_cast<std::size_t>(material.index)].color;
+    return kDefaultMaterialColor;
+}
+
+void MeshRenderer::set_color(Color c) {
+    color_ = c;
+    own_color_ = true;
+}
+
+Mat4 MeshRenderer::drawn_matrix(float interpolation) const {
+    const SceneObject& o = object();
+    // Only an object that moved in the last physics step and has not moved
+    // since is drawn between poses; anything moved by frame code is drawn
+    // where it is.
+    if (!history_.moved || o.world_version() != history_.version) return o.world_matrix();
+    float t = std::clamp(interpolation, 0.0f, 1.0f);
+    Vec3 p = history_.prev_position + (history_.position - history_.prev_position) * t;
+    Quat q = slerp(history_.prev_rotation, history_.rotation, t);
+    Vec3 s = history_.prev_scale + (history_.scale - history_.prev_scale) * t;
+    return compose(p, q, s);
+}
+
+// --- RenderSystem -----------------------------------------------------------
+
+RenderSystem::RenderSystem(Scene& scene) {
+    for (SceneObject* o : scene.all_objects())
+        for (MeshRenderer* r : o->get_components<MeshRenderer>())
+            if (r->is_live()) renderers_.push_back(r);
+}
+
+void RenderSystem::add(MeshRenderer* r) { add_unique(renderers_, r); }
+void RenderSystem::remove(MeshRenderer* r) { erase_item(renderers_, r); }
+
+void RenderSystem::physics_step(float) {
+    for (MeshRenderer* r : renderers_) {
+        SceneObject& o = r->object();
+        auto& h = r->pose_history();
+        std::uint64_t v = o.world_version();
+        Vec3 p = o.position();
+        Quat q = o.rotation();
+        Vec3 s = o.lossy_scale();
+        if (h.version == 0) {
+            h.prev_position = p, h.prev_rotation = q, h.prev_scale = s;
+        } else {
+            h.prev_position = h.position, h.prev_rotation = h.rotation, h.prev_scale = h.scale;
+        }
+        h.moved = h.version != 0 && v != h.version;
+        h.position = p, h.rotation = q, h.scale = s;
+        h.version = v;
+    }
+}
+
+// --- Camera -----------------------------------------------------------------
+
+void Camera::describe(Fields<Camera>& f) {
+    f.field("fov", &Camera::fov).field("near", &Camera::near).field("far", &Camera::far).field("main", &Camera::main);
+}
+
+void Camera::on_enable() { scene().system<CameraSet>().add(this); }
+void Camera::on_disable() { scene().system<CameraSet>().remove(this); }
+
+Camera::Ray Camera::screen_ray(Vec2 pixel, Vec2 screen_size) const {
+    float w = std::max(screen_size.x, 1.0f), h = std::max(screen_size.y, 1.0f);
+    float tan_half = std::tan(glm::radians(std::clamp(fov, 1.0f, 170.0f)) * 0.5f);
+    float x = (2.0f * pixel.x / w - 1.0f) * tan_half * (w / h);
+    float y = (1.0f - 2.0f * pixel.y / h) * tan_half;
+    Quat rot = object().rotation();
+    Vec3 through = rot * Vec3(x, y, 1.0f);  // a point on the plane one unit ahead
+    Ray ray;
+    ray.origin = object().position() + through * near;
+    ray.direction = glm::normalize(through);
+    return ray;
+}
+
+bool Camera::world_to_screen(Vec3 world, Vec2 screen_size, Vec2& out) const {
+    float w = std::max(screen_size.x, 1.0f), h = std::max(screen_size.y, 1.0f);
+    Vec3 local = glm::inverse(object().rotation()) * (world - object().position());
+    if (local.z <= 1e-6f) return false;
+    float tan_half = std::tan(glm::radians(std::clamp(fov, 1.0f, 170.0f)) * 0.5f);
+    float x = local.x / (local.z * tan_half * (w / h));
+    float y = local.y / (local.z * tan_half);
+    out = Vec2((x + 1.0f) * 0.5f * w, (1.0f - y) * 0.5f * h);
+    return true;
+}
+
+CameraView Camera::view() const {
+    CameraView v;
+    v.position = object().position();
+    v.rotation = object().rotation();
+    v.fov_degrees = fov;
+    v.near_plane = near;
+    v.far_plane = far;
+    return v;
+}
+
+void CameraSet::add(Camera* c) { add_unique(cameras_, c); }
+void CameraSet::remove(Camera* c) { erase_item(cameras_, c); }
+
+Camera* CameraSet::main() const {
+    Camera* first = nullptr;
+    Camera* first_main = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->is_live()) continue;
+        auto seq = c->object().sequence();
+        if (!first || seq < first->object().sequence()) first = c;
+        if (c->main && (!first_main || seq < first_main->object().sequence())) first_main = c;
+    }
+    return first_main ? first_main : first;
+}
+
+Camera* main_camera(Scene& scene) {
+    auto* set = scene.find_system<CameraSet>();
+    return set ? set->main() : nullptr;
+}
+
+// --- ParticleEmitter --------------------------------------------------------
+
+void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
+    f.field("emitting", &ParticleEmitter::emitting)
+        .field("rate", &ParticleEmitter::rate)
+        .field("burst", &ParticleEmitter::burst)
+        .field("max_particles", &ParticleEmitter::max_particles)
+        .field("duration", &ParticleEmitter::duration)
+        .field("remove_when_finished", &ParticleEmitter::remove_when_finished)
+        .field("lifetime", &ParticleEmitter::lifetime)
+        .field("speed", &ParticleEmitter::speed)
+        .field("spread", &ParticleEmitter::spread)
+        .field("size", &ParticleEmitter::size)
+        .field("size_end", &ParticleEmitter::size_end)
+        .field("color", &ParticleEmitter::color)
+        .field("color_end", &ParticleEmitter::color_end)
+        .field("gravity", &ParticleEmitter::gravity)
+        .field("shape_radius", &ParticleEmitter::shape_radius)
+        .field("local", &ParticleEmitter::local);
+}
+
+void ParticleEmitter::on_create() {
+    random_.seed(scene().system<ParticleSystem>().next_seed());
+    if (max_particles < 0) max_particles = 0;
+    if (!(lifetime > 0)) {
+        engine().warn("ParticleEmitter on \"" + object().name() + "\": lifetime must be above 0; using 1 s");
+        lifetime = 1.0f;
+    }
+}
+
+void ParticleEmitter::on_enable() { scene().system<ParticleSystem>().add(this); }
+void ParticleEmitter::on_disable() { scene().system<ParticleSystem>().remove(this); }
+
+bool ParticleEmitter::finished_emitting() const {
+    return !emitting || max_particles <= 0 || (duration > 0 && emit_time_ >= duration);
+}
+
+void ParticleEmitter::emit(int n) {
+    const SceneObject& o = object();
+    Quat rot = local ? identity_rotation() : o.rotation();
+    Vec3 origin = local ? Vec3(0) : o.position();
+    float cos_max = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
+    std::size_t cap = std::min<std::size_t>(kHardCap, static_cast<std::size_t>(std::max(max_particles, 0)));
+    for (int i = 0; i < n && particles_.size() < cap; ++i) {
+        // A direction in the cone about up, uniform over its spherical cap.
+        float cos_t = random_.range_float(cos_max, 1.0f);
+        float sin_t = std::sqrt(std::max(0.0f, 1.0f - cos_t * cos_t));
+        float phi = glm::radians(random_.range_float(0.0f, 360.0f));
+        Vec3 dir(sin_t * std::cos(phi), cos_t, sin_t * std::sin(phi));
+        Particle p;
+        p.position = origin;
+        if (shape_radius > 0) {
+            Vec3 d(random_.range_float(-1, 1), random_.range_float(-1, 1), random_.range_float(-1, 1));
+            float len = glm::length(d);
+            if (len > 1e-6f) d /= len;
+            p.position += rot * (d * (shape_radius * std::cbrt(random_.range_float(0, 1))));
+        }
+        p.velocity = rot * dir * speed;
+        p.lifetime = lifetime;
+        p.rotation = random_.range_float(0.0f, 360.0f);
+        particles_.push_back(p);
+        ++emitted_;
+    }
+}
+
+void ParticleEmitter::simulate(float dt) {
+    if (dt <= 0) return;
+    // Age and move what is there first, so a particle born now starts fresh.
+    Vec3 g = engine().content().project().gravity * gravity;
+    if (local) g = glm::inverse(object().rotation()) * g;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += g * dt;
+        p.position += p.velocity * dt;
+        particles_[keep++] = p;
+    }
+    particles_.resize(keep);
+
+    if (!burst_done_) {
+        burst_done_ = true;
+        if (emitting && burst > 0) emit(burst);
+    }
+    if (!finished_emitting()) {
+        float t = dt;
+        if (duration > 0) t = std::min(t, duration - emit_time_);
+        emit_time_ += dt;
+        carry_ += static_cast<double>(std::max(rate, 0.0f)) * t;
+        int n = static_cast<int>(std::floor(carry_ + 1e-6));
+        if (n > 0) {
+            carry_ -= n;
+            emit(n);
+        }
+    } else {
+        carry_ = 0;
+    }
+
+    if (remove_when_finished && !removal_asked_ && finished_emitting() && particles_.empty()) {
+        removal_asked_ = true;
+        scene().remove(object());
+    }
+}
+
+void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
+    Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
+    for (const Particle& p : particles_) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Billboard b;
+        b.position = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
+        b.size = size + (size_end - size) * t;
+        b.rotation_degrees = p.rotation;
+        b.color = lerp_color(color, color_end, t);
+        out.push_back(b);
+    }
+}
+
+// --- TrailRenderer ----------------------------------------------------------
+
+void TrailRenderer::describe(Fields<TrailRenderer>& f) {
+    f.field("time", &TrailRenderer::time)
+        .field("width", &TrailRenderer::width)
+        .field("width_end", &TrailRenderer::width_end)
+        .field("color", &TrailRenderer::color)
+        .field("min_distance", &TrailRenderer::min_distance)
+        .field("emitting", &TrailRenderer::emitting)
+        .field("autodestruct", &TrailRenderer::autodestruct);
+}
+
+void TrailRenderer::on_enable() { scene().system<ParticleSystem>().add(this); }
+void TrailRenderer::on_disable() { scene().system<ParticleSystem>().remove(this); }
+
+void TrailRenderer::simulate(double now) {
+    while (!points_.empty() && now - points_.front().time >= time) points_.pop_front();
+    if (emitting) {
+        Vec3 p = object().position();
+        if (points_.empty() || glm::length(p - points_.back().position) >= min_distance)
+            points_.push_back({p, now});
+    }
+    if (autodestruct && !emitting && points_.empty() && !removal_asked_) {
+        removal_asked_ = true;
+        scene().remove(object());
+    }
+}
+
+bool TrailRenderer::add_ribbon(std::vector<Ribbon>& out, double now) const {
+    Ribbon r;
+    r.color = color;
+    for (const Point& p : points_) {
+        r.points.push_back(p.position);
+        float age = time > 0 ? static_cast<float>((now - p.time) / time) : 1.0f;
+        r.widths.push_back(width + (width_end - width) * std::clamp(age, 0.0f, 1.0f));
+    }
+    // While emitting, the ribbon reaches the object itself.
+    if (emitting) {
+        Vec3 head = object().position();
+        if (r.points.empty() || r.points.back() != head) {
+            r.points.push_back(head);
+            r.widths.push_back(width);
+        }
+    }
+    if (r.points.size() < 2) return false;
+    out.push_back(std::move(r));
+    return true;
+}
+
+// --- ParticleSystem ---------------------------------------------------------
+
+ParticleSystem::ParticleSystem(Scene& scene) : scene_(scene), random_(scene.engine().random().next_u32()) {}
+
+void ParticleSystem::add(ParticleEmitter* e) { add_unique(emitters_, e); }
+void ParticleSystem::remove(ParticleEmitter* e) { erase_item(emitters_, e); }
+void ParticleSystem::add(TrailRenderer* t) { add_unique(trails_, t); }
+void ParticleSystem::remove(TrailRenderer* t) { erase_item(trails_, t); }
+
+void ParticleSystem::frame(float dt) {
+    // Copies: a finished emitter asks for its removal, which only queues.
+    auto emitters = emitters_;
+    for (ParticleEmitter* e : emitters) e->simulate(dt);
+    double now = scene_.engine().clock().game_time;
+    auto trails = trails_;
+    for (TrailRenderer* t : trails) t->simulate(now);
+}
+
+// --- The frame --------------------------------------------------------------
+
+namespace {
+
+TextAlign parse_align(const std::string& a) {
+    if (a == "center" || a == "centre") return TextAlign::Center;
+    if (a == "right") return TextAlign::Right;
+    return TextAlign::Left;
+}
+
+// HUD objects in drawing order: depth first from the top level, siblings by
+// their ScreenRect order, then scene order.
+void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
+    if (!o.active_in_scene() || o.removing()) return;
+    if (auto* rect = o.get_component<ScreenRect>(); rect && rect->is_live()) {
+        ScreenBox box = rect->box(screen);
+        if (auto* img = o.get_component<Image>(); img && img->is_live()) {
+            Color c = img->color;
+            c.a = img->shown_alpha(img->color.a);
+            if (c.a > 0) frame.hud_quads.push_back({box.min, box.max, c, sort++});
+        }
+        if (auto* label = o.get_component<Label>(); label && label->is_live() && !label->text.empty()) {
+            HudText t;
+            t.text = label->text;
+            t.min = box.min;
+            t.max = box.max;
+            t.size = label->font_size;
+            t.color = label->color;
+            t.color.a = label->shown_alpha(label->color.a);
+            t.align = parse_align(label->align);
+            t.sort = sort++;
+            if (t.color.a > 0) frame.hud_texts.push_back(std::move(t));
+        }
+    }
+    std::vector<SceneObject*> kids = o.children();
+    std::stable_sort(kids.begin(), kids.end(), [](SceneObject* a, SceneObject* b) {
+        auto* ra = a->get_component<ScreenRect>();
+        auto* rb = b->get_component<ScreenRect>();
+        int oa = ra ? ra->order : 0, ob = rb ? rb->order : 0;
+        if (oa != ob) return oa < ob;
+        return a->sequence() < b->sequence();
+    });
+    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort);
+}
+
+}  // namespace
+
+void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
+    Engine& eng = scene.engine();
+    frame.environment = scene.environment();
+    frame.materials = eng.content().materials();
+    const std::uint32_t default_material = static_cast<std::uint32_t>(frame.materials.size());
+    frame.materials.push_back({"(none)", kDefaultMaterialColor, BlendMode::Opaque, true, 0.0f});
+
+    frame.meshes.clear();
+    RenderSystem& rs = scene.system<RenderSystem>();
+    frame.meshes.reserve(rs.renderers().size());
+    for (MeshRenderer* r : rs.renderers()) {
+        if (!r->is_live() || r->object().removing()) continue;
+        MeshInstance m;
+        m.mesh = r->mesh_kind();
+        m.material = r->material.index >= 0 && static_cast<std::uint32_t>(r->material.index) < default_material
+                         ? static_cast<std::uint32_t>(r->material.index)
+                         : default_material;
+        m.model = r->drawn_matrix(interpolation);
+        m.tint = r->color();
+        m.casts_shadow = r->casts_shadow;
+        frame.meshes.push_back(m);
+    }
+
+    frame.billboards.clear();
+    frame.ribbons.clear();
+    if (auto* ps = scene.find_system<ParticleSystem>()) {
+        for (ParticleEmitter* e : ps->emitters())
+            if (e->is_live()) e->add_billboards(frame.billboards);
+        double now = eng.clock().game_time;
+        for (TrailRenderer* t : ps->trails())
+            if (t->is_live()) t->add_ribbon(frame.ribbons, now);
+    }
+
+    if (Camera* cam = main_camera(scene)) frame.camera = cam->view();
+
+    frame.hud_quads.clear();
+    frame.hud_texts.clear();
+    Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
+    int sort = 0;
+    for (SceneObject* o : scene.all_objects())
+        if (!o->parent()) walk_hud(*o, screen, frame, sort);
+}
+
+void register_render_components(ComponentRegistry& r) {
+    r.add<MeshRenderer>();
+    r.add<Camera>();
+    r.add<ParticleEmitter>();
+    r.add<TrailRenderer>();
+}
 
 }  // namespace engine

@@ -1,0 +1,123 @@
+// Broken content gets errors that name the file and the JSON pointer, all at
+// once, and a scene with errors does not start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_engine.h"
+#include "tools/lint.h"
+
+using namespace engine;
+
+namespace {
+
+struct Broken {
+    const char* name;
+    const char* json;
+    const char* expected;  // a piece of the one error line
+};
+
+const Broken kBroken[] = {
+    {"unknown component", R"({"objects":[{"name":"A","components":[{"type":"NoSuch"}]}]})",
+     "bad.json:/objects/0/components/0/type: unknown component type \"NoSuch\""},
+    {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Label","txt":"x"}]}]})",
+     "bad.json:/objects/0/components/0/txt: component Label has no field \"txt\""},
+    {"wrong type", R"({"objects":[{"name":"A","components":[{"type":"Label","font_size":"big"}]}]})",
+     "bad.json:/objects/0/components/0/font_size: font_size: expected a number"},
+    {"int out of range", R"({"objects":[{"name":"A","components":[{"type":"InputField","character_limit":3000000000}]}]})",
+     "/objects/0/components/0/character_limit: character_limit: 3000000000 is out of range for a 32-bit integer"},
+    {"fraction for an int", R"({"objects":[{"name":"A","components":[{"type":"InputField","character_limit":2.5}]}]})",
+     "/objects/0/components/0/character_limit: character_limit: expected a whole number"},
+    {"dangling reference", R"({"objects":[{"name":"A","components":[{"type":"InputField","text_label":"Nope/Label"}]}]})",
+     "/objects/0/components/0/text_label: no object \"Nope\" at the top of the scene"},
+    {"ambiguous reference", R"({"objects":[{"name":"B"},{"name":"B"},{"name":"A","components":[{"type":"InputField","text_label":"B"}]}]})",
+     "/objects/2/components/0/text_label: reference \"B\" is ambiguous"},
+    {"unknown template", R"({"objects":[{"template":"BrokenHose","name":"H"}]})",
+     "/objects/0/template: no template \"BrokenHose\""},
+    {"colour out of range", R"({"objects":[{"name":"A","components":[{"type":"Image","color":[2,0,0]}]}]})",
+     "/objects/0/components/0/color: color: colour components lie between 0 and 1"},
+    {"bad position", R"({"objects":[{"name":"A","position":[1,2]}]})", "bad.json:/objects/0/position: a position is [x, y, z]"},
+    {"missing name", R"({"objects":[{"tag":"x"}]})", "bad.json:/objects/0: an object entry needs a \"name\""},
+    {"unknown key", R"({"objects":[{"name":"A","colour":1}]})", "bad.json:/objects/0/colour: unknown key \"colour\""},
+    {"bad layer", R"({"objects":[{"name":"A","layer":"Nowhere"}]})", "/objects/0/layer: a layer is 0 to 31"},
+    {"binding to a missing operation",
+     R"({"objects":[{"name":"A","components":[{"type":"Button","onClick":{"target":"A","component":"Button","operation":"Fly"}}]}]})",
+     "/objects/0/components/0/onClick/operation: Button has no operation \"Fly\""},
+    {"reference to an object without the component",
+     R"({"objects":[{"name":"B"},{"name":"A","components":[{"type":"Button","onClick":{"target":"B","component":"Animator","operation":"x"}}]}]})",
+     "/objects/1/components/0/onClick/operation: Animator has no operation \"x\""},
+    {"syntax error", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "bad.json:2:"},
+};
+
+class BrokenScene : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenScene, NamesTheFileAndPointer) {
+    auto eng = testing_support::make_engine();
+    ContentErrors errors;
+    auto spec = eng->content().compile_scene_text(GetParam().json, "bad.json", errors);
+    EXPECT_EQ(spec, nullptr);
+    ASSERT_FALSE(errors.lines.empty());
+    bool found = false;
+    for (auto& l : errors.lines) found |= l.find(GetParam().expected) != std::string::npos;
+    EXPECT_TRUE(found) << "got: " << errors.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST(ContentErrors, EveryErrorOfAFileIsListed) {
+    auto eng = testing_support::make_engine();
+    ContentErrors errors;
+    auto spec = eng->content().compile_scene_text(
+        R"({"objects":[{"name":"A","position":"here"},{"name":"B","components":[{"type":"Nope"}]},{"name":"C","scale":[1]}]})",
+        "three.json", errors);
+    EXPECT_EQ(spec, nullptr);
+    EXPECT_EQ(errors.lines.size(), 3u);
+}
+
+TEST(ContentErrors, ABrokenSceneDoesNotStartAndTheCurrentOneGoesOn) {
+    auto eng = testing_support::make_engine();
+    ASSERT_TRUE(testing_support::load_inline_scene(*eng, "ok", R"({"objects":[{"name":"Here"}]})"));
+    eng->request_scene("test_broken_scene");
+    eng->frame();
+    EXPECT_EQ(eng->scene()->name(), "ok");
+    bool named = false;
+    for (auto& l : eng->log_lines()) named |= l.text.find("test_broken_scene.json:/objects/0/components/0/WindowExp") != std::string::npos ||
+                                              l.text.find("test_broken_scene.json:/objects/0/components/0/text_label") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+TEST(Lint, ReportsABrokenFixtureWithFileAndPointer) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "lint_fixture";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "scenes" / "LEVELX.json") << R"({"objects":[{"template":"BrokenHose","name":"H"}]})";
+    std::ofstream(dir / "templates" / "Ok.json") << R"({"name":"Ok"})";
+    auto errors = tools::lint_content(dir.string());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "content/scenes/LEVELX.json:/objects/0/template: no template \"BrokenHose\"");
+}
+
+TEST(Sim, PrintsLoadsAndLogLines) {
+    std::string cmd = std::string(TORNADO_BINARY) + " sim test_sim_basic --seconds 0.5 --json --overlay " +
+                      TORNADO_SOURCE_DIR + "/tests/content";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_NE(out.find("{\"event\":\"load\",\"time\":0,\"scene\":\"test_sim_basic\"}"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"event\":\"end\""), std::string::npos) << out;
+}
+
+}  // namespace
