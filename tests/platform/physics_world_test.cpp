@@ -238,8 +238,9 @@ TEST(PhysicsWorld, GroundTurnedTriggerLetsTheBoxFallThrough) {
     ColliderId ground = world.create_collider(box(kGround, {20, 0.5f, 20}, {0, -0.5f, 0}));
     BodyId b = add_body(world, {0, 0.5f, 0});
     world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
-    for (int i = 0; i < 20; ++i) world.step(kDt);
-    world.set_trigger(ground, true);
+    for (int i = 0; i < 200; ++i) world.step(kDt);
+    ASSERT_TRUE(world.is_sleeping(b));
+    world.set_trigger(ground, true);  // wakes what rests on it
     std::vector<ContactEvent> seen;
     for (int i = 0; i < 60; ++i) {
         world.step(kDt);

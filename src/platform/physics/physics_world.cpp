@@ -418,12 +418,31 @@ struct PhysicsWorld::Impl {
     // Puts the collider where its current settings say: own object or part
     // of its body's shape, in the world or not.
     void place(Collider& c) {
+        wake_around(c);
         remove_own_object(c);
         if (c.own_object()) add_own_object(c);
         if (c.body) rebuild(*c.body);
     }
 
+    // Bodies asleep on or against a static collider that changes would hang
+    // in the air or miss it: wake those its bounds touch.
+    void wake_around(const Collider& c) {
+        if (c.body || !c.in_world) return;
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (body_of(o) && !o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } waker;
+        btVector3 lo, hi;
+        c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        broadphase.aabbTest(lo - slack, hi + slack, waker);
+    }
+
     void destroy(Collider& c) {
+        wake_around(c);
         remove_own_object(c);
         if (Body* b = c.body) {
             b->colliders.erase(std::find(b->colliders.begin(), b->colliders.end(), &c));
@@ -976,8 +995,10 @@ void PhysicsWorld::set_collider_pose(ColliderId id, Vec3 position, Quat rotation
     if (c->body && !c->own_object()) {
         w.rebuild(*c->body);
     } else if (c->in_world) {
+        w.wake_around(*c);
         c->object->setWorldTransform(w.world_pose(*c) * c->offset);
         w.world.updateSingleAabb(c->object.get());
+        w.wake_around(*c);
     }
 }
 

@@ -221,7 +221,8 @@ class PhysicsWorld {
     void set_enabled(ColliderId id, bool on);
     void set_trigger(ColliderId id, bool on);
     void set_layer(ColliderId id, int layer);
-    // Static colliders: new world pose (bodies asleep on it are not woken).
+    // Static colliders: new world pose (bodies resting against the old or the
+    // new place are woken, as when a static collider changes or goes).
     // Attached ones: new pose on the body.
     void set_collider_pose(ColliderId id, Vec3 position, Quat rotation);
     Vec3 collider_position(ColliderId id) const;  // world

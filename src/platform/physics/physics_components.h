@@ -1,0 +1,189 @@
+// Rigid bodies and colliders as components of scene objects, on the scene's
+// PhysicsWorld. A body moves its object; moving or turning an object moves its
+// body. Colliders on the body's object or below it belong to that body; the
+// others are static. Contacts reach the collider's object and, when the
+// collider hangs under a body's object, that object too.
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/physics/physics_world.h"
+#include "platform/refs.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;  // the collider's object
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    float distance = 0;
+};
+
+// The scene's physics: owns the world, keeps bodies and objects in step, and
+// delivers contact events to components.
+class PhysicsSystem : public SceneSystem {
+public:
+    explicit PhysicsSystem(Scene& scene);
+    ~PhysicsSystem() override;
+    PhysicsWorld& world() { return *world_; }
+
+    // Bodies and colliders moved by code are synced into the world, the world
+    // steps once, bodies write their poses back, then contacts are delivered.
+    void physics_step(float dt) override;
+
+    std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                       bool hit_triggers = true);
+    std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask, bool hit_triggers = true);
+    Collider* collider_by_id(std::uint64_t user_id) const;
+
+    // Bookkeeping used by the components.
+    std::uint64_t add(Collider* c);
+    void remove(Collider* c);
+    void add(RigidBody* b);
+    void remove(RigidBody* b);
+
+    double last_step_ms() const { return last_step_ms_; }
+    std::size_t body_count() const { return bodies_.size(); }
+
+private:
+    Scene& scene_;
+    std::unique_ptr<PhysicsWorld> world_;
+    std::unordered_map<std::uint64_t, Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    std::uint64_t next_id_ = 1;
+    double last_step_ms_ = 0;
+};
+
+class RigidBody : public Component {
+public:
+    static constexpr std::string_view kType = "RigidBody";
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angular_drag = 0.05f;
+    bool use_gravity = true;
+    bool is_kinematic = false;
+    bool freeze_position_x = false, freeze_position_y = false, freeze_position_z = false;
+    bool freeze_rotation_x = false, freeze_rotation_y = false, freeze_rotation_z = false;
+    static void describe(Fields<RigidBody>& f);
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    Vec3 angular_velocity() const;
+    void set_angular_velocity(Vec3 w);
+    float get_mass() const { return mass; }
+    void set_mass(float m);
+    void set_use_gravity(bool on);
+    void set_kinematic(bool on);
+    void set_drag(float linear, float angular);
+    void set_freeze(AxisFreeze position, AxisFreeze rotation);
+    void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
+    void add_relative_force(Vec3 local_force, ForceMode mode = ForceMode::Force);
+    void add_explosion_force(float strength, Vec3 centre, float radius, float upwards_modifier = 0,
+                             ForceMode mode = ForceMode::Force);
+    bool sleeping() const;
+    void wake_up();
+
+    BodyId id() const { return id_; }
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class PhysicsSystem;
+    friend class Collider;
+    void ensure_body();
+    BodyId id_;
+    std::uint64_t synced_version_ = 0;
+};
+
+// The base of every collider: a trigger flag and an offset from the object.
+class Collider : public Component {
+public:
+    bool is_trigger = false;
+    Vec3 center{0, 0, 0};
+
+    void set_trigger(bool on);
+    bool trigger() const { return is_trigger; }
+    // The body this collider belongs to (on its object or above), if any.
+    RigidBody* attached_body() const;
+    ColliderId id() const { return id_; }
+    std::uint64_t user_id() const { return user_id_; }
+    void on_enable() override;
+    void on_disable() override;
+
+protected:
+    virtual ColliderDesc shape() const = 0;  // kind and sizes, before the object's scale
+
+private:
+    friend class PhysicsSystem;
+    friend class RigidBody;
+    void build();
+    void teardown();
+    ColliderId id_;
+    std::uint64_t user_id_ = 0;
+    ObjectHandle body_object_;
+    std::uint64_t synced_version_ = 0;
+};
+
+class BoxCollider : public Collider {
+public:
+    static constexpr std::string_view kType = "BoxCollider";
+    Vec3 size{1, 1, 1};
+    static void describe(Fields<BoxCollider>& f);
+
+protected:
+    ColliderDesc shape() const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    static constexpr std::string_view kType = "SphereCollider";
+    float radius = 0.5f;
+    static void describe(Fields<SphereCollider>& f);
+
+protected:
+    ColliderDesc shape() const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    static constexpr std::string_view kType = "CapsuleCollider";
+    float radius = 0.5f;
+    float height = 2.0f;
+    static void describe(Fields<CapsuleCollider>& f);
+
+protected:
+    ColliderDesc shape() const override;
+};
+
+// Ground as a static height field: a square of `size` metres centred on the
+// object, heights from gentle rolling hills (amplitude `hills`, wavelength
+// `hill_length`, drawn from `seed`), flat when `hills` is 0. Its renderer
+// draws the same heights.
+class TerrainCollider : public Collider {
+public:
+    static constexpr std::string_view kType = "TerrainCollider";
+    float size = 400.0f;
+    std::int32_t resolution = 64;
+    float hills = 0.0f;
+    float hill_length = 80.0f;
+    std::int32_t seed = 1;
+    static void describe(Fields<TerrainCollider>& f);
+    // Height above the object at local (x, z).
+    float height_at(float x, float z) const;
+
+protected:
+    ColliderDesc shape() const override;
+};
+
+void register_physics_components(ComponentRegistry& r);
+
+}  // namespace engine
