@@ -27,6 +27,7 @@ struct PlayOptions {
     bool seed_set = false;
     std::string prefs;
     std::string content;
+    std::vector<std::string> overlays;  // more scenes/ and templates/ (test fixtures)
     std::string screenshot;
     int frames = 60;
     int width = 1280, height = 720;

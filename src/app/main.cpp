@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--seed", play.seed, "Random seed")->each([&](const std::string&) { play.seed_set = true; });
     play_cmd->add_option("--prefs", play.prefs, "Preference store file (\":memory:\" for none)");
     play_cmd->add_option("--content", play.content, "Content directory");
+    play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
     play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit");
     play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
     std::string size;

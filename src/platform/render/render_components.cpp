@@ -123,6 +123,13 @@ void Camera::describe(Fields<Camera>& f) {
     f.field("fov", &Camera::fov).field("near", &Camera::near).field("far", &Camera::far).field("main", &Camera::main);
 }
 
+void Camera::on_create() {
+    if (!(fov >= 1.0f && fov <= 170.0f) || !(near > 0.0f) || !(far > near)) {
+        engine().warn("Camera on \"" + object().name() + "\": fov must be 1..170 and 0 < near < far; using 60, 0.3, 1000");
+        fov = 60.0f, near = 0.3f, far = 1000.0f;
+    }
+}
+
 void Camera::on_enable() { scene().system<CameraSet>().add(this); }
 void Camera::on_disable() { scene().system<CameraSet>().remove(this); }
 

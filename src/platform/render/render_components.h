@@ -70,6 +70,7 @@ public:
     bool main = false;
     static void describe(Fields<Camera>& f);
 
+    void on_create() override;
     void on_enable() override;
     void on_disable() override;
 

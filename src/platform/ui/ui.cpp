@@ -152,11 +152,6 @@ void InputField::show() {
     if (SceneObject* o = placeholder_label.get()) o->set_active(text.empty());
 }
 
-void InputField::on_frame(float) {
-    const RawInput& raw = engine().raw_input();
-    (void)raw;
-}
-
 void Animator::describe(Fields<Animator>&) {}
 
 void Animator::play(const std::string& state) {

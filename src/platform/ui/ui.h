@@ -106,7 +106,6 @@ public:
     // Enter or focus loss.
     void end_edit();
     void add_end_edit_listener(std::function<void(const std::string&)> f) { listeners_.push_back(std::move(f)); }
-    void on_frame(float dt) override;
 
 private:
     void show();

@@ -1,0 +1,172 @@
+#include "platform/window/game_window.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/content/content.h"
+#include "platform/render/render_components.h"
+#include "platform/scene.h"
+#include "platform/ui/ui.h"
+#include "platform/window/openal_audio.h"
+
+namespace engine {
+
+namespace {
+
+// Every label text of the scene, so the glyph atlas holds them from the start.
+std::string scene_text(Scene& scene) {
+    std::string all;
+    for (SceneObject* o : scene.all_objects())
+        for (Label* l : o->get_components<Label>()) all += l->text;
+    return all;
+}
+
+SceneObject* first_tagged(Scene& scene, const char* tag) {
+    auto found = scene.find_all_with_tag(tag);
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, std::string& error,
+                                             Failure& failure) {
+    failure = Failure::None;
+    std::unique_ptr<GameWindow> g(new GameWindow());
+    g->window_ = Window::open(options.window, error);
+    if (!g->window_) {
+        failure = Failure::NoDisplay;
+        return nullptr;
+    }
+    g->engine_ = std::make_unique<Engine>(options.engine);
+    Engine& e = *g->engine_;
+    if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
+    e.url_opener = open_url_with_desktop;
+    e.input_mapper = [raw = g.get()](const RawInput& in) { return raw->map_input(in); };
+
+    std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
+    if (!e.load_scene_now(scene)) {
+        error = "cannot start scene \"" + scene + "\" (see the warnings above)";
+        failure = Failure::Scene;
+        return nullptr;
+    }
+
+    RendererOptions ro;
+    ro.preload_text = scene_text(*e.scene());
+    g->renderer_ = GlRenderer::create(ro, error);
+    if (!g->renderer_) {
+        failure = Failure::Renderer;
+        return nullptr;
+    }
+    if (!g->renderer_->font_warning().empty()) e.warn(g->renderer_->font_warning());
+    return g;
+}
+
+GameWindow::~GameWindow() {
+    // The scene and its sounds go before the GL context and the window.
+    engine_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+// Steering keys hold the pointer over the control objects tagged "FORWARD",
+// "BACK", "LEFT" and "RIGHT" where the main camera sees them.
+InputState GameWindow::map_input(const RawInput& raw) {
+    ControlScreenPoints points;
+    Scene* scene = engine_->scene();
+    Camera* cam = scene ? main_camera(*scene) : nullptr;
+    if (cam && raw.keys.any()) {
+        Vec2 screen(static_cast<float>(window_->drawable_width()), static_cast<float>(window_->drawable_height()));
+        struct Control {
+            const char* tag;
+            bool ControlScreenPoints::*has;
+            Vec2 ControlScreenPoints::*at;
+        };
+        const Control controls[] = {
+            {"FORWARD", &ControlScreenPoints::has_forward, &ControlScreenPoints::forward},
+            {"BACK", &ControlScreenPoints::has_back, &ControlScreenPoints::back},
+            {"LEFT", &ControlScreenPoints::has_left, &ControlScreenPoints::left},
+            {"RIGHT", &ControlScreenPoints::has_right, &ControlScreenPoints::right},
+        };
+        for (const Control& c : controls)
+            if (SceneObject* o = first_tagged(*scene, c.tag))
+                points.*c.has = cam->world_to_screen(o->position(), screen, points.*c.at);
+    }
+    return map_steering_keys(raw, points, engine_->clock().frame);
+}
+
+void GameWindow::handle_hud(const RawInput& raw) {
+    Scene* scene = engine_->scene();
+    if (!scene) return;
+    UiSystem& ui = scene->system<UiSystem>();
+    ui.screen = Vec2(static_cast<float>(window_->drawable_width()), static_cast<float>(window_->drawable_height()));
+    bool down = raw.pointer_held && !mouse_was_held_;
+    mouse_was_held_ = raw.pointer_held;
+    if (down) ui.click(raw.pointer);
+
+    if (raw.typed.empty() && !raw.backspace_pressed && !raw.enter_pressed) return;
+    for (SceneObject* o : scene->all_objects()) {
+        auto* field = o->get_component<InputField>();
+        if (!field || !field->focused() || !field->is_live()) continue;
+        if (!raw.typed.empty()) field->type(raw.typed);
+        if (raw.backspace_pressed) field->backspace();
+        if (raw.enter_pressed) field->end_edit();
+        break;
+    }
+}
+
+bool GameWindow::frame(double real_dt) {
+    window_->poll(raw_);
+    Clock& clock = engine_->clock();
+    if (raw_.pause_pressed) {
+        if (clock.time_scale != 0.0f) {
+            paused_scale_ = clock.time_scale;
+            clock.time_scale = 0.0f;
+        } else {
+            clock.time_scale = paused_scale_;
+        }
+    }
+    if (raw_.overlay_pressed) overlay_ = !overlay_;
+    handle_hud(raw_);
+
+    engine_->set_raw_input(raw_);
+    std::uint64_t steps_before = clock.steps;
+    auto t0 = std::chrono::steady_clock::now();
+    engine_->frame(real_dt);
+    double update_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+
+    Scene* scene = engine_->scene();
+    if (scene) {
+        if (Camera* cam = main_camera(*scene))
+            engine_->audio().set_listener(cam->object().position(), cam->object().rotation());
+        engine_->audio().update();
+        frame_.width = window_->drawable_width();
+        frame_.height = window_->drawable_height();
+        float step = clock.step_length > 0 ? clock.step_length : 0.02f;
+        build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+    }
+    update_overlay(clock.real_dt, update_ms, clock.steps - steps_before);
+    renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
+    renderer_->draw(frame_);
+    window_->swap();
+    return !engine_->quit_requested();
+}
+
+void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t steps) {
+    if (real_dt > 0) fps_ = fps_ <= 0 ? 1.0 / real_dt : fps_ * 0.9 + 0.1 / real_dt;
+    update_ms_ = update_ms_ <= 0 ? update_ms : update_ms_ * 0.9 + update_ms * 0.1;
+    frame_.overlay_lines.clear();
+    if (!overlay_) return;
+    char line[128];
+    std::snprintf(line, sizeof line, "fps %.0f", fps_);
+    frame_.overlay_lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "draw calls %d", renderer_->stats().draw_calls);
+    frame_.overlay_lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "live objects %zu", engine_->scene() ? engine_->scene()->object_count() : 0);
+    frame_.overlay_lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "physics + logic %.2f ms (%llu steps)", update_ms_,
+                  static_cast<unsigned long long>(steps));
+    frame_.overlay_lines.emplace_back(line);
+    if (engine_->clock().time_scale == 0.0f) frame_.overlay_lines.emplace_back("paused");
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// The whole game in a window: `tornado play` draws the fixture scene into a
+// screenshot, and a click on the HUD's quit button, sent as SDL events, reaches
+// the bound operation.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/render/render_components.h"
+#include "platform/scene.h"
+#include "platform/window/game_window.h"
+
+namespace engine {
+namespace {
+
+std::string fixtures() { return std::string(TORNADO_SOURCE_DIR) + "/tests/content"; }
+
+std::string screenshot_dir() {
+    const char* d = std::getenv("TORNADO_SCREENSHOT_DIR");
+    return d ? d : ::testing::TempDir();
+}
+
+struct Png {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    ~Png() { if (px) stbi_image_free(px); }
+    const unsigned char* at(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
+    std::string out = screenshot_dir() + "/test_window_scene.png";
+    std::remove(out.c_str());
+    // The built-in content comes from the source tree, not from the environment.
+    // The GL driver and D-Bus keep allocations until exit (see window_smoke_test.cpp).
+    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+                      " play test_window_scene --overlay " + fixtures() +
+                      " --prefs :memory: --seed 3 --screenshot " + out + " --frames 30 --size 640x360";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::printf("screenshot: %s\n", out.c_str());
+
+    Png png;
+    int channels = 0;
+    png.px = stbi_load(out.c_str(), &png.w, &png.h, &channels, 4);
+    ASSERT_NE(png.px, nullptr) << "no PNG at " << out;
+    ASSERT_EQ(png.w, 640);
+    ASSERT_EQ(png.h, 360);
+
+    // The quit button: solid blue in the bottom-left corner.
+    const unsigned char* b = png.at(120, 320);
+    EXPECT_LT(b[0], 60);
+    EXPECT_GT(b[2], 180);
+    // The label: yellow ink in the top middle.
+    int yellow = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
+    EXPECT_GT(yellow, 300) << "no label ink";
+    // The barn: red in the middle of the screen.
+    int red = 0;
+    for (int y = 170; y < 250; ++y)
+        for (int x = 290; x < 350; ++x) red += png.at(x, y)[0] > png.at(x, y)[1] + 40;
+    EXPECT_GT(red, 500) << "no barn";
+    // Grass below it.
+    const unsigned char* g = png.at(500, 330);
+    EXPECT_GT(g[1], g[0]);
+    EXPECT_GT(g[1], g[2]);
+}
+
+TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+                      " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) text += buf;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameWindowOptions o;
+        o.window.width = 640, o.window.height = 360;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        o.engine.content_dir = std::string(TORNADO_SOURCE_DIR) + "/content";
+        o.engine.overlay_dirs = {fixtures()};
+        o.engine.prefs_path = ":memory:";
+        o.engine.seed = 5;
+        o.scene = "test_window_scene";
+        o.sound = false;
+        std::string error;
+        GameWindow::Failure failure;
+        game = GameWindow::open(o, error, failure);
+        ASSERT_TRUE(game) << error;
+    }
+
+    void push_mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = game->window().id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x, e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    void push_key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = game->window().id();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    std::unique_ptr<GameWindow> game;
+};
+
+TEST_F(GameWindowTest, ClickOnTheQuitButtonQuits) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
+    const RenderFrame& f = game->last_frame();
+    EXPECT_EQ(f.meshes.size(), 3u);
+    EXPECT_EQ(f.hud_texts.size(), 1u);
+    EXPECT_EQ(f.hud_quads.size(), 1u);
+
+    // A click beside the button does nothing.
+    push_mouse(SDL_MOUSEBUTTONDOWN, 400, 320);
+    EXPECT_TRUE(game->frame(1.0 / 60));
+    push_mouse(SDL_MOUSEBUTTONUP, 400, 320);
+    EXPECT_TRUE(game->frame(1.0 / 60));
+    EXPECT_FALSE(game->engine().quit_requested());
+
+    push_mouse(SDL_MOUSEBUTTONDOWN, 120, 320);
+    EXPECT_FALSE(game->frame(1.0 / 60));
+    EXPECT_TRUE(game->engine().quit_requested());
+}
+
+TEST_F(GameWindowTest, PauseAndOverlayKeys) {
+    ASSERT_TRUE(game->frame(1.0 / 60));
+    push_key(SDLK_p);
+    game->frame(1.0 / 60);
+    EXPECT_EQ(game->engine().clock().time_scale, 0.0f);
+    double t = game->engine().clock().game_time;
+    game->frame(1.0 / 60);
+    EXPECT_EQ(game->engine().clock().game_time, t) << "paused";
+    push_key(SDLK_p);
+    game->frame(1.0 / 60);
+    EXPECT_EQ(game->engine().clock().time_scale, 1.0f);
+
+    EXPECT_TRUE(game->last_frame().overlay_lines.empty());
+    push_key(SDLK_F3);
+    game->frame(1.0 / 60);
+    ASSERT_GE(game->last_frame().overlay_lines.size(), 4u);
+    EXPECT_EQ(game->last_frame().overlay_lines[2].rfind("live objects", 0), 0u);
+    push_key(SDLK_F3);
+    game->frame(1.0 / 60);
+    EXPECT_TRUE(game->last_frame().overlay_lines.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
