@@ -1,0 +1,156 @@
+# Writes the menu scenes (Menu, MenuTA, ScoreScreen) of content/scenes/.
+# python3 tools/menus/gen_menus.py
+import json
+import re
+
+def rect(anchor=(0.5, 0.5), pivot=None, offset=(0, 0), size=(100, 30), stretch=False, order=None):
+    pivot = pivot or anchor
+    r = {"type": "ScreenRect"}
+    if stretch:
+        r["stretch"] = True
+    else:
+        r.update(anchor=[anchor[0], anchor[1], 0], pivot=[pivot[0], pivot[1], 0],
+                 offset=[offset[0], offset[1], 0], size=[size[0], size[1], 0])
+    if order is not None:
+        r["order"] = order
+    return r
+
+def image(color):
+    return {"type": "Image", "color": list(color)}
+
+def label(text, size=24, color=(1, 1, 1, 1), align="center"):
+    return {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+
+def obj(name, comps, children=None, active=True, layer="UI"):
+    o = {"name": name, "layer": layer}
+    if not active:
+        o["active"] = False
+    o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+def binding(target, comp, op):
+    return {"target": target, "component": comp, "operation": op}
+
+GREY = (0.35, 0.35, 0.38, 1)
+INK = (0.10, 0.12, 0.18, 1)
+SKY = (0.13, 0.17, 0.25, 1)
+PALE = (0.92, 0.94, 0.98, 1)
+
+STAGES = ["EF21", "EF22", "EF23", "EF24", "EF31", "EF32", "EF33", "EF41", "EF42", "EF43", "EF51", "EF52"]
+THEMES = ["Farm", "River", "Town", "Wind", "Solar", "Power", "Storm", "Coast", "County", "Airfield", "Finale",
+          "Free roam"]
+
+def level_button(k):
+    col, row = (k - 1) % 4, (k - 1) // 4
+    return obj(STAGES[k - 1], [
+        rect(anchor=(0, 0), offset=(col * 180, row * 140), size=(160, 120)),
+        image(GREY),
+        # Locked until the menu lights it.
+        {"type": "Button", "enabled": False,
+         "onClick": binding("MenuControl", "MenuControl", "Level%dstart" % k)},
+    ], [
+        obj("Number", [rect(anchor=(0.5, 0), offset=(0, 14), size=(150, 56)), label(str(k), 44, INK)]),
+        obj("Theme", [rect(anchor=(0.5, 1), offset=(0, -14), size=(150, 28)), label(THEMES[k - 1], 20, INK)]),
+    ])
+
+def funnel(name, bars, color, top_width, bottom_width, caption, active):
+    # A funnel of stacked bars, narrow at the ground, wide under the cloud,
+    # leaning a little from side to side.
+    parts = [obj("Cloud", [rect(anchor=(0.5, 0), offset=(0, 10), size=(top_width + 60, 40)),
+                           image((round(color[0] * 0.8, 3), round(color[1] * 0.8, 3), round(color[2] * 0.8, 3), 1))])]
+    h = 300 / bars
+    for i in range(bars):
+        t = i / (bars - 1)
+        w = top_width + (bottom_width - top_width) * t
+        sway = [0, 6, 10, 6, 0, -6, -10, -6][i % 8]
+        parts.append(obj("Bar%d" % (i + 1), [rect(anchor=(0.5, 0), offset=(sway, 46 + i * h), size=(round(w), round(h) + 2)),
+                                             image(color)]))
+    parts.append(obj("Caption", [rect(anchor=(0.5, 1), offset=(0, -4), size=(260, 36)), label(caption, 26, PALE)]))
+    return obj(name, [rect(stretch=True)], parts, active=active)
+
+def button(name, text, anchor, offset, size, color, click, extra=None, children=None, text_color=PALE):
+    return obj(name, [rect(anchor=anchor, offset=offset, size=size), image(color),
+                      {"type": "Button", "onClick": click}] + (extra or []),
+               [obj("Text", [rect(anchor=(0.5, 0.5), size=(size[0] - 10, 30)), label(text, 22, text_color)])] + (children or []))
+
+def menu_scene(name, description):
+    canvas = "Canvas"
+    confirm = canvas + "/ConfirmPanel"
+    grid = obj("LevelGrid", [rect(anchor=(0.64, 0.53), pivot=(0.5, 0.5), size=(700, 400))],
+               [level_button(k) for k in range(1, 13)])
+    pictures = obj("TornadoPicture", [rect(anchor=(0.17, 0.53), pivot=(0.5, 0.5), size=(320, 420)), image((0.18, 0.23, 0.32, 1))], [
+        funnel("TOR2", 6, (0.78, 0.80, 0.84, 1), 120, 24, "EF2", True),
+        funnel("TOR3", 8, (0.58, 0.60, 0.66, 1), 200, 34, "EF3", False),
+        funnel("TOR4", 10, (0.36, 0.37, 0.42, 1), 270, 48, "EF4", False),
+    ])
+    wipe = obj("Wipe", [
+        rect(stretch=True), image((0.30, 0.10, 0.10, 1)),
+        {"type": "DeleteAllPrefs", "Attention": "Empties the whole store every frame while shown."},
+    ], [
+        obj("Message", [rect(anchor=(0.5, 0), offset=(0, 40), size=(520, 60)), label("Progress deleted", 30, PALE)]),
+        button("Done", "Done", (0.5, 1), (0, -40), (200, 56), (0.85, 0.85, 0.88, 1),
+               binding(confirm + "/Wipe/Done", "PanelSwitch", "Press"),
+               extra=[{"type": "PanelSwitch", "Hide": [confirm + "/Wipe", confirm], "Scene": name}],
+               text_color=INK),
+    ], active=False)
+    panel = obj("ConfirmPanel", [rect(anchor=(0.5, 0.5), size=(600, 260)), image((0.22, 0.12, 0.12, 1))], [
+        obj("Question", [rect(anchor=(0.5, 0), offset=(0, 40), size=(560, 60)),
+                         label("Delete all progress?", 30, PALE)]),
+        button("Yes", "Yes", (0.3, 1), (0, -40), (180, 56), (0.80, 0.30, 0.25, 1),
+               binding(confirm + "/Yes", "PanelSwitch", "Press"),
+               extra=[{"type": "PanelSwitch", "Show": [confirm + "/Wipe"]}]),
+        button("No", "No", (0.7, 1), (0, -40), (180, 56), (0.85, 0.85, 0.88, 1),
+               binding(confirm + "/No", "PanelSwitch", "Press"),
+               extra=[{"type": "PanelSwitch", "Hide": [confirm]}], text_color=INK),
+        wipe,
+    ], active=False)
+    bottom = [
+        button("ResetProgress", "Reset progress", (0, 1), (30, -24), (220, 52), (0.55, 0.22, 0.20, 1),
+               binding(canvas + "/ResetProgress", "PanelSwitch", "Press"),
+               extra=[{"type": "PanelSwitch", "Show": [confirm]}]),
+        button("Privacy", "Privacy", (1, 1), (-270, -24), (200, 52), (0.26, 0.32, 0.44, 1),
+               binding("AppShell", "Appdontsleep", "PrivacyPo")),
+        button("MoreGames", "More games", (1, 1), (-30, -24), (220, 52), (0.26, 0.32, 0.44, 1),
+               binding("AppShell", "Appdontsleep", "MoreGames")),
+    ]
+    # Later objects draw on top, so the confirmation panel comes last.
+    canvas_obj = obj(canvas, [rect(stretch=True), image(SKY)], [
+        obj("Title", [rect(anchor=(0.5, 0), offset=(0, 24), size=(700, 90)), label("TORNADO", 72, PALE)]),
+        obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
+                         label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
+        pictures, grid] + bottom + [panel])
+    control = obj("MenuControl", [dict({"type": "MenuControl"},
+                                       **{s: canvas + "/LevelGrid/" + s for s in STAGES},
+                                       TOR2=canvas + "/TornadoPicture/TOR2", TOR3=canvas + "/TornadoPicture/TOR3",
+                                       TOR4=canvas + "/TornadoPicture/TOR4")], layer="Default")
+    shell = obj("AppShell", [{"type": "MenuShell"}, {"type": "Appdontsleep"}], layer="Default")
+    return {"description": description, "objects": [control, shell, canvas_obj]}
+
+def score_scene():
+    canvas = obj("Canvas", [rect(stretch=True), image(SKY)], [
+        obj("Title", [rect(anchor=(0.5, 0), offset=(0, 60), size=(700, 100)), label("Finish!", 72, PALE)]),
+        button("BackToMenu", "Back to menu", (0.5, 1), (0, -80), (280, 64), (0.85, 0.85, 0.88, 1),
+               binding("ScoreShell", "LevelShell", "DoneSinking"), text_color=INK),
+    ])
+    # The back key leaves for the level select like in a level.
+    shell = obj("ScoreShell", [{"type": "LevelShell"}], layer="Default")
+    return {"description": "The results of a timed run.", "objects": [shell, canvas]}
+
+def write(path, scene):
+    with open(path, "w") as f:
+        text = json.dumps(scene, indent=1, ensure_ascii=False)
+        # Keep number lists and single components on one line each.
+        text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+        text = re.sub(r"\[\s*(\"[^\"\n]*\"(?:,\s*\"[^\"\n]*\")*)\s*\]",
+                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+        f.write(text + "\n")
+
+# Run from anywhere: the scenes go into the content folder beside this script.
+import os
+base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes") + "/"
+write(base + "Menu.json", menu_scene("Menu", "The level select, shown at start-up and after a clock overrun."))
+write(base + "MenuTA.json", menu_scene("MenuTA", "The level select that levels return to after a mission."))
+write(base + "ScoreScreen.json", score_scene())
