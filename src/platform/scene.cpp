@@ -94,17 +94,41 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
     return ref;
 }
 
-void Scene::bring_into_being(SceneObject& root) {
-    // Mark the subtree as part of the scene, then switch on what is active:
-    // creation calls first, object by object, then the first-frame queue.
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->in_scene_ = true;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+void Scene::bring_into_being(SceneObject& root) { bring_into_being(std::vector<SceneObject*>{&root}); }
+
+void Scene::bring_into_being(const std::vector<SceneObject*>& roots) {
+    // Three passes, so that every creation call sees the whole new subtree
+    // (a controller looks up HUD objects that come after it in the file):
+    // 1. mark the objects as part of the scene and work out what is active;
+    std::vector<SceneObject*> order;
+    for (SceneObject* root : roots) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->in_scene_ = true;
+            order.push_back(o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
     }
-    root.update_active_in_scene(root.parent_ ? root.parent_->active_in_scene_ : true);
+    building_ = true;
+    for (SceneObject* root : roots) root->update_active_in_scene(root->parent_ ? root->parent_->active_in_scene_ : true);
+    building_ = false;
+    // 2. creation calls in scene order, for what is still active (a creation
+    //    call may switch later objects off; they are created when switched on);
+    std::vector<ObjectHandle> handles;
+    handles.reserve(order.size());
+    for (SceneObject* o : order) handles.push_back(o->handle());
+    for (const ObjectHandle& h : handles) {
+        SceneObject* o = h.get();
+        if (o && o->active_in_scene_ && !o->created_) run_creation(*o);
+    }
+    // 3. switch the components on; their first-frame calls are queued.
+    for (const ObjectHandle& h : handles) {
+        SceneObject* o = h.get();
+        if (!o || !o->active_in_scene_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) component_enabled_changed(*o->components_[i]);
+    }
 }
 
 void Scene::run_creation(SceneObject& o) {
@@ -114,7 +138,7 @@ void Scene::run_creation(SceneObject& o) {
 }
 
 void Scene::object_activity_changed(SceneObject& o, bool active) {
-    if (destroying_) return;
+    if (destroying_ || building_) return;
     if (active) {
         if (!o.created_) run_creation(o);
         if (!o.active_in_scene_) return;  // a creation call switched it off again

@@ -51,6 +51,7 @@ public:
     // Runs the creation calls of `root` and its subtree (objects active in the
     // scene; the others get theirs when first switched on).
     void bring_into_being(SceneObject& root);
+    void bring_into_being(const std::vector<SceneObject*>& roots);
 
     // Builds objects from specs. For a scene load, `roots` are the top-level
     // objects; references resolve from the top level. Returns the new roots.
@@ -149,6 +150,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> system_order_;
     bool destroying_ = false;
+    bool building_ = false;  // working out activity before the creation calls
 };
 
 }  // namespace engine

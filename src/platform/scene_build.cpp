@@ -107,7 +107,7 @@ std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectSpec>& root
     apply_values(specs, made, top, true);
     // All creation calls of the load run before any first-frame call; the
     // first-frame calls come at the next step or frame.
-    for (SceneObject* r : top) bring_into_being(*r);
+    bring_into_being(top);
     return top;
 }
 

@@ -86,16 +86,16 @@ btScalar damping_for(float drag, float dt) {
 
 // ---------------------------------------------------------------- internals
 
-struct Body;
+struct BodyRecord;
 
-struct Collider {
+struct ColliderRecord {
     std::uint32_t id = 0;
     std::uint64_t user_id = 0;
     ColliderDesc::Kind kind = ColliderDesc::Kind::Box;
     int layer = 0;
     bool trigger = false;
     bool enabled = true;
-    Body* body = nullptr;
+    BodyRecord* body = nullptr;
     btTransform pose = btTransform::getIdentity();    // local on a body, else world
     btTransform offset = btTransform::getIdentity();  // shape origin inside the collider
     // Sizes with the scale applied, for closest points.
@@ -115,7 +115,7 @@ struct Collider {
     std::uint32_t group() const { return 1u << layer; }
 };
 
-struct Body {
+struct BodyRecord {
     std::uint32_t id = 0;
     float mass = 1;
     float linear_drag = 0, angular_drag = 0;
@@ -125,8 +125,8 @@ struct Body {
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<Collider*> colliders;  // attached, creation order
-    std::vector<Collider*> solids;     // enabled solid ones, in the body's shape order
+    std::vector<ColliderRecord*> colliders;  // attached, creation order
+    std::vector<ColliderRecord*> solids;     // enabled solid ones, in the body's shape order
     bool compound_in_use = false;
     std::uint32_t group = 0, mask = 0;
 };
@@ -166,8 +166,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::map<std::uint32_t, std::unique_ptr<Body>> bodies;
-    std::map<std::uint32_t, std::unique_ptr<Collider>> colliders;
+    std::map<std::uint32_t, std::unique_ptr<BodyRecord>> bodies;
+    std::map<std::uint32_t, std::unique_ptr<ColliderRecord>> colliders;
     std::uint32_t next_id = 1;
     float damping_dt = 0.02f;
     TriggerTest trigger_test = TriggerTest::PairDispatch;
@@ -191,62 +191,62 @@ struct PhysicsWorld::Impl {
             if (b->rb->isInWorld()) world.removeRigidBody(b->rb.get());
     }
 
-    Body* body(BodyId id) const {
+    BodyRecord* body(BodyId id) const {
         auto it = bodies.find(id.value);
         return it == bodies.end() ? nullptr : it->second.get();
     }
-    Collider* collider(ColliderId id) const {
+    ColliderRecord* collider(ColliderId id) const {
         auto it = colliders.find(id.value);
         return it == colliders.end() ? nullptr : it->second.get();
     }
 
-    static Body* body_of(const btCollisionObject* o) {
-        return o->getUserIndex() == kObjectBody ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+    static BodyRecord* body_of(const btCollisionObject* o) {
+        return o->getUserIndex() == kObjectBody ? static_cast<BodyRecord*>(o->getUserPointer()) : nullptr;
     }
-    static Collider* collider_object_of(const btCollisionObject* o) {
-        return o->getUserIndex() == kObjectCollider ? static_cast<Collider*>(o->getUserPointer())
+    static ColliderRecord* collider_object_of(const btCollisionObject* o) {
+        return o->getUserIndex() == kObjectCollider ? static_cast<ColliderRecord*>(o->getUserPointer())
                                                     : nullptr;
     }
 
     // The collider a narrow-phase wrapper stands for: child shapes carry their
     // collider; triangles of a mesh or height field fall back to the object.
-    static Collider* resolve(const btCollisionObjectWrapper* w) {
-        if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
+    static ColliderRecord* resolve(const btCollisionObjectWrapper* w) {
+        if (auto* c = static_cast<ColliderRecord*>(w->getCollisionShape()->getUserPointer())) return c;
         return resolve_index(w->getCollisionObject(), -1);
     }
     // The collider of a contact point on object `o` with shape index `index`.
-    static Collider* resolve_index(const btCollisionObject* o, int index) {
+    static ColliderRecord* resolve_index(const btCollisionObject* o, int index) {
         if (auto* c = collider_object_of(o)) return c;
-        Body* b = body_of(o);
+        BodyRecord* b = body_of(o);
         if (!b || b->solids.empty()) return nullptr;
         if (!b->compound_in_use) return b->solids.front();
         if (index < 0 || index >= int(b->solids.size())) return nullptr;
         return b->solids[std::size_t(index)];
     }
 
-    btTransform world_pose(const Collider& c) const {
+    btTransform world_pose(const ColliderRecord& c) const {
         if (c.body) return c.body->rb->getWorldTransform() * c.pose;
         return c.pose;
     }
 
     // ------------------------------------------------ bodies
 
-    bool carries_trigger(const Body& b) const {
+    bool carries_trigger(const BodyRecord& b) const {
         return std::any_of(b.colliders.begin(), b.colliders.end(),
-                           [](const Collider* c) { return c->enabled && c->trigger; });
+                           [](const ColliderRecord* c) { return c->enabled && c->trigger; });
     }
 
     // Rebuilds the body's shape, mass, flags and filter from its settings, out
     // of the world, then puts it back: Bullet reads these only when a body is
     // added.
-    void rebuild(Body& b) {
+    void rebuild(BodyRecord& b) {
         btRigidBody& rb = *b.rb;
         if (rb.isInWorld()) world.removeRigidBody(&rb);
 
         b.solids.clear();
         b.group = 0;
         b.mask = 0;
-        for (Collider* c : b.colliders) {
+        for (ColliderRecord* c : b.colliders) {
             if (!c->enabled || c->trigger) continue;
             b.solids.push_back(c);
             b.group |= c->group();
@@ -259,7 +259,7 @@ struct PhysicsWorld::Impl {
             shape = b.solids[0]->shape.get();
             b.compound_in_use = false;
         } else {
-            for (Collider* c : b.solids) b.compound->addChildShape(c->pose, c->shape.get());
+            for (ColliderRecord* c : b.solids) b.compound->addChildShape(c->pose, c->shape.get());
         }
         rb.setCollisionShape(shape);
 
@@ -300,7 +300,7 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------ colliders
 
-    void build_shape(Collider& c, const ColliderDesc& d) {
+    void build_shape(ColliderRecord& c, const ColliderDesc& d) {
         const Vec3 s = glm::abs(d.scale);
         if (!finite(d.scale) || s.x <= 0 || s.y <= 0 || s.z <= 0)
             bad_collider(d.user_id, "scale must be finite and non-zero");
@@ -391,7 +391,7 @@ struct PhysicsWorld::Impl {
         c.shape->setUserPointer(&c);
     }
 
-    void add_own_object(Collider& c) {
+    void add_own_object(ColliderRecord& c) {
         if (c.in_world || !c.enabled) return;
         if (!c.object) {
             c.object = std::make_unique<btCollisionObject>();
@@ -409,7 +409,7 @@ struct PhysicsWorld::Impl {
         c.in_world = true;
     }
 
-    void remove_own_object(Collider& c) {
+    void remove_own_object(ColliderRecord& c) {
         if (!c.in_world) return;
         world.removeCollisionObject(c.object.get());
         c.in_world = false;
@@ -417,7 +417,7 @@ struct PhysicsWorld::Impl {
 
     // Puts the collider where its current settings say: own object or part
     // of its body's shape, in the world or not.
-    void place(Collider& c) {
+    void place(ColliderRecord& c) {
         wake_around(c);
         remove_own_object(c);
         if (c.own_object()) add_own_object(c);
@@ -426,7 +426,7 @@ struct PhysicsWorld::Impl {
 
     // Bodies asleep on or against a static collider that changes would hang
     // in the air or miss it: wake those its bounds touch.
-    void wake_around(const Collider& c) {
+    void wake_around(const ColliderRecord& c) {
         if (c.body || !c.in_world) return;
         struct Waker : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
@@ -441,10 +441,10 @@ struct PhysicsWorld::Impl {
         broadphase.aabbTest(lo - slack, hi + slack, waker);
     }
 
-    void destroy(Collider& c) {
+    void destroy(ColliderRecord& c) {
         wake_around(c);
         remove_own_object(c);
-        if (Body* b = c.body) {
+        if (BodyRecord* b = c.body) {
             b->colliders.erase(std::find(b->colliders.begin(), b->colliders.end(), &c));
             c.enabled = false;
             rebuild(*b);
@@ -469,9 +469,9 @@ struct PhysicsWorld::Impl {
     // Which colliders may pair with a trigger, and the record of those found.
     struct TriggerProbe : btCollisionWorld::ContactResultCallback {
         const Impl& impl;
-        const Collider& trigger;
+        const ColliderRecord& trigger;
         std::vector<Pair>& out;
-        TriggerProbe(const Impl& i, const Collider& t, std::vector<Pair>& o)
+        TriggerProbe(const Impl& i, const ColliderRecord& t, std::vector<Pair>& o)
             : impl(i), trigger(t), out(o) {
             m_collisionFilterGroup = int(t.group());
             m_collisionFilterMask = int(i.layers.mask(t.layer));
@@ -487,7 +487,7 @@ struct PhysicsWorld::Impl {
             }
             return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
         }
-        void accept(const Collider* c) {
+        void accept(const ColliderRecord* c) {
             if (!c || c == &trigger || !c->enabled) return;
             if (c->body && c->body == trigger.body) return;
             if (!c->body && !trigger.body) return;
@@ -523,7 +523,7 @@ struct PhysicsWorld::Impl {
     // the general closest-point test), on a scratch manifold that only takes
     // points at or below zero distance. Activation plays no part, so resting
     // and kinematic bodies are seen.
-    void dispatch_trigger(const Collider& t, TriggerProbe& probe) {
+    void dispatch_trigger(const ColliderRecord& t, TriggerProbe& probe) {
         const btCollisionObject* a = t.object.get();
         btVector3 lo, hi;
         a->getCollisionShape()->getAabb(a->getWorldTransform(), lo, hi);
@@ -585,8 +585,8 @@ struct PhysicsWorld::Impl {
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
                 if (p.getDistance() >= 0) continue;
-                const Collider* a = resolve_index(m->getBody0(), p.m_index0);
-                const Collider* b = resolve_index(m->getBody1(), p.m_index1);
+                const ColliderRecord* a = resolve_index(m->getBody0(), p.m_index0);
+                const ColliderRecord* b = resolve_index(m->getBody1(), p.m_index1);
                 if (a && b && a != b) pairs.push_back(make_pair_sorted(a->user_id, b->user_id));
             }
         }
@@ -625,7 +625,7 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------ explosion helpers
 
     // Closest point of a collider to `p`, in world space (p itself when inside).
-    Vec3 closest_point(const Collider& c, Vec3 p) const {
+    Vec3 closest_point(const ColliderRecord& c, Vec3 p) const {
         btTransform t = world_pose(c);
         btVector3 local = t.invXform(to_bt(p));
         btVector3 q = local;
@@ -679,7 +679,7 @@ void PhysicsWorld::step(float dt) {
 
 BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     Impl& w = *impl_;
-    auto b = std::make_unique<Body>();
+    auto b = std::make_unique<BodyRecord>();
     b->id = w.next_id++;
     b->mass = std::isfinite(d.mass) ? std::max(d.mass, 1e-6f) : 1.0f;
     b->linear_drag = std::isfinite(d.linear_drag) ? std::max(d.linear_drag, 0.0f) : 0.0f;
@@ -696,7 +696,7 @@ BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     b->rb->setUserIndex(kObjectBody);
     b->rb->setUserPointer(b.get());
     BodyId id{b->id};
-    Body& ref = *b;
+    BodyRecord& ref = *b;
     w.bodies.emplace(id.value, std::move(b));
     w.rebuild(ref);
     return id;
@@ -704,10 +704,10 @@ BodyId PhysicsWorld::create_body(const BodyDesc& d) {
 
 void PhysicsWorld::destroy_body(BodyId id) {
     Impl& w = *impl_;
-    Body* b = w.body(id);
+    BodyRecord* b = w.body(id);
     if (!b) return;
     if (b->rb->isInWorld()) w.world.removeRigidBody(b->rb.get());
-    for (Collider* c : std::vector<Collider*>(b->colliders)) {
+    for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
         w.remove_own_object(*c);
         w.colliders.erase(c->id);
     }
@@ -720,18 +720,18 @@ bool PhysicsWorld::has_body(BodyId id) const {
 }
 
 Vec3 PhysicsWorld::position(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b ? to_vec(b->rb->getWorldTransform().getOrigin()) : Vec3(0);
 }
 
 Quat PhysicsWorld::rotation(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b ? to_quat(b->rb->getWorldTransform().getRotation()) : identity_rotation();
 }
 
 void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
     Impl& w = *impl_;
-    Body* b = w.body(id);
+    BodyRecord* b = w.body(id);
     if (!b || !finite(position)) return;
     btTransform t = to_bt(position, rotation);
     b->rb->setWorldTransform(t);
@@ -739,7 +739,7 @@ void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
     b->motion->setWorldTransform(t);
     b->rb->activate(true);
     if (b->rb->isInWorld()) w.world.updateSingleAabb(b->rb.get());
-    for (Collider* c : b->colliders) {  // its triggers go along at once, for queries
+    for (ColliderRecord* c : b->colliders) {  // its triggers go along at once, for queries
         if (!c->in_world) continue;
         c->object->setWorldTransform(t * c->pose * c->offset);
         w.world.updateSingleAabb(c->object.get());
@@ -747,7 +747,7 @@ void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
 }
 
 void PhysicsWorld::set_kinematic_target(BodyId id, Vec3 position, Quat rotation) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || !finite(position)) return;
     if (!b->kinematic) {
         set_pose(id, position, rotation);
@@ -759,43 +759,43 @@ void PhysicsWorld::set_kinematic_target(BodyId id, Vec3 position, Quat rotation)
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b ? to_vec(b->rb->getLinearVelocity()) : Vec3(0);
 }
 
 void PhysicsWorld::set_velocity(BodyId id, Vec3 v) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->kinematic || !finite(v)) return;
     b->rb->setLinearVelocity(to_bt(v));
     b->rb->activate(true);
 }
 
 Vec3 PhysicsWorld::angular_velocity(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b ? to_vec(b->rb->getAngularVelocity()) : Vec3(0);
 }
 
 void PhysicsWorld::set_angular_velocity(BodyId id, Vec3 v) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->kinematic || !finite(v)) return;
     b->rb->setAngularVelocity(to_bt(v));
     b->rb->activate(true);
 }
 
 void PhysicsWorld::set_mass(BodyId id, float mass) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || !std::isfinite(mass)) return;
     b->mass = std::max(mass, 1e-6f);
     impl_->rebuild(*b);
 }
 
 float PhysicsWorld::mass(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b ? b->mass : 0.0f;
 }
 
 void PhysicsWorld::set_drag(BodyId id, float linear_drag, float angular_drag) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b) return;
     b->linear_drag = std::isfinite(linear_drag) ? std::max(linear_drag, 0.0f) : 0.0f;
     b->angular_drag = std::isfinite(angular_drag) ? std::max(angular_drag, 0.0f) : 0.0f;
@@ -804,26 +804,26 @@ void PhysicsWorld::set_drag(BodyId id, float linear_drag, float angular_drag) {
 }
 
 void PhysicsWorld::set_use_gravity(BodyId id, bool on) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->use_gravity == on) return;
     b->use_gravity = on;
     impl_->rebuild(*b);
 }
 
 void PhysicsWorld::set_kinematic(BodyId id, bool on) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->kinematic == on) return;
     b->kinematic = on;
     impl_->rebuild(*b);
 }
 
 bool PhysicsWorld::is_kinematic(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b && b->kinematic;
 }
 
 void PhysicsWorld::set_freeze(BodyId id, AxisFreeze position, AxisFreeze rotation) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b) return;
     b->freeze_position = position;
     b->freeze_rotation = rotation;
@@ -831,16 +831,16 @@ void PhysicsWorld::set_freeze(BodyId id, AxisFreeze position, AxisFreeze rotatio
 }
 
 bool PhysicsWorld::is_sleeping(BodyId id) const {
-    const Body* b = impl_->body(id);
+    const BodyRecord* b = impl_->body(id);
     return b && b->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::wake_up(BodyId id) {
-    if (Body* b = impl_->body(id)) b->rb->activate(true);
+    if (BodyRecord* b = impl_->body(id)) b->rb->activate(true);
 }
 
 void PhysicsWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->kinematic || !finite(f)) return;
     btRigidBody& rb = *b->rb;
     rb.activate(true);
@@ -865,7 +865,7 @@ void PhysicsWorld::add_relative_force(BodyId id, Vec3 local_force, ForceMode mod
 }
 
 void PhysicsWorld::add_force_at_position(BodyId id, Vec3 f, Vec3 point, ForceMode mode) {
-    Body* b = impl_->body(id);
+    BodyRecord* b = impl_->body(id);
     if (!b || b->kinematic || !finite(f) || !finite(point)) return;
     btRigidBody& rb = *b->rb;
     rb.activate(true);
@@ -890,13 +890,13 @@ void PhysicsWorld::add_force_at_position(BodyId id, Vec3 f, Vec3 point, ForceMod
 void PhysicsWorld::add_explosion_force(BodyId id, float strength, Vec3 centre, float radius,
                                        float upwards_modifier, ForceMode mode) {
     Impl& w = *impl_;
-    Body* b = w.body(id);
+    BodyRecord* b = w.body(id);
     if (!b || b->kinematic || !finite(centre) || !std::isfinite(strength) || !std::isfinite(radius))
         return;
     bool found = false;
     Vec3 best{0};
     float best_d = 0;
-    for (const Collider* c : b->colliders) {
+    for (const ColliderRecord* c : b->colliders) {
         if (!c->enabled) continue;
         Vec3 p = w.closest_point(*c, centre);
         float d = glm::length(p - centre);
@@ -925,13 +925,13 @@ ColliderId PhysicsWorld::create_collider(const ColliderDesc& d) {
     Impl& w = *impl_;
     if (d.layer < 0 || d.layer >= kLayerCount)
         bad_collider(d.user_id, "layer " + std::to_string(d.layer) + " out of range 0..31");
-    Body* body = nullptr;
+    BodyRecord* body = nullptr;
     if (d.body) {
         body = w.body(d.body);
         if (!body) bad_collider(d.user_id, "unknown body " + std::to_string(d.body.value));
     }
     if (!finite(d.position)) bad_collider(d.user_id, "position not finite");
-    auto c = std::make_unique<Collider>();
+    auto c = std::make_unique<ColliderRecord>();
     w.build_shape(*c, d);
     c->id = w.next_id++;
     c->user_id = d.user_id;
@@ -941,7 +941,7 @@ ColliderId PhysicsWorld::create_collider(const ColliderDesc& d) {
     c->enabled = d.enabled;
     c->body = body;
     c->pose = to_bt(d.position, d.rotation);
-    Collider& ref = *c;
+    ColliderRecord& ref = *c;
     const std::uint32_t key = c->id;
     w.colliders.emplace(key, std::move(c));
     if (body) body->colliders.push_back(&ref);
@@ -950,7 +950,7 @@ ColliderId PhysicsWorld::create_collider(const ColliderDesc& d) {
 }
 
 void PhysicsWorld::destroy_collider(ColliderId id) {
-    if (Collider* c = impl_->collider(id)) impl_->destroy(*c);
+    if (ColliderRecord* c = impl_->collider(id)) impl_->destroy(*c);
 }
 
 bool PhysicsWorld::has_collider(ColliderId id) const {
@@ -958,14 +958,14 @@ bool PhysicsWorld::has_collider(ColliderId id) const {
 }
 
 void PhysicsWorld::set_enabled(ColliderId id, bool on) {
-    Collider* c = impl_->collider(id);
+    ColliderRecord* c = impl_->collider(id);
     if (!c || c->enabled == on) return;
     c->enabled = on;
     impl_->place(*c);
 }
 
 void PhysicsWorld::set_trigger(ColliderId id, bool on) {
-    Collider* c = impl_->collider(id);
+    ColliderRecord* c = impl_->collider(id);
     if (!c || c->trigger == on) return;
     c->trigger = on;
     impl_->place(*c);
@@ -973,7 +973,7 @@ void PhysicsWorld::set_trigger(ColliderId id, bool on) {
 
 void PhysicsWorld::set_layer(ColliderId id, int layer) {
     Impl& w = *impl_;
-    Collider* c = w.collider(id);
+    ColliderRecord* c = w.collider(id);
     if (!c || layer < 0 || layer >= kLayerCount || c->layer == layer) return;
     c->layer = layer;
     if (c->in_world) {
@@ -989,7 +989,7 @@ void PhysicsWorld::set_layer(ColliderId id, int layer) {
 
 void PhysicsWorld::set_collider_pose(ColliderId id, Vec3 position, Quat rotation) {
     Impl& w = *impl_;
-    Collider* c = w.collider(id);
+    ColliderRecord* c = w.collider(id);
     if (!c || !finite(position)) return;
     c->pose = to_bt(position, rotation);
     if (c->body && !c->own_object()) {
@@ -1003,7 +1003,7 @@ void PhysicsWorld::set_collider_pose(ColliderId id, Vec3 position, Quat rotation
 }
 
 Vec3 PhysicsWorld::collider_position(ColliderId id) const {
-    const Collider* c = impl_->collider(id);
+    const ColliderRecord* c = impl_->collider(id);
     return c ? to_vec(impl_->world_pose(*c).getOrigin()) : Vec3(0);
 }
 
@@ -1018,7 +1018,7 @@ constexpr float kLongestRay = 10000.0f;
 struct RayProbe : btCollisionWorld::ClosestRayResultCallback {
     std::uint32_t mask;
     bool hit_triggers;
-    const Collider* hit = nullptr;
+    const ColliderRecord* hit = nullptr;
     RayProbe(const btVector3& from, const btVector3& to, std::uint32_t m, bool t)
         : ClosestRayResultCallback(from, to), mask(m), hit_triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1028,7 +1028,7 @@ struct RayProbe : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        const Collider* c = PhysicsWorld::Impl::resolve_index(r.m_collisionObject, index);
+        const ColliderRecord* c = PhysicsWorld::Impl::resolve_index(r.m_collisionObject, index);
         if (!c || !(c->group() & mask)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
@@ -1051,7 +1051,7 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
-        const Collider* c = PhysicsWorld::Impl::resolve(other);
+        const ColliderRecord* c = PhysicsWorld::Impl::resolve(other);
         if (c && (c->group() & mask)) out.push_back(c->user_id);
         return 0;
     }

@@ -1,0 +1,62 @@
+#include "mission/text_pop_up_big.h"
+
+#include "mission/mission_text.h"
+#include "mission/pop_up_texts.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/ui/ui.h"
+
+void TextPopUpBig::describe(engine::Fields<TextPopUpBig>& f) {
+    f.field("Distext1", &TextPopUpBig::Distext1)
+        .operation("EF3", &TextPopUpBig::EF3)
+        .operation("EF4", &TextPopUpBig::EF4)
+        .operation("EF5", &TextPopUpBig::EF5)
+        .operation("MISSIONcomplete", &TextPopUpBig::MISSIONcomplete);
+}
+
+void TextPopUpBig::on_start() {
+    anim = Distext1;
+}
+
+void TextPopUpBig::show_one_of(const std::string_view* texts, int count) {
+    if (!ShowText) return;  // busy: the new text is dropped, not queued
+    int i = random().range_int(0, count);
+    Showtext(std::string(texts[i]), 0.0f, 0.0f);
+}
+
+void TextPopUpBig::EF3() {
+    show_one_of(popup_texts::kEF3, 1);
+}
+void TextPopUpBig::EF4() {
+    show_one_of(popup_texts::kEF4, 1);
+}
+void TextPopUpBig::EF5() {
+    show_one_of(popup_texts::kEF5, 1);
+}
+void TextPopUpBig::MISSIONcomplete() {
+    show_one_of(popup_texts::kMissionComplete, popup_texts::kMissionCompleteCount);
+}
+
+engine::Routine TextPopUpBig::Showtext(std::string message1, float delay, float letterPause) {
+    (void)letterPause;
+    ShowText = false;
+    auto* label = object().get_component<engine::Label>();
+    if (label) {
+        label->set_text("");
+        label->set_alpha(0);
+    }
+    if (anim)
+        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigText");
+    if (label) label->cross_fade_alpha(0.8f, 0.1f);
+    for (const std::string& ch : mission::characters_of(message1)) {
+        if (label) label->text += ch;
+        co_await engine::wait_seconds(1.0);  // also after the last letter
+    }
+    co_await engine::wait_seconds(delay);
+    if (label) label->cross_fade_alpha(0.0f, 1.1f);
+    co_await engine::wait_seconds(1.0);
+    if (anim)
+        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigTextin");
+    // Free again 0.1 s before the fade ends, so a next text may start on top of it.
+    ShowText = true;
+}
