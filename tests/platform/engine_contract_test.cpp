@@ -49,6 +49,15 @@ public:
     }
 };
 
+// Looks another object up in its creation call, as the mission controller does.
+class CreationFinder : public Component {
+public:
+    static constexpr std::string_view kType = "TestCreationFinder";
+    std::string wanted;
+    bool found = false;
+    void on_create() override { found = find(wanted) != nullptr; }
+};
+
 class SelfRemover : public Component {
 public:
     static constexpr std::string_view kType = "TestSelfRemover";
@@ -113,6 +122,15 @@ TEST_F(EngineContract, InactiveObjectIsCreatedWhenFirstSwitchedOn) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0], "r:create");
     EXPECT_EQ(log[1], "r:start");
+}
+
+TEST_F(EngineContract, CreationCallsSeeObjectsThatComeLaterInTheScene) {
+    SceneObject& first = make("First");
+    auto& finder = first.add_component<CreationFinder>();
+    finder.wanted = "Later";
+    SceneObject& later = make("Later");
+    scene().bring_into_being(std::vector<SceneObject*>{&first, &later});
+    EXPECT_TRUE(finder.found);
 }
 
 TEST_F(EngineContract, RemovalTakesEffectAfterTheRunningHandler) {
