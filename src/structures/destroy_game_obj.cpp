@@ -1,0 +1,8 @@
+#include "structures/destroy_game_obj.h"
+
+#include "platform/scene_object.h"
+
+// Matched by name, not by tag: the sea's trigger volume carries the sea's tag.
+void DestroyGameOBJ::on_collision_begin(engine::SceneObject& other) {
+    if (other.name() == "Ocean") remove(object().handle());
+}

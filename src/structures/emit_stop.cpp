@@ -1,0 +1,3 @@
+#include "structures/emit_stop.h"
+
+// Nothing to do: the type exists so that content naming it loads.
