@@ -1,6 +1,8 @@
 // `tornado sim`: runs a scene headless at a fixed frame time and reports scene
 // loads, debug lines, stored preferences and the mission figures.
 #include <charconv>
+#include <chrono>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "game/figures.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "tools/autopilot.h"
 
 namespace {
 
@@ -93,16 +96,60 @@ int run_sim(const SimOptions& o) {
     }
     double t = 0;
     const double dt = cfg.fixed_frame_seconds;
-    while (t + 1e-9 < o.seconds && !eng.quit_requested()) {
-        if (scripted) eng.set_raw_input(script.sample(t));
+    // The autopilot plays until the level is left; the run then goes on in
+    // the next scene for the rest of the seconds, as with scripted input.
+    std::unique_ptr<tools::Autopilot> pilot;
+    if (o.autopilot) pilot = std::make_unique<tools::Autopilot>(eng);
+    const auto wall_start = std::chrono::steady_clock::now();
+    double wall_level = -1;
+    // An autopilot run left at the default 10 s plays the level out: up to the
+    // 900 s after which any level gives up, and 2 s into the next scene.
+    const double seconds = pilot && o.seconds <= 10.0 ? 905.0 : o.seconds;
+    double after_level = 0;
+    while (t + 1e-9 < seconds && !eng.quit_requested() && !(pilot && pilot->finished() && after_level > 2.0)) {
+        if (pilot && pilot->finished()) after_level += dt;
+        if (pilot) pilot->steer();
+        else if (scripted) eng.set_raw_input(script.sample(t));
         eng.frame(dt);
         t += dt;
+        if (pilot) {
+            pilot->observe();
+            if (pilot->finished() && wall_level < 0)
+                wall_level = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        }
+    }
+    if (pilot) {
+        if (wall_level < 0)
+            wall_level = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        const tools::AutopilotReport& r = pilot->report();
+        if (json) {
+            event("autopilot", t,
+                  ",\"level\":\"" + json_escape(r.level) + "\",\"goals_met\":" + (r.goals_met ? "true" : "false") +
+                      ",\"goals_time\":" + num(r.goals_time) + ",\"level_clock\":" + num(r.level_clock) +
+                      ",\"level_game_time\":" + num(r.game_time) + ",\"next_scene\":\"" + json_escape(r.next_scene) +
+                      "\",\"Levelunlock\":" + std::to_string(r.levelunlock) + ",\"peak_objects\":" +
+                      std::to_string(r.peak_objects) + ",\"peak_bodies\":" + std::to_string(r.peak_bodies) +
+                      ",\"wall_seconds\":" + num(wall_level));
+        } else {
+            std::printf("autopilot in %s: goals %s", r.level.c_str(), r.goals_met ? "met" : "not met");
+            if (r.goals_met) std::printf(" after %.2f s", r.goals_time);
+            if (r.level_clock > 0) std::printf(" (clock %.0f s)", r.level_clock);
+            std::printf("; %.2f s of game time in the level, %.2f s of wall time\n", r.game_time, wall_level);
+            std::printf("          next scene: %s\n", r.next_scene.empty() ? "(none)" : r.next_scene.c_str());
+            std::printf("          Levelunlock = %d\n", static_cast<int>(r.levelunlock));
+            std::printf("          peak live objects %zu, peak rigid bodies %zu\n", r.peak_objects, r.peak_bodies);
+        }
     }
     const std::string scene = eng.scene() ? eng.scene()->name() : "";
     if (json) {
         std::string fields = ",\"scene\":\"" + json_escape(scene) + "\",\"game_time\":" + num(eng.clock().game_time) +
                              ",\"quit\":" + (eng.quit_requested() ? "true" : "false");
         for (auto& [k, v] : game_figures()) fields += ",\"" + json_escape(k) + "\":" + num(v);
+        // Where the player's tornado ended up, for scripted steering checks.
+        if (engine::SceneObject* tornado = eng.scene() ? eng.scene()->find("Tornado") : nullptr) {
+            const engine::Vec3 p = tornado->position();
+            fields += ",\"tornado_position\":[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]";
+        }
         event("end", t, fields);
     } else {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),

@@ -1,5 +1,7 @@
 #include "mission/countdown.h"
 
+#include "effects/fanrotate.h"
+
 
 #include "mission/mission_text.h"
 #include "mission/text_pop_up_big.h"
@@ -385,7 +387,7 @@ namespace {
 // The retiring funnel of the stage before: its spin-and-drift takes it away.
 void retire_funnel(const engine::ObjectHandle& stage) {
     if (engine::SceneObject* o = stage.get())
-        (void)o;  // TEMP until the spin component lands
+        if (auto* spin = o->get_component<Fanrotate>()) spin->set_enabled(true);
 }
 
 TextPopUpBig* big_popup(const engine::ObjectHandle& popup) {

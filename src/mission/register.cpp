@@ -4,6 +4,7 @@
 #include "mission/level_score_total.h"
 #include "mission/text_pop_up_big.h"
 #include "mission/text_pop_up_small.h"
+#include "mission/timer_to2.h"
 #include "platform/registry.h"
 
 void register_mission_components(engine::ComponentRegistry& r) {
@@ -12,4 +13,5 @@ void register_mission_components(engine::ComponentRegistry& r) {
     r.add<Countdown>();
     r.add<TextPopUpBig>();
     r.add<TextPopUpSmall>();
+    r.add<TimerTo2>();
 }

@@ -22,7 +22,10 @@ bool Component::is_live() const {
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
-std::string_view Component::type_name() const { return type_ ? type_->name : "?"; }
+std::string_view Component::type_name() const {
+    if (!type_) return "?";
+    return type_->name;
+}
 
 void Component::stop_all_routines() {
     Scheduler& s = scene().scheduler();

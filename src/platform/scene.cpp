@@ -179,6 +179,12 @@ void Scene::component_added(Component& c) {
     }
 }
 
+void Scene::add_system(SceneSystem* s) {
+    auto pos = std::upper_bound(system_order_.begin(), system_order_.end(), s,
+                                [](const SceneSystem* a, const SceneSystem* b) { return a->order() < b->order(); });
+    system_order_.insert(pos, s);
+}
+
 void Scene::queue_start(Component& c) {
     if (c.start_queued_) return;
     c.start_queued_ = true;

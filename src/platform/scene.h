@@ -30,6 +30,8 @@ public:
     virtual void frame(float dt) { (void)dt; }
     // Before objects marked for removal are destroyed.
     virtual void before_removals() {}
+    // Systems run in ascending order: physics before what reads its results.
+    virtual int order() const { return 50; }
 };
 
 class Scene {
@@ -79,7 +81,7 @@ public:
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
         systems_.emplace(std::type_index(typeid(T)), std::move(sys));
-        system_order_.push_back(&ref);
+        add_system(&ref);
         return ref;
     }
     template <class T>
@@ -122,6 +124,7 @@ private:
         void compact();
         void renumber();
     };
+    void add_system(SceneSystem* s);
     void queue_start(Component& c);
     void run_creation(SceneObject& o);
     void destroy_object(SceneObject& o);

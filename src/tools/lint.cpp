@@ -1,10 +1,105 @@
 #include "tools/lint.h"
+
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/content/content.h"
 #include "platform/registry.h"
+#include "tools/level_goals.h"
+#include "tools/scoring.h"
 
 namespace tools {
+
+namespace {
+
+// Objects every level is looked up for by name: the mission controller and
+// its HUD, the tornado's stage objects, the pop-ups, the debris particle set,
+// the top view's cloud cap and the five bonus sets.
+const char* const kLevelNames[] = {
+    "COUNTDOWNcontrol", "GOALholder",     "TickAnimation1", "TickAnimation2",    "TickAnimation3",
+    "TickAnimation4",   "TickAnimation5", "TickAnimation6", "TickAnimation7",    "TickAnimation8",
+    "Timer",            "SCORE",          "CountdownText",  "F2",                "F3",
+    "F4",               "F5",             "Small Vortex",   "ParticalsGroundmarksF4",
+    "DesplayTextBIG",   "DesplayTextSMALL", "DesplayTextSMALL2", "PlasticPaper", "TornadoUPPERclouds (2)",
+    "STUFFHOLER1 (1)",  "STUFFHOLER1 (2)", "STUFFHOLER1 (3)", "STUFFHOLER1 (4)", "STUFFHOLER1 (5)",
+};
+
+// HUD lines the controller finds by name, by the switch that shows them.
+const std::pair<const char*, const char*> kShownLines[] = {
+    {"fuelstationtextbool", "FuelText"}, {"Housetextbool", "HouseText"},   {"Barntextbool", "BarnText"},
+    {"Windturbinetextbool", "Windtext"}, {"SolarPaneltextbool", "solarText"}, {"PowerLinetextbool", "powerText"},
+    {"Cartextbool", "CarText"},          {"Shedtextbool", "siloText"},
+};
+
+bool is_bonus_set(const std::string& name) {
+    return name.rfind("STUFFHOLER1 (", 0) == 0;
+}
+
+struct Walk {
+    std::map<std::string, std::string> names;  // name -> pointer of its first active object
+    const engine::ObjectSpec* controller = nullptr;
+    std::string controller_pointer;
+    std::map<std::string, int> scoring;  // category -> breakables outside the bonus sets
+
+    void visit(const engine::ObjectSpec& o, const std::string& pointer, bool in_bonus) {
+        if (!o.active) return;  // lookups by name see active objects only
+        names.emplace(o.name, pointer);
+        if (o.name == "COUNTDOWNcontrol" && !controller) {
+            controller = &o;
+            controller_pointer = pointer;
+        }
+        in_bonus = in_bonus || is_bonus_set(o.name);
+        if (!in_bonus)
+            if (const engine::ComponentSpec* wd = find_component(o, "Walldestroy"))
+                for (const std::string& cat : breakable_categories(*wd)) ++scoring[cat];
+        for (std::size_t i = 0; i < o.children.size(); ++i)
+            visit(o.children[i], pointer + "/children/" + std::to_string(i), in_bonus);
+    }
+};
+
+}  // namespace
+
+void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::string>& out) {
+    const std::string& file = scene.file;
+    auto report = [&](const std::string& pointer, const std::string& what) {
+        out.push_back(file + ":" + pointer + ": " + what);
+    };
+    Walk walk;
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+        walk.visit(scene.objects[i], "/objects/" + std::to_string(i), false);
+
+    for (const char* n : kLevelNames)
+        if (!walk.names.count(n))
+            report("/objects", scene.name + " has no active object named \"" + std::string(n) + "\"");
+
+    const engine::ComponentSpec* countdown = walk.controller ? find_component(*walk.controller, "Countdown") : nullptr;
+    if (walk.controller && !countdown)
+        report(walk.controller_pointer, "\"COUNTDOWNcontrol\" carries no Countdown component");
+    if (countdown) {
+        const std::string own = "L" + std::to_string(level);
+        for (int k = 1; k <= 12; ++k) {
+            const std::string flag = "L" + std::to_string(k);
+            const bool set = bool_field(*countdown, flag);
+            if (flag == own && !set)
+                report(walk.controller_pointer, "Countdown of " + scene.name + " does not set " + own);
+            if (flag != own && set)
+                report(walk.controller_pointer, "Countdown of " + scene.name + " sets " + flag + " (another level)");
+        }
+        for (const auto& [flag, line] : kShownLines)
+            if (bool_field(*countdown, flag) && !walk.names.count(line))
+                report("/objects", scene.name + " shows " + flag + " but has no active object named \"" +
+                                       std::string(line) + "\"");
+    }
+
+    for (const LevelGoal& g : level_goals(level)) {
+        const int have = walk.scoring.count(g.counter) ? walk.scoring[g.counter] : 0;
+        if (static_cast<float>(have) < g.value)
+            report("/objects", scene.name + " holds " + std::to_string(have) + " breakable" + (have == 1 ? "" : "s") +
+                                   " scoring " + g.counter + " outside the bonus sets; its goal asks for " +
+                                   std::to_string(static_cast<int>(g.value)));
+    }
+}
 
 std::vector<std::string> lint_content(const std::string& content_dir) {
     engine::Content content(content_dir, engine::ComponentRegistry::game());
@@ -17,8 +112,9 @@ std::vector<std::string> lint_content(const std::string& content_dir) {
     }
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
-        content.scene(s, e);
+        const engine::SceneSpec* spec = content.scene(s, e);
         for (auto& l : e.lines) out.push_back(l);
+        if (int n = level_number(s); spec && n > 0) lint_level(*spec, n, out);
     }
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -39,6 +41,10 @@ public:
     // Bodies and colliders moved by code are synced into the world, the world
     // steps once, bodies write their poses back, then contacts are delivered.
     void physics_step(float dt) override;
+    int order() const override { return 0; }  // first: others read the poses it writes
+    // Objects about to be destroyed: their open trigger pairs end now, while
+    // both sides still exist, so the side that stays hears who left.
+    void before_removals() override;
 
     std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
                                        bool hit_triggers = true);
@@ -55,10 +61,22 @@ public:
     std::size_t body_count() const { return bodies_.size(); }
 
 private:
+    void sync_into_world();
+    void write_back_bodies();
+    void deliver_events();
+    void deliver(Scene::ContactKind kind, const Collider& self, const Collider& other);
+    friend class Collider;
+    friend class RigidBody;
+    void built(Collider* c);
+    void unbuilt(Collider* c);
+
     Scene& scene_;
     std::unique_ptr<PhysicsWorld> world_;
-    std::unordered_map<std::uint64_t, Collider*> colliders_;
+    std::unordered_map<std::uint64_t, Collider*> colliders_;  // by user id, built or not
+    std::vector<Collider*> built_;                            // in the world now
     std::vector<RigidBody*> bodies_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> open_triggers_;  // delivered begun, not ended
+    std::vector<ContactEvent> events_;
     std::uint64_t next_id_ = 1;
     double last_step_ms_ = 0;
 };
@@ -100,8 +118,12 @@ private:
     friend class PhysicsSystem;
     friend class Collider;
     void ensure_body();
+    PhysicsWorld* world() const;
     BodyId id_;
     std::uint64_t synced_version_ = 0;
+    std::size_t slot_ = 0;        // place in the system's body list
+    bool asleep_ = false;         // sleeping at the last write-back
+    std::vector<Collider*> attached_;  // built colliders that are part of this body
 };
 
 // The base of every collider: a trigger flag and an offset from the object.
@@ -116,21 +138,38 @@ public:
     RigidBody* attached_body() const;
     ColliderId id() const { return id_; }
     std::uint64_t user_id() const { return user_id_; }
+    // The object of the body it is part of, when it is built on one.
+    SceneObject* body_object() const { return body_object_.get(); }
     void on_enable() override;
     void on_disable() override;
+    void on_destroy() override;
 
 protected:
     virtual ColliderDesc shape() const = 0;  // kind and sizes, before the object's scale
+    // Where the shape's own origin sits in the object, before the object's scale.
+    virtual Vec3 shape_offset() const { return Vec3(0); }
 
 private:
     friend class PhysicsSystem;
     friend class RigidBody;
     void build();
     void teardown();
+    // The nearest live body on this object or above.
+    RigidBody* find_body() const;
+    // Pose for the world: relative to `body`'s object, or the world pose.
+    void placement(const RigidBody* body, Vec3& position, Quat& rotation) const;
+    void sync();
     ColliderId id_;
     std::uint64_t user_id_ = 0;
     ObjectHandle body_object_;
+    RigidBody* body_ = nullptr;
     std::uint64_t synced_version_ = 0;
+    std::size_t slot_ = 0;  // place in the system's built list
+    int built_layer_ = 0;
+    Vec3 built_scale_{1, 1, 1};
+    Vec3 placed_position_{0, 0, 0};
+    Quat placed_rotation_{1, 0, 0, 0};
+    bool warned_ = false;
 };
 
 class BoxCollider : public Collider {
@@ -182,6 +221,7 @@ public:
 
 protected:
     ColliderDesc shape() const override;
+    Vec3 shape_offset() const override;
 };
 
 void register_physics_components(ComponentRegistry& r);

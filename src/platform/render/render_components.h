@@ -228,7 +228,8 @@ private:
 class RenderSystem : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene);
-    void physics_step(float dt) override;
+    void physics_step(float dt) override;  // keeps each renderer's pose of the step before
+    int order() const override { return 100; }  // after physics has written this step's poses
     void add(MeshRenderer* r);
     void remove(MeshRenderer* r);
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }

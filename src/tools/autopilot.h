@@ -1,0 +1,66 @@
+// The autopilot plays a level the way a player would: each frame it picks the
+// nearest intact breakable that still counts towards an unmet goal and holds
+// the pointer over the on-screen control that turns the tornado towards it or
+// drives it on. Used by `tornado sim LEVELn --autopilot` and by tests that
+// check each level can be won within its clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace tools {
+
+struct AutopilotReport {
+    std::string level;          // the scene the run started in
+    bool goals_met = false;     // every goal of the level reached while in it
+    double goals_time = -1;     // game seconds from the level's start until then
+    double level_clock = 0;     // the countdown's start value; 0 for a counting-up level
+    std::string next_scene;     // the first scene loaded after the level ("" while still in it)
+    std::int32_t levelunlock = 0;
+    double game_time = 0;       // game seconds spent in the level
+    std::size_t peak_objects = 0;  // live scene objects, highest seen
+    std::size_t peak_bodies = 0;   // rigid bodies, highest seen
+};
+
+class Autopilot {
+public:
+    // Takes over the pointer of `engine`, whose scene is the level to play.
+    explicit Autopilot(engine::Engine& engine);
+
+    // Sets the pointer for the coming frame; call before each Engine::frame().
+    void steer();
+    // Follows the tally, the scene and the figures; call after each frame.
+    void observe();
+    // The level has been left (mission complete, time up, finish line).
+    bool finished() const { return !report_.next_scene.empty(); }
+    const AutopilotReport& report() const { return report_; }
+
+    // Runs the level to its end or for at most `max_seconds` of frames.
+    AutopilotReport run(double max_seconds);
+
+private:
+    bool goal_open(const std::string& category) const;
+    const std::set<std::string>& categories_of(engine::SceneObject& o);
+    engine::SceneObject* pick_target(const engine::SceneObject& tornado, float radius);
+
+    engine::Engine& engine_;
+    int level_ = 0;
+    double level_start_ = 0;
+    std::uint64_t frames_ = 0;
+    // Per object of the level, by creation sequence.
+    std::map<std::uint64_t, std::set<std::string>> categories_;
+    std::set<std::uint64_t> reached_;
+    std::uint64_t target_ = 0;
+    double target_since_ = 0;
+    float last_yaw_ = 0;
+    bool has_yaw_ = false;
+    float yaw_rate_ = 0;  // degrees per second, positive to the right
+    AutopilotReport report_;
+};
+
+}  // namespace tools

@@ -1,0 +1,80 @@
+#include "tools/scoring.h"
+
+#include "platform/registry.h"
+
+namespace tools {
+
+namespace {
+
+const char* const kCounters[] = {"House",        "Barn",      "Shed",     "Windturbine", "fuelstation", "SolarPanel",
+                                 "Bus",          "Truck",     "Car",      "StormChasers", "PowerLine",   "Tracktor",
+                                 "AirPlane",     "Harvester", "Sheep",    "Cows"};
+
+void collect(const engine::ObjectSpec& o, std::set<std::string>& out, std::set<const engine::ObjectSpec*>& visiting);
+
+void collect_lists(const engine::ComponentSpec& wd, std::set<std::string>& out,
+                   std::set<const engine::ObjectSpec*>& visiting) {
+    for (const engine::FieldValue& v : wd.values) {
+        if (!v.field) continue;
+        const std::string& n = v.field->name;
+        if (n != "WindowExp" && n != "Wall" && n != "DestroyPopup") continue;
+        if (const auto* list = std::get_if<engine::TemplateList>(&v.data))
+            for (const engine::TemplateRef& t : *list)
+                if (t.spec) collect(*t.spec, out, visiting);
+    }
+}
+
+void collect(const engine::ObjectSpec& o, std::set<std::string>& out, std::set<const engine::ObjectSpec*>& visiting) {
+    // A template that (through its pieces) brings itself into being again is
+    // followed once.
+    if (!visiting.insert(&o).second) return;
+    for (const engine::ComponentSpec& c : o.components) {
+        if (!c.type) continue;
+        if (c.type->name == "AddPoints") {
+            for (const char* k : kCounters)
+                if (bool_field(c, k)) out.insert(k);
+        } else if (c.type->name == "Walldestroy") {
+            collect_lists(c, out, visiting);
+        }
+    }
+    for (const engine::ObjectSpec& child : o.children) collect(child, out, visiting);
+}
+
+}  // namespace
+
+std::set<std::string> template_categories(const engine::ObjectSpec& root) {
+    std::set<std::string> out;
+    std::set<const engine::ObjectSpec*> visiting;
+    collect(root, out, visiting);
+    return out;
+}
+
+std::set<std::string> breakable_categories(const engine::ComponentSpec& walldestroy) {
+    std::set<std::string> out;
+    std::set<const engine::ObjectSpec*> visiting;
+    collect_lists(walldestroy, out, visiting);
+    return out;
+}
+
+std::set<std::string> list_categories(const engine::TemplateList& list) {
+    std::set<std::string> out;
+    for (const engine::TemplateRef& t : list)
+        if (t.spec)
+            for (const std::string& c : template_categories(*t.spec)) out.insert(c);
+    return out;
+}
+
+const engine::ComponentSpec* find_component(const engine::ObjectSpec& o, const std::string& type) {
+    for (const engine::ComponentSpec& c : o.components)
+        if (c.type && c.type->name == type) return &c;
+    return nullptr;
+}
+
+bool bool_field(const engine::ComponentSpec& c, const std::string& name) {
+    for (const engine::FieldValue& v : c.values)
+        if (v.field && v.field->name == name)
+            if (const bool* b = std::get_if<bool>(&v.data)) return *b;
+    return false;
+}
+
+}  // namespace tools

@@ -1,0 +1,29 @@
+// The headless runner with scripted input drives the tornado through the
+// same steering code as a touch: holding FORWARD moves it forward.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+
+namespace {
+
+TEST(UserControlSim, ScriptedForwardHoldMovesTheTornadoForward) {
+    const std::string src = TORNADO_SOURCE_DIR;
+    const std::string cmd = std::string(TORNADO_BINARY) + " sim test_steer --seconds 4 --json --input " + src +
+                            "/tests/content/input/steer_forward.txt --overlay " + src + "/tests/content";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    ASSERT_EQ(pclose(p), 0) << out;
+    std::smatch m;
+    const std::regex pos(R"re("tornado_position":\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\])re");
+    ASSERT_TRUE(std::regex_search(out, m, pos)) << out;
+    const float x = std::stof(m[1]), z = std::stof(m[3]);
+    EXPECT_GT(z, 50.0f) << out;  // started at z = 40
+    EXPECT_NEAR(x, 0.0f, 0.5f) << out;
+}
+
+}  // namespace
