@@ -31,5 +31,7 @@ struct PlayOptions {
     std::string screenshot;
     int frames = 60;
     int width = 1280, height = 720;
+    bool fullscreen = false;
+    float volume = 1.0f;
 };
 int run_play(const PlayOptions& o);

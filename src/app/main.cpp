@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
     std::string size;
     play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
+    play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+    play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(CLI::Range(0.0f, 1.0f));
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");

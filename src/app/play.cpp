@@ -19,6 +19,8 @@ int run_play(const PlayOptions& o) {
     GameWindowOptions options;
     options.window.width = o.width;
     options.window.height = o.height;
+    options.window.fullscreen = o.fullscreen;
+    options.volume = o.volume;
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;

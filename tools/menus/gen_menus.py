@@ -131,6 +131,10 @@ def menu_scene(name, description):
 def score_scene():
     canvas = obj("Canvas", [rect(stretch=True), image(SKY)], [
         obj("Title", [rect(anchor=(0.5, 0), offset=(0, 60), size=(700, 100)), label("Finish!", 72, PALE)]),
+        # The run's time as the finish line stored it, counted up from 0.
+        obj("TimeCaption", [rect(anchor=(0.5, 0.5), offset=(0, -70), size=(600, 50)), label("Your time (seconds)", 32, PALE)]),
+        obj("RunTime", [rect(anchor=(0.5, 0.5), offset=(0, 10), size=(600, 110)), label("0", 96, PALE),
+                        {"type": "LevelScoreTotal"}]),
         button("BackToMenu", "Back to menu", (0.5, 1), (0, -80), (280, 64), (0.85, 0.85, 0.88, 1),
                binding("ScoreShell", "LevelShell", "DoneSinking"), text_color=INK),
     ])

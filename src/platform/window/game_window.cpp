@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/content/content.h"
+#include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
@@ -40,6 +41,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     g->engine_ = std::make_unique<Engine>(options.engine);
     Engine& e = *g->engine_;
     if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
+    e.audio().set_master_volume(options.volume);
     e.url_opener = open_url_with_desktop;
     e.input_mapper = [raw = g.get()](const RawInput& in) { return raw->map_input(in); };
 
@@ -163,7 +165,12 @@ void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t 
     frame_.overlay_lines.emplace_back(line);
     std::snprintf(line, sizeof line, "live objects %zu", engine_->scene() ? engine_->scene()->object_count() : 0);
     frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "physics + logic %.2f ms (%llu steps)", update_ms_,
+    auto* physics = engine_->scene() ? engine_->scene()->find_system<PhysicsSystem>() : nullptr;
+    std::snprintf(line, sizeof line, "live bodies %zu", physics ? physics->body_count() : 0);
+    frame_.overlay_lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "physics step %.2f ms", physics ? physics->last_step_ms() : 0.0);
+    frame_.overlay_lines.emplace_back(line);
+    std::snprintf(line, sizeof line, "frame update %.2f ms (%llu steps)", update_ms_,
                   static_cast<unsigned long long>(steps));
     frame_.overlay_lines.emplace_back(line);
     if (engine_->clock().time_scale == 0.0f) frame_.overlay_lines.emplace_back("paused");

@@ -19,6 +19,7 @@ struct GameWindowOptions {
     EngineConfig engine;
     std::string scene;     // empty: the project's start scene
     bool sound = true;     // false: record plays instead of opening a device
+    float volume = 1.0f;   // master volume, 0 to 1
 };
 
 class GameWindow {
