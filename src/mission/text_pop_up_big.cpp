@@ -1,6 +1,6 @@
 #include "mission/text_pop_up_big.h"
 
-#include "mission/mission_text.h"
+#include "mission/pop_up_routine.h"
 #include "mission/pop_up_texts.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -37,26 +37,8 @@ void TextPopUpBig::MISSIONcomplete() {
     show_one_of(popup_texts::kMissionComplete, popup_texts::kMissionCompleteCount);
 }
 
+// One letter a second on the own label, framed by the animation states.
 engine::Routine TextPopUpBig::Showtext(std::string message1, float delay, float letterPause) {
     (void)letterPause;
-    ShowText = false;
-    auto* label = object().get_component<engine::Label>();
-    if (label) {
-        label->set_text("");
-        label->set_alpha(0);
-    }
-    if (anim)
-        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigText");
-    if (label) label->cross_fade_alpha(0.8f, 0.1f);
-    for (const std::string& ch : mission::characters_of(message1)) {
-        if (label) label->text += ch;
-        co_await engine::wait_seconds(1.0);  // also after the last letter
-    }
-    co_await engine::wait_seconds(delay);
-    if (label) label->cross_fade_alpha(0.0f, 1.1f);
-    co_await engine::wait_seconds(1.0);
-    if (anim)
-        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigTextin");
-    // Free again 0.1 s before the fade ends, so a next text may start on top of it.
-    ShowText = true;
+    return mission::type_out(*this, ShowText, {object().handle(), anim, 1.0}, std::move(message1), delay);
 }

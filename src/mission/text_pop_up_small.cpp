@@ -1,6 +1,6 @@
 #include "mission/text_pop_up_small.h"
 
-#include "mission/mission_text.h"
+#include "mission/pop_up_routine.h"
 #include "mission/pop_up_texts.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -57,48 +57,14 @@ void TextPopUpSmall::timeUp() {
     warn_one_of(popup_texts::kTimeUp, 1);
 }
 
+// 0.3 s a letter on the own label, framed by the animation states.
 engine::Routine TextPopUpSmall::Showtext(std::string message1, float delay, float letterPause) {
     (void)letterPause;
-    ShowText = false;
-    auto* label = object().get_component<engine::Label>();
-    if (label) {
-        label->set_text("");
-        label->set_alpha(0);
-    }
-    if (anim)
-        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigText");
-    if (label) label->cross_fade_alpha(0.8f, 0.1f);
-    for (const std::string& ch : mission::characters_of(message1)) {
-        if (label) label->text += ch;
-        co_await engine::wait_seconds(0.3);
-    }
-    co_await engine::wait_seconds(delay);
-    if (label) label->cross_fade_alpha(0.0f, 1.1f);
-    co_await engine::wait_seconds(1.0);
-    if (anim)
-        if (auto* a = anim->get_component<engine::Animator>()) a->play("BigTextin");
-    ShowText = true;
+    return mission::type_out(*this, ShowText, {object().handle(), anim, 0.3}, std::move(message1), delay);
 }
 
-engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay,
-                                              float letterPause) {
+// The time warnings: 0.15 s a letter on the second label, no animation states.
+engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay, float letterPause) {
     (void)letterPause;
-    ShowText2 = false;
-    // The label is looked up again after each wait: the second label may be gone.
-    auto label = [this]() -> engine::Label* {
-        return Distext2 ? Distext2->get_component<engine::Label>() : nullptr;
-    };
-    if (auto* l = label()) {
-        l->set_text("");
-        l->set_alpha(0);
-        l->cross_fade_alpha(0.8f, 0.1f);
-    }
-    for (const std::string& ch : mission::characters_of(message1)) {
-        if (auto* l = label()) l->text += ch;
-        co_await engine::wait_seconds(0.15);
-    }
-    co_await engine::wait_seconds(delay);
-    if (auto* l = label()) l->cross_fade_alpha(0.0f, 1.1f);
-    co_await engine::wait_seconds(1.0);
-    ShowText2 = true;
+    return mission::type_out(*this, ShowText2, {Distext2, {}, 0.15}, std::move(message1), delay);
 }
