@@ -6,35 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/slot_table.h"
+
 namespace engine {
 
 class SceneObject;
 
 // Slot table shared by every scene of one engine, so handles stay valid (and
 // read empty) across scene loads.
-class ObjectTable {
-public:
-    struct Key {
-        std::uint32_t index = 0;
-        std::uint32_t generation = 0;
-    };
-    Key add(SceneObject* object);
-    void remove(Key key);
-    SceneObject* get(Key key) const {
-        if (key.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[key.index];
-        return s.generation == key.generation ? s.object : nullptr;
-    }
-    std::size_t live() const { return slots_.size() - free_.size(); }
-
-private:
-    struct Slot {
-        SceneObject* object = nullptr;
-        std::uint32_t generation = 1;
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
-};
+using ObjectTable = SlotTable<SceneObject>;
 
 class ObjectHandle {
 public:

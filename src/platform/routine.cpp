@@ -14,14 +14,14 @@ void Routine::promise_type::attach() {
     owner->routines_ = this;
     scheduler = &owner->scene().scheduler();
     clock = &owner->engine().clock();
-    slot = scheduler->add_slot(this);
+    scheduler->add_slot(this);
 }
 
 void Routine::promise_type::detach() {
     if (prev) prev->next = next;
     else owner->routines_ = next;
     if (next) next->prev = prev;
-    scheduler->free_slot(slot);
+    scheduler->free_slot(this);
 }
 
 namespace {
@@ -55,28 +55,13 @@ void NextFrame::await_suspend(RoutineHandle h) const noexcept {
 Scheduler::~Scheduler() = default;
 
 
-std::uint32_t Scheduler::add_slot(Routine::promise_type* p) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    slots_[index].promise = p;
-    p->generation = slots_[index].generation;
-    ++live_;
-    return index;
+void Scheduler::add_slot(Routine::promise_type* p) {
+    auto key = slots_.add(p);
+    p->slot = key.index;
+    p->generation = key.generation;
 }
 
-void Scheduler::free_slot(std::uint32_t slot) {
-    Slot& s = slots_[slot];
-    s.promise = nullptr;
-    ++s.generation;
-    free_.push_back(slot);
-    --live_;
-}
+void Scheduler::free_slot(const Routine::promise_type* p) { slots_.remove({p->slot, p->generation}); }
 
 namespace {
 struct FarLater {
@@ -137,8 +122,8 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
         if (!std::is_sorted(scratch_.begin(), scratch_.end(), earlier))
             std::sort(scratch_.begin(), scratch_.end(), earlier);
         for (const Entry& e : scratch_) {
-            const Slot& s = slots_[e.slot];
-            if (s.generation != e.generation || !s.promise) {
+            Routine::promise_type* p = slots_.get({e.slot, e.generation});
+            if (!p) {
                 --waiting_;  // stopped since
                 continue;
             }
@@ -148,7 +133,6 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
                 continue;
             }
             --waiting_;
-            Routine::promise_type* p = s.promise;
             running_ = p;
             RoutineHandle::from_promise(*p).resume();
             running_ = nullptr;

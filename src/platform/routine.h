@@ -18,6 +18,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/slot_table.h"
+
 namespace engine {
 
 class Component;
@@ -81,8 +83,9 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    std::uint32_t add_slot(Routine::promise_type* p);
-    void free_slot(std::uint32_t slot);
+    // Registers a routine; its promise keeps the slot and generation.
+    void add_slot(Routine::promise_type* p);
+    void free_slot(const Routine::promise_type* p);
 
     // `now` is the game time of the caller's clock; `frame` the current frame.
     void wait(Routine::promise_type* p, double wake_time, std::uint64_t min_frame);
@@ -92,7 +95,7 @@ public:
 
     Routine::promise_type* running() const { return running_; }
     std::size_t waiting() const { return waiting_; }
-    std::size_t live_routines() const { return live_; }
+    std::size_t live_routines() const { return slots_.live(); }
 
     // Destroys a routine's coroutine frame, unless it is the one running now,
     // which is marked and ends at its next wait.
@@ -105,10 +108,6 @@ private:
         std::uint32_t min_frame;  // low bits of the first frame it may resume in
         std::uint32_t slot;
         std::uint32_t generation;
-    };
-    struct Slot {
-        Routine::promise_type* promise = nullptr;
-        std::uint32_t generation = 1;
     };
     // Waits are kept in a ring of buckets 1/64 s wide covering the next 8 s
     // (O(1) per wait, no allocation once the buckets have grown), with a heap
@@ -123,10 +122,8 @@ private:
     std::vector<Entry> scratch_;
     std::vector<Entry> leftover_;
     std::size_t waiting_ = 0;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotTable<Routine::promise_type> slots_;
     std::uint32_t seq_ = 0;
-    std::size_t live_ = 0;
     Routine::promise_type* running_ = nullptr;
 };
 

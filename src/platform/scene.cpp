@@ -58,14 +58,7 @@ void Scene::destroy_all() {
             for (auto& c : o->components_) c->stop_all_routines();
     for (auto& o : objects_)
         if (o)
-            for (auto& c : o->components_) {
-                if (c->live_) {
-                    c->live_ = false;
-                    c->on_disable();
-                }
-                c->on_destroy();
-                c->destroyed_ = true;
-            }
+            for (auto& c : o->components_) retire(*c);
     // Systems may hold engine resources tied to components (bodies); drop them
     // before the objects.
     system_order_.clear();
@@ -78,6 +71,18 @@ void Scene::destroy_all() {
     start_queue_.clear();
     remove_now_.clear();
     remove_later_.clear();
+}
+
+// A component leaving for good: switched off (engine components give back
+// what they hold), told it is destroyed, and never called again.
+void Scene::retire(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        c.on_disable();
+    }
+    c.on_destroy();
+    c.destroyed_ = true;
+    c.dispatch_ = false;
 }
 
 SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
@@ -322,13 +327,7 @@ void Scene::destroy_object(SceneObject& root) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
-            if (c->live_) {
-                c->live_ = false;
-                c->on_disable();
-            }
-            c->on_destroy();
-            c->destroyed_ = true;
-            c->dispatch_ = false;
+            retire(*c);
             if (c->type().calls & kCallFrame) frame_list_.erase(c.get());
             if (c->type().calls & kCallStep) step_list_.erase(c.get());
         }

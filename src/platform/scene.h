@@ -125,6 +125,7 @@ private:
         void renumber();
     };
     void add_system(SceneSystem* s);
+    void retire(Component& c);
     void queue_start(Component& c);
     void run_creation(SceneObject& o);
     void destroy_object(SceneObject& o);

@@ -40,8 +40,8 @@ void ForceField::on_step(float) {
         Vec3 accel(0);
         if (d > 1e-3f) {
             out /= d;
-            const float rim = d / radius;  // stronger pull towards the rim, none on the axis
-            accel -= out * (pull * rim);
+            const float rim = d / radius;  // the pull grows towards the rim
+            accel -= out * (pull * (0.4f + 0.6f * rim));
             // Round the axis: up x out gives the clockwise tangent seen from above
             // in our left-handed frame.
             const Vec3 tangent(out.z, 0, -out.x);

@@ -16,7 +16,7 @@ class ForceField : public Component {
 public:
     static constexpr std::string_view kType = "ForceField";
     float radius = 20.0f;  // metres from the axis (and from the object) where the wind acts
-    float pull = 10.0f;    // towards the axis, metres per second squared at the rim
+    float pull = 10.0f;    // towards the axis, metres per second squared at the rim (40 % on the axis)
     float swirl = 15.0f;   // round the axis (clockwise seen from above), m/s^2
     float lift = 12.0f;    // upwards while below `top`, m/s^2
     float top = 30.0f;     // height above the object where lifting stops
