@@ -89,6 +89,7 @@ Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
             if (auto* cd = c->get_component<Countdown>(); cd && cd->CountDOWNtimer) report_.level_clock = cd->SetTIMEtogo;
     }
     level_start_ = engine_.clock().game_time;
+    trace_ = std::getenv("TORNADO_AUTOPILOT_TRACE") != nullptr;
 }
 
 bool Autopilot::goal_open(const std::string& category) const {
@@ -202,13 +203,17 @@ void Autopilot::steer() {
             // sliding between the controls does.
             tag = frames_ % 2 ? turn : "FORWARD";
     }
-    if (std::getenv("TORNADO_AUTOPILOT_TRACE") && frames_ % 60 == 0)
-        std::fprintf(stderr, "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f: %s %.1f m at %.0f, %s, %.1f m/s\n",
+    // TORNADO_AUTOPILOT_TRACE=1 prints what it is doing once a second.
+    if (trace_ && frames_ % 60 == 0) {
+        std::string goals;
+        for (const LevelGoal& g : level_goals(level_))
+            goals += " " + g.counter + " " + std::to_string(static_cast<int>(tally(g.counter))) + "/" +
+                     std::to_string(static_cast<int>(g.value));
+        std::fprintf(stderr, "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f: %s %.1f m at %.0f, %s, %.1f m/s;%s\n",
                      engine_.clock().game_time, tornado->position().x, tornado->position().z, yaw, yaw_rate_,
                      target->name().c_str(), flat_distance(target->position(), tornado->position()), angle, tag,
-                     glm::length(velocity));
-    if (std::getenv("TORNADO_AUTOPILOT_TRACE") && frames_ % 60 == 0)
-        std::fprintf(stderr, "   tally House %.0f Car %.0f Windturbine %.0f Shed %.0f\n", Countdown::House, Countdown::Car, Countdown::Windturbine, Countdown::Shed);
+                     glm::length(velocity), goals.c_str());
+    }
 
     // Hold the pointer where the control shows on screen, as a thumb would.
     engine::Vec2 screen(1280, 720);

@@ -60,6 +60,7 @@ private:
     float last_yaw_ = 0;
     bool has_yaw_ = false;
     float yaw_rate_ = 0;  // degrees per second, positive to the right
+    bool trace_ = false;
     AutopilotReport report_;
 };
 

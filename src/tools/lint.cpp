@@ -41,20 +41,26 @@ struct Walk {
     const engine::ObjectSpec* controller = nullptr;
     std::string controller_pointer;
     std::map<std::string, int> scoring;  // category -> breakables outside the bonus sets
+    // Steering components, which choose the bonus set by the level flag.
+    std::vector<std::pair<const engine::ComponentSpec*, std::string>> steering;
 
-    void visit(const engine::ObjectSpec& o, const std::string& pointer, bool in_bonus) {
+    // `pointer` is the top-level entry of the file that holds the object (a
+    // template instance's objects have no place of their own in the file);
+    // `path` names the object from there.
+    void visit(const engine::ObjectSpec& o, const std::string& pointer, const std::string& path, bool in_bonus) {
         if (!o.active) return;  // lookups by name see active objects only
         names.emplace(o.name, pointer);
         if (o.name == "COUNTDOWNcontrol" && !controller) {
             controller = &o;
-            controller_pointer = pointer;
+            controller_pointer = pointer + ": \"" + path + "\"";
         }
+        if (const engine::ComponentSpec* uc = find_component(o, "UserControl"))
+            steering.emplace_back(uc, pointer + ": \"" + path + "\"");
         in_bonus = in_bonus || is_bonus_set(o.name);
         if (!in_bonus)
             if (const engine::ComponentSpec* wd = find_component(o, "Walldestroy"))
                 for (const std::string& cat : breakable_categories(*wd)) ++scoring[cat];
-        for (std::size_t i = 0; i < o.children.size(); ++i)
-            visit(o.children[i], pointer + "/children/" + std::to_string(i), in_bonus);
+        for (const engine::ObjectSpec& child : o.children) visit(child, pointer, path + "/" + child.name, in_bonus);
     }
 };
 
@@ -67,7 +73,7 @@ void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::stri
     };
     Walk walk;
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        walk.visit(scene.objects[i], "/objects/" + std::to_string(i), false);
+        walk.visit(scene.objects[i], "/objects/" + std::to_string(i), scene.objects[i].name, false);
 
     for (const char* n : kLevelNames)
         if (!walk.names.count(n))
@@ -76,16 +82,20 @@ void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::stri
     const engine::ComponentSpec* countdown = walk.controller ? find_component(*walk.controller, "Countdown") : nullptr;
     if (walk.controller && !countdown)
         report(walk.controller_pointer, "\"COUNTDOWNcontrol\" carries no Countdown component");
-    if (countdown) {
+    // The controller picks its goals, and the steering its bonus set and play
+    // counter, by the one level flag they set.
+    auto check_flags = [&](const engine::ComponentSpec& c, const std::string& where, const std::string& type) {
         const std::string own = "L" + std::to_string(level);
         for (int k = 1; k <= 12; ++k) {
             const std::string flag = "L" + std::to_string(k);
-            const bool set = bool_field(*countdown, flag);
-            if (flag == own && !set)
-                report(walk.controller_pointer, "Countdown of " + scene.name + " does not set " + own);
-            if (flag != own && set)
-                report(walk.controller_pointer, "Countdown of " + scene.name + " sets " + flag + " (another level)");
+            const bool set = bool_field(c, flag);
+            if (flag == own && !set) report(where, type + " of " + scene.name + " does not set " + own);
+            if (flag != own && set) report(where, type + " of " + scene.name + " sets " + flag + " (another level)");
         }
+    };
+    for (const auto& [uc, where] : walk.steering) check_flags(*uc, where, "UserControl");
+    if (countdown) {
+        check_flags(*countdown, walk.controller_pointer, "Countdown");
         for (const auto& [flag, line] : kShownLines)
             if (bool_field(*countdown, flag) && !walk.names.count(line))
                 report("/objects", scene.name + " shows " + flag + " but has no active object named \"" +

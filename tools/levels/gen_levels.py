@@ -54,6 +54,8 @@ PALETTE = {
     "BusYellow":     {"color": [0.98, 0.72, 0.10, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "HillGreen":     {"color": [0.40, 0.58, 0.30, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "FinishFlag":    {"color": [0.95, 0.20, 0.20, 1], "blend": "opaque", "lit": False, "emissive": 0.6},
+    "CloudCap":      {"color": [0.80, 0.81, 0.85, 0.30], "blend": "transparent", "lit": True, "emissive": 0.1},
+    "CloudCapDark":  {"color": [0.45, 0.46, 0.50, 0.35], "blend": "transparent", "lit": True, "emissive": 0},
     "HudTick":       {"color": [0.35, 0.90, 0.40, 1], "blend": "opaque", "lit": False, "emissive": 1},
 }
 
@@ -142,7 +144,7 @@ def cleanup(life):
 def piece(name, kind, mat, pos, size, rot=None, mass=1.0, life=14.0, extra=None):
     """A debris piece: a body with a box collider on the debris layer."""
     comps = [mesh_comp(kind, mat),
-             {"type": "RigidBody", "mass": mass, "drag": 0.1, "angular_drag": 0.2},
+             {"type": "RigidBody", "mass": mass, "drag": 0.5, "angular_drag": 0.2},
              {"type": "BoxCollider"}] + cleanup(life) + (extra or [])
     return obj(name, pos, rot, size, comps, layer="Debris")
 
@@ -171,21 +173,21 @@ def template(name, root):
 def funnel_stage(name, s, dele, spin):
     """One intensity stage: layered inverted cones around the vortex axis, a
     dust skirt at the ground and a few swirling chunks that show the spin."""
-    h = 30.0 * s
+    h = 28.0 * s
     cones = [
-        mesh("Core", "cone", "TornadoInner", [0, h * 0.5, 0], [3.0 * s, h, 3.0 * s], [180, 0, 0], shadow=False),
-        mesh("Wall", "cone", "TornadoCore", [0, h * 0.55, 0], [7.0 * s, h * 1.05, 7.0 * s], [180, 0, 0], shadow=False),
+        mesh("Core", "cone", "TornadoInner", [0, h * 0.5, 0], [3.5 * s, h, 3.5 * s], [180, 0, 0], shadow=False),
+        mesh("Wall", "cone", "TornadoCore", [0, h * 0.55, 0], [6.5 * s, h * 1.05, 6.5 * s], [180, 0, 0], shadow=False),
         mesh("Outer", "cone", "TornadoOuter", [0, h * 0.62, 0], [12.0 * s, h * 0.95, 12.0 * s], [180, 0, 0]),
-        mesh("Haze", "cone", "TornadoHaze", [0, h * 0.7, 0], [18.0 * s, h * 0.75, 18.0 * s], [180, 0, 0], shadow=False),
-        mesh("Skirt", "sphere", "Dust", [0, 1.2 * s, 0], [12.0 * s, 3.0 * s, 12.0 * s], shadow=False),
-        mesh("SkirtDark", "sphere", "DustDark", [0, 0.6 * s, 0], [7.0 * s, 1.8 * s, 7.0 * s], shadow=False),
+        mesh("Haze", "cone", "TornadoHaze", [0, h * 0.72, 0], [18.0 * s, h * 0.7, 18.0 * s], [180, 0, 0], shadow=False),
+        mesh("Skirt", "sphere", "Dust", [0, 1.2 * s, 0], [11.0 * s, 3.0 * s, 11.0 * s], shadow=False),
+        mesh("SkirtDark", "sphere", "DustDark", [0, 0.6 * s, 0], [6.0 * s, 1.8 * s, 6.0 * s], shadow=False),
     ]
     rnd = random.Random(sum(map(ord, name)))
     chunks = []
     for i in range(10):
         a = i * 36 + rnd.uniform(-10, 10)
         y = rnd.uniform(2, h * 0.8)
-        rad = (1.8 + y / h * 6.0) * s
+        rad = (1.5 + y / h * 4.0) * s
         mat = rnd.choice(["DebrisWood", "DebrisPaper", "DebrisPlastic", "DustDark"])
         sz = rnd.uniform(0.4, 0.9) * s
         chunks.append(mesh("Bit%d" % i, "box", mat,
@@ -211,14 +213,14 @@ def control(name, tag, sx, sy, arrow_rot):
                 [mesh_comp("cone", "ControlArrow", False)])
     stem = obj("Stem", [0, 0, -0.015], [0, 0, arrow_rot], None, children=[
         mesh("Bar", "box", "ControlArrow", [0, -0.16, 0], [0.07, 0.14, 0.02], shadow=False)])
+    pad = mesh("Pad", "box", "ControlPad", [0, 0, 0], [0.5, 0.5, 0.01], shadow=False)
     return obj(name, pos, None, None,
-               [mesh_comp("box", "ControlPad", False),
-                {"type": "BoxCollider", "is_trigger": True, "size": [0.5, 0.5, 0.04]}],
-               [arrow, stem], tag=tag, layer="Controls")
+               [{"type": "BoxCollider", "is_trigger": True, "size": [0.5, 0.5, 0.04]}],
+               [pad, arrow, stem], tag=tag, layer="Controls")
 
 
 def tornado_template():
-    cam = obj("Main Camera", [0, 56, -30], [58, 0, 0], None,
+    cam = obj("Main Camera", [0, 80, -56], [52, 0, 0], None,
               [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200}],
               [control("FORWARD", "FORWARD", 0.80, -0.42, 0),
                control("BACK", "BACK", 0.80, -0.80, 180),
@@ -231,14 +233,14 @@ def tornado_template():
         obj("SkySpecialforces", [0, 0, 0], tag="SkySpecialforces", layer="Volumes",
             comps=[{"type": "CapsuleCollider", "is_trigger": True, "radius": 18, "height": 70,
                     "center": [0, 26, 0]}]),
-        obj("high", [0, 27, 0], tag="high", layer="Volumes",
+        obj("high", [0, 25, 0], tag="high", layer="Volumes",
             comps=[{"type": "SphereCollider", "is_trigger": True, "radius": 6}]),
         # Turbine blades torn loose and carried up break apart here.
-        obj("Shredder", [0, 22, 0], tag="Gen1", layer="Volumes",
+        obj("Shredder", [0, 18, 0], tag="Gen1", layer="Volumes",
             comps=[{"type": "SphereCollider", "is_trigger": True, "radius": 7}]),
         obj("DebrisSwirl", [0, 0, 0],
-            comps=[{"type": "ForceField", "radius": 24, "pull": 14, "swirl": 22, "lift": 16,
-                    "top": 30, "layers": ["Debris"]}]),
+            comps=[{"type": "ForceField", "radius": 24, "pull": 16, "swirl": 9, "lift": 14,
+                    "top": 28, "layers": ["Debris"]}]),
     ]
     stages = [funnel_stage("F2", 1.0, "Dele25", 260), funnel_stage("F3", 1.25, "Dele25", 240),
               funnel_stage("F4", 1.5, "Dele35", 220), funnel_stage("F5", 1.8, "Dele35", 200)]
@@ -256,14 +258,16 @@ def tornado_template():
              "size": 2.0, "size_end": 5.0, "color": [0.45, 0.37, 0.28, 0.85], "color_end": [0.45, 0.37, 0.28, 0],
              "shape_radius": 8, "max_particles": 500}]),
     ]
-    clouds = [mesh("Cap", "sphere", "StormCloud", [0, 34, 0], [60, 7, 60], shadow=False),
-              mesh("CapLow", "sphere", "StormCloud", [0, 31, 0], [26, 5, 26], shadow=False)]
+    # The cap rings the top of the funnel, open in the middle so the top view
+    # looks down into the vortex.
+    clouds = []
     rnd = random.Random(7)
-    for i in range(7):
-        a = math.radians(i * 51.4)
-        clouds.append(mesh("Puff%d" % i, "sphere", "Cloud",
-                           [30 * math.cos(a), 35 + rnd.uniform(-1, 2), 30 * math.sin(a)],
-                           [rnd.uniform(18, 26), rnd.uniform(5, 8), rnd.uniform(18, 26)], shadow=False))
+    for i in range(18):
+        a = math.radians(i * 20 + rnd.uniform(-6, 6))
+        r = rnd.uniform(22, 32)
+        clouds.append(mesh("Puff%d" % i, "sphere", "CloudCapDark" if i % 3 == 0 else "CloudCap",
+                           [r * math.cos(a), 29 + rnd.uniform(-1.5, 1.5), r * math.sin(a)],
+                           [rnd.uniform(12, 17), rnd.uniform(3, 5), rnd.uniform(12, 17)], shadow=False))
     cap = obj("TornadoUPPERclouds (2)", [0, 0, 0],
               comps=[{"type": "Fanrotate", "tank": True, "turnspeed": 12}], children=clouds)
     root = obj("Tornado", [0, 0, 0], comps=[
@@ -787,12 +791,25 @@ def bonus_sets(lv, spots, rnd):
     lv.house(x + 26, z, 0, "WallBlue", into=5)
 
 
-def trees(lv, rnd, area, count, kinds=("Tree", "Pine"), avoid=()):
+def near_path(x, z, points, half_width):
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        dx, dz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+        if math.hypot(x - (ax + t * dx), z - (az + t * dz)) < half_width:
+            return True
+    return False
+
+
+def trees(lv, rnd, area, count, kinds=("Tree", "Pine"), avoid=(), paths=()):
+    """Trees scattered over `area`, clear of the `avoid` squares (x, z, half
+    size) and of the roads and rivers in `paths` (points, half width)."""
     (x0, z0, x1, z1) = area
     placed = 0
     while placed < count:
         x, z = rnd.uniform(x0, x1), rnd.uniform(z0, z1)
         if any(abs(x - ax) < ar and abs(z - az) < ar for ax, az, ar in avoid):
+            continue
+        if any(near_path(x, z, pts, hw) for pts, hw in paths):
             continue
         lv.put(rnd.choice(kinds), x, z, rnd.uniform(0, 360), scale=rnd.uniform(0.8, 1.3))
         placed += 1
@@ -812,8 +829,10 @@ def level1():
     lv.deco(patch("FieldPlowed", "FieldPlowed", 120, -40, 100, 110, -8))
     lv.deco(patch("FieldGreen", "FieldGreen", 100, 140, 130, 70, 3))
     lv.deco(patch("Meadow", "GrassDry", -120, -130, 110, 80, 0))
-    lv.deco(path("DirtRoad", "Dirt", [(-300, -60), (-120, -40), (-20, 0), (40, 40), (120, 70), (300, 90)], 7))
-    lv.deco(path("FarmTrack", "Dirt", [(-20, 0), (-10, 60), (-30, 130)], 4, 0.06))
+    road = [(-300, -60), (-120, -40), (-20, 0), (40, 40), (120, 70), (300, 90)]
+    track = [(-20, 0), (-10, 60), (-30, 130)]
+    lv.deco(path("DirtRoad", "Dirt", road, 7))
+    lv.deco(path("FarmTrack", "Dirt", track, 4, 0.06))
     lv.deco(mesh("Pond", "cylinder", "Water", [50, 0.02, -70], [46, 0.1, 30], shadow=False))
     lv.deco(mesh("PondBank", "cylinder", "Sand", [50, 0.01, -70], [52, 0.08, 36], shadow=False))
     lv.deco(fence("FenceNorth", (-60, 20), (20, 28), 12))
@@ -833,7 +852,8 @@ def level1():
     for i in range(6):
         lv.put("HayBale", -100 + i * 9, 60 + (i % 2) * 6)
     trees(lv, rnd, (-260, -240, 260, 240), 40, avoid=[(-10, 20, 40), (130, 80, 20), (-140, -30, 20), (50, -70, 35),
-                                                        (0, -150, 30), (-40, 150, 20), (160, -120, 20), (20, -110, 16)])
+                                                        (0, -150, 30), (-40, 150, 20), (160, -120, 20), (20, -110, 16)],
+          paths=[(road, 7), (track, 5)])
     bonus_sets(lv, [(-170, 120), (200, 0), (80, -180), (-200, -150), (40, 210)], rnd)
     lv.build()
 
@@ -872,7 +892,8 @@ def level2():
     for (x, z) in [(-140, 100), (-40, 170), (30, 120), (80, 60), (-60, -10), (130, -40), (0, -70)]:
         lv.put("Shed", x, z, rnd.uniform(0, 90))
     lv.put("Barn", -150, -60, 20)
-    trees(lv, rnd, (-280, -260, 280, 260), 50, avoid=[(x, z, 14) for x, z, _ in village] + [(-220, 200, 30), (226, -176, 30)])
+    trees(lv, rnd, (-280, -260, 280, 260), 50, avoid=[(x, z, 14) for x, z, _ in village] + [(-220, 200, 30), (226, -176, 30)],
+          paths=[(river, 20), (road, 7)])
     bonus_sets(lv, [(-200, -150), (160, 140), (-200, 20), (150, -100), (60, 200)], rnd)
     lv.build()
 
@@ -921,7 +942,8 @@ def level3():
         lv.car(x, z, yaw, colors[i % 5])
     lv.put("FuelStation", 30, -150, 180)
     lv.car(22, -165, 90, "CarWhite")
-    trees(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)])
+    trees(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)],
+          paths=[([(-10, -300), (-10, -110)], 9)])
     bonus_sets(lv, [(-200, -120), (190, 80), (180, -160), (-210, 130), (0, 230)], rnd)
     lv.build()
 
@@ -938,7 +960,7 @@ def level4():
     lv.deco(ground("GrassDry"))
     ring = [(110 * math.sin(math.radians(a)), 110 * math.cos(math.radians(a))) for a in range(0, 361, 30)]
     lv.deco(path("RingRoad", "Road", ring, 9))
-    lv.deco(patch("Meadow", "Grass", 0, 0, 130, 130, 20))
+    lv.deco(mesh("Meadow", "cylinder", "Grass", [0, 0.02, 0], [190, 0.02, 190], shadow=False))
     # The turbines stand on the ridge just outside the ring road, so one lap
     # of the ring passes every turbine and every parked car.
     turbines = [(150 * math.sin(math.radians(a)), 150 * math.cos(math.radians(a)))
@@ -962,7 +984,7 @@ def level4():
         x, z = 116 * math.sin(a), 116 * math.cos(a)
         lv.car(x, z, deg + 90, colors[i % 5])
     trees(lv, rnd, (-280, -280, 280, 280), 30, kinds=("Pine",),
-          avoid=[(x, z, 24) for x, z in turbines] + [(0, 0, 70), (0, -60, 30)])
+          avoid=[(x, z, 24) for x, z in turbines] + [(0, 0, 70), (0, -60, 30)], paths=[(ring, 9)])
     bonus_sets(lv, [(-90, 60), (80, 80), (90, -90), (-100, -60), (-240, 120)], rnd)
     lv.build()
 
