@@ -54,8 +54,8 @@ PALETTE = {
     "BusYellow":     {"color": [0.98, 0.72, 0.10, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "HillGreen":     {"color": [0.40, 0.58, 0.30, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "FinishFlag":    {"color": [0.95, 0.20, 0.20, 1], "blend": "opaque", "lit": False, "emissive": 0.6},
-    "CloudCap":      {"color": [0.80, 0.81, 0.85, 0.30], "blend": "transparent", "lit": True, "emissive": 0.1},
-    "CloudCapDark":  {"color": [0.45, 0.46, 0.50, 0.35], "blend": "transparent", "lit": True, "emissive": 0},
+    "CloudCap":      {"color": [0.80, 0.81, 0.85, 0.16], "blend": "transparent", "lit": True, "emissive": 0.1},
+    "CloudCapDark":  {"color": [0.45, 0.46, 0.50, 0.20], "blend": "transparent", "lit": True, "emissive": 0},
     "HudTick":       {"color": [0.35, 0.90, 0.40, 1], "blend": "opaque", "lit": False, "emissive": 1},
 }
 
@@ -262,12 +262,13 @@ def tornado_template():
     # looks down into the vortex.
     clouds = []
     rnd = random.Random(7)
+    # Thin and light, so the ground and what is left to wreck show through.
     for i in range(18):
         a = math.radians(i * 20 + rnd.uniform(-6, 6))
-        r = rnd.uniform(22, 32)
-        clouds.append(mesh("Puff%d" % i, "sphere", "CloudCapDark" if i % 3 == 0 else "CloudCap",
+        r = rnd.uniform(27, 35)
+        clouds.append(mesh("Puff%d" % i, "sphere", "CloudCapDark" if i % 4 == 0 else "CloudCap",
                            [r * math.cos(a), 29 + rnd.uniform(-1.5, 1.5), r * math.sin(a)],
-                           [rnd.uniform(12, 17), rnd.uniform(3, 5), rnd.uniform(12, 17)], shadow=False))
+                           [rnd.uniform(7, 10), rnd.uniform(2, 3), rnd.uniform(7, 10)], shadow=False))
     cap = obj("TornadoUPPERclouds (2)", [0, 0, 0],
               comps=[{"type": "Fanrotate", "tank": True, "turnspeed": 12}], children=clouds)
     root = obj("Tornado", [0, 0, 0], comps=[
