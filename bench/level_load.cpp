@@ -1,0 +1,45 @@
+// How long a level takes to start: reading and checking its file (and the
+// templates it names), then building its objects, bodies and HUD.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+
+using namespace engine;
+
+namespace {
+
+void BM_LoadLevel(benchmark::State& state, const std::string& level) {
+    for (auto _ : state) {
+        EngineConfig cfg;  // a fresh engine: nothing compiled yet, so the files are read and checked
+        Engine eng(cfg);
+        bool ok = eng.load_scene_now(level);
+        eng.frame();  // the first frame's calls
+        benchmark::DoNotOptimize(ok);
+        state.counters["objects"] = static_cast<double>(eng.scene()->object_count());
+    }
+}
+
+// Building again from the compiled level, as a replay does.
+void BM_ReloadLevel(benchmark::State& state, const std::string& level) {
+    EngineConfig cfg;
+    Engine eng(cfg);
+    eng.load_scene_now(level);
+    for (auto _ : state) {
+        eng.load_scene_now(level);
+        eng.frame();
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL1, std::string("LEVEL1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL2, std::string("LEVEL2"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL3, std::string("LEVEL3"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL4, std::string("LEVEL4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReloadLevel, LEVEL4, std::string("LEVEL4"))->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
