@@ -34,9 +34,10 @@ struct LightCase {
 
 class MenuLighting : public ::testing::TestWithParam<LightCase> {};
 
+// The rules, on a menu that hands the menu all twelve buttons.
 TEST_P(MenuLighting, LightsButtonsAndPictureForStoredProgress) {
     const LightCase c = GetParam();
-    for (const char* scene : {"Menu", "MenuTA"}) {
+    for (const char* scene : {"test_menus_all_levels"}) {
         SCOPED_TRACE(scene);
         auto e = open_menu(c.stored, scene);
         for (int k = 1; k <= 12; ++k) {
@@ -62,6 +63,23 @@ INSTANTIATE_TEST_SUITE_P(Levelunlock, MenuLighting,
                                            LightCase{11, 12, "TOR4"}, LightCase{12, 12, "TOR4"},
                                            LightCase{-1, 0, "TOR2"}));
 
+// The real menus hand over only the buttons of levels that are built: the
+// others stay locked whatever the progress, and the pictures still follow it.
+TEST(MenuControl, LevelsNotBuiltStayLockedInTheRealMenus) {
+    for (const char* scene : {"Menu", "MenuTA"}) {
+        SCOPED_TRACE(scene);
+        auto e = open_menu(11, scene);
+        for (int k = 1; k <= 12; ++k) {
+            SCOPED_TRACE(kStages[k - 1]);
+            const bool built = e->content().has_scene("LEVEL" + std::to_string(k));
+            engine::SceneObject* b = named(*e, kStages[k - 1]);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->get_component<engine::Button>()->enabled(), built);
+        }
+        EXPECT_TRUE(named(*e, "TOR4")->active_self());
+    }
+}
+
 TEST(MenuControl, LockedButtonDoesNothing) {
     auto e = open_menu(0);
     auto* button = named(*e, "EF22")->get_component<engine::Button>();
@@ -74,7 +92,7 @@ TEST(MenuControl, LockedButtonDoesNothing) {
 TEST(MenuControl, EachLitButtonStartsItsLevel) {
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(kStages[k - 1]);
-        auto e = open_menu(11);
+        auto e = open_menu(11, "test_menus_all_levels");
         EXPECT_TRUE(named(*e, kStages[k - 1])->get_component<engine::Button>()->press());
         e->frame();
         EXPECT_TRUE(load_requested(*e, "LEVEL" + std::to_string(k)));

@@ -65,8 +65,11 @@ TEST_P(AutopilotLevel, WinsWithinTheClockAndUnlocksTheNextLevel) {
     ASSERT_NE(menu, nullptr);
     auto* control = menu->get_component<MenuControl>();
     ASSERT_NE(control, nullptr);
+    // The next level's button comes on, when that level is built; levels not
+    // built yet stay locked.
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_EQ(lit(button_of(*control, k).get()), k <= run.level + 1) << "button of level " << k;
+        const bool built = e->content().has_scene("LEVEL" + std::to_string(k));
+        EXPECT_EQ(lit(button_of(*control, k).get()), built && k <= run.level + 1) << "button of level " << k;
     }
 }
 

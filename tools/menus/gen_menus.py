@@ -75,7 +75,7 @@ def button(name, text, anchor, offset, size, color, click, extra=None, children=
                       {"type": "Button", "onClick": click}] + (extra or []),
                [obj("Text", [rect(anchor=(0.5, 0.5), size=(size[0] - 10, 30)), label(text, 22, text_color)])] + (children or []))
 
-def menu_scene(name, description):
+def menu_scene(name, description, built):
     canvas = "Canvas"
     confirm = canvas + "/ConfirmPanel"
     grid = obj("LevelGrid", [rect(anchor=(0.64, 0.53), pivot=(0.5, 0.5), size=(700, 400))],
@@ -121,8 +121,10 @@ def menu_scene(name, description):
         obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
                          label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
         pictures, grid] + bottom + [panel])
+    # Only the buttons of levels that are built are handed to the menu, so the
+    # others stay greyed and switched off whatever the progress says.
     control = obj("MenuControl", [dict({"type": "MenuControl"},
-                                       **{s: canvas + "/LevelGrid/" + s for s in STAGES},
+                                       **{s: canvas + "/LevelGrid/" + s for k, s in enumerate(STAGES, 1) if k in built},
                                        TOR2=canvas + "/TornadoPicture/TOR2", TOR3=canvas + "/TornadoPicture/TOR3",
                                        TOR4=canvas + "/TornadoPicture/TOR4")], layer="Default")
     shell = obj("AppShell", [{"type": "MenuShell"}, {"type": "Appdontsleep"}], layer="Default")
@@ -155,6 +157,11 @@ def write(path, scene):
 # Run from anywhere: the scenes go into the content folder beside this script.
 import os
 base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes") + "/"
-write(base + "Menu.json", menu_scene("Menu", "The level select, shown at start-up and after a clock overrun."))
-write(base + "MenuTA.json", menu_scene("MenuTA", "The level select that levels return to after a mission."))
+built = {k for k in range(1, 13) if os.path.exists(base + "LEVEL%d.json" % k)}
+write(base + "Menu.json", menu_scene("Menu", "The level select, shown at start-up and after a clock overrun.", built))
+write(base + "MenuTA.json", menu_scene("MenuTA", "The level select that levels return to after a mission.", built))
+# A test menu with all twelve levels handed over, for the lighting rules.
+fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "content", "scenes") + "/"
+write(fixtures + "test_menus_all_levels.json",
+      menu_scene("test_menus_all_levels", "The level select with every level's button handed to the menu.", set(range(1, 13))))
 write(base + "ScoreScreen.json", score_scene())
