@@ -499,7 +499,10 @@ def turbine_templates():
                           [mesh_comp("box", "TurbineWhite"),
                            {"type": "RigidBody", "mass": 1, "is_kinematic": True, "use_gravity": False},
                            {"type": "BoxCollider"},
-                           {"type": "Walldestroy", "WindTurbine": True, "WindowExp": ["BladeShards"]}],
+                           # Torn loose by the tornado: broken by "Gen1" up in the funnel, or
+                           # on landing like a roof tile, so no blade is left lying about.
+                           {"type": "Walldestroy", "WindTurbine": True, "WindowExp": ["BladeShards"],
+                            "Rooftile": True, "Wall": ["BladeShards"]}],
                           layer="Debris"))
     rotor = obj("Rotor", [0, 34, -2.6], None, None,
                 [{"type": "Fanrotate", "Windturbine": True},
