@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/content/spec.h"
+#include "platform/content/compiled.h"
 #include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"

@@ -56,8 +56,8 @@ void Component::remove(const ObjectHandle& h, double delay) const {
 }
 
 SceneObject* Component::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) const {
-    if (!t.spec) return nullptr;
-    return scene().instantiate(*t.spec, position, rotation);
+    if (!t.def) return nullptr;
+    return scene().instantiate(*t.def, position, rotation);
 }
 
 Random& Component::random() const { return engine().random(); }

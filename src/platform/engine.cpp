@@ -48,22 +48,22 @@ void Engine::warn(std::string text) {
 
 void Engine::start_scene(const std::string& name) {
     ContentErrors errors;
-    const SceneSpec* spec = content_->scene(name, errors);
-    if (!spec) {
+    const SceneSpec* def = content_->scene(name, errors);
+    if (!def) {
         warn("cannot load scene \"" + name + "\"; staying in the current scene");
         for (auto& l : errors.lines) warn(l);
         return;
     }
-    load_scene_spec(*spec);
+    load_scene_spec(*def);
 }
 
-void Engine::load_scene_spec(const SceneSpec& spec) {
+void Engine::load_scene_spec(const SceneSpec& def) {
     // The old scene ends completely before the new one is built.
     scene_.reset();
-    scene_ = std::make_unique<Scene>(*this, spec.name);
-    scene_->set_environment(spec.environment);
-    loads_.push_back({clock_.now(), spec.name});
-    scene_->build_scene(spec.objects);
+    scene_ = std::make_unique<Scene>(*this, def.name);
+    scene_->set_environment(def.environment);
+    loads_.push_back({clock_.now(), def.name});
+    scene_->build_scene(def.objects);
     if (on_scene_load) on_scene_load(loads_.back());
 }
 

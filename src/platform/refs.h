@@ -15,9 +15,9 @@ struct ObjectSpec;
 
 // A template of content/templates/. Empty when unset.
 struct TemplateRef {
-    const ObjectSpec* spec = nullptr;
+    const ObjectSpec* def = nullptr;
     std::string name;
-    explicit operator bool() const { return spec != nullptr; }
+    explicit operator bool() const { return def != nullptr; }
 };
 
 // A designer-set list of templates; choosing draws an index uniformly.

@@ -1,4 +1,4 @@
-// Building scene objects from compiled specs: a scene load or a template copy.
+// Building scene objects from compiled descriptions: a scene load or a template copy.
 #include <variant>
 
 #include "platform/engine.h"
@@ -7,20 +7,20 @@
 
 namespace engine {
 
-void Scene::build_tree(const ObjectSpec& spec, SceneObject* parent, std::vector<SceneObject*>& made) {
-    SceneObject& o = create_object(spec.name, parent);
-    o.tag_ = spec.tag;
-    o.layer_ = spec.layer;
-    o.active_self_ = spec.active;
-    o.local_position_ = spec.position;
-    o.local_rotation_ = spec.rotation;
-    o.local_scale_ = spec.scale;
-    for (const ComponentSpec& cs : spec.components) {
+void Scene::build_tree(const ObjectSpec& def, SceneObject* parent, std::vector<SceneObject*>& made) {
+    SceneObject& o = create_object(def.name, parent);
+    o.tag_ = def.tag;
+    o.layer_ = def.layer;
+    o.active_self_ = def.active;
+    o.local_position_ = def.position;
+    o.local_rotation_ = def.rotation;
+    o.local_scale_ = def.scale;
+    for (const ComponentSpec& cs : def.components) {
         Component& c = o.add_component(*cs.type);
         c.enabled_ = cs.enabled;
     }
     made.push_back(&o);
-    for (const ObjectSpec& child : spec.children) build_tree(child, &o, made);
+    for (const ObjectSpec& child : def.children) build_tree(child, &o, made);
 }
 
 namespace {
@@ -85,10 +85,10 @@ void collect(const ObjectSpec& s, std::vector<const ObjectSpec*>& out) {
 
 }  // namespace
 
-void Scene::apply_values(const std::vector<const ObjectSpec*>& specs, const std::vector<SceneObject*>& made,
+void Scene::apply_values(const std::vector<const ObjectSpec*>& defs, const std::vector<SceneObject*>& made,
                          const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
-    for (std::size_t i = 0; i < specs.size() && i < made.size(); ++i) {
-        const ObjectSpec& s = *specs[i];
+    for (std::size_t i = 0; i < defs.size() && i < made.size(); ++i) {
+        const ObjectSpec& s = *defs[i];
         SceneObject& o = *made[i];
         for (std::size_t k = 0; k < s.components.size() && k < o.components_.size(); ++k)
             for (const FieldValue& v : s.components[k].values) apply(*o.components_[k], v, scope_roots, scene_scope);
@@ -97,30 +97,30 @@ void Scene::apply_values(const std::vector<const ObjectSpec*>& specs, const std:
 
 std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectSpec>& roots) {
     std::vector<SceneObject*> made, top;
-    std::vector<const ObjectSpec*> specs;
+    std::vector<const ObjectSpec*> defs;
     for (const ObjectSpec& r : roots) {
         std::size_t first = made.size();
         build_tree(r, nullptr, made);
         top.push_back(made[first]);
-        collect(r, specs);
+        collect(r, defs);
     }
-    apply_values(specs, made, top, true);
+    apply_values(defs, made, top, true);
     // All creation calls of the load run before any first-frame call; the
     // first-frame calls come at the next step or frame.
     bring_into_being(top);
     return top;
 }
 
-SceneObject* Scene::instantiate(const ObjectSpec& spec, Vec3 position, Quat rotation) {
+SceneObject* Scene::instantiate(const ObjectSpec& def, Vec3 position, Quat rotation) {
     std::vector<SceneObject*> made;
-    build_tree(spec, nullptr, made);
+    build_tree(def, nullptr, made);
     SceneObject* root = made[0];
     root->local_position_ = position;
     root->local_rotation_ = glm::normalize(rotation);
     root->mark_world_dirty();
-    std::vector<const ObjectSpec*> specs;
-    collect(spec, specs);
-    apply_values(specs, made, {root}, false);
+    std::vector<const ObjectSpec*> defs;
+    collect(def, defs);
+    apply_values(defs, made, {root}, false);
     bring_into_being(*root);
     return root;
 }

@@ -122,9 +122,9 @@ std::vector<std::string> lint_content(const std::string& content_dir) {
     }
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
-        const engine::SceneSpec* spec = content.scene(s, e);
+        const engine::SceneSpec* def = content.scene(s, e);
         for (auto& l : e.lines) out.push_back(l);
-        if (int n = level_number(s); spec && n > 0) lint_level(*spec, n, out);
+        if (int n = level_number(s); def && n > 0) lint_level(*def, n, out);
     }
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/spec.h"
+#include "platform/content/compiled.h"
 
 namespace tools {
 

@@ -20,7 +20,7 @@ void collect_lists(const engine::ComponentSpec& wd, std::set<std::string>& out,
         if (n != "WindowExp" && n != "Wall" && n != "DestroyPopup") continue;
         if (const auto* list = std::get_if<engine::TemplateList>(&v.data))
             for (const engine::TemplateRef& t : *list)
-                if (t.spec) collect(*t.spec, out, visiting);
+                if (t.def) collect(*t.def, out, visiting);
     }
 }
 
@@ -59,8 +59,8 @@ std::set<std::string> breakable_categories(const engine::ComponentSpec& walldest
 std::set<std::string> list_categories(const engine::TemplateList& list) {
     std::set<std::string> out;
     for (const engine::TemplateRef& t : list)
-        if (t.spec)
-            for (const std::string& c : template_categories(*t.spec)) out.insert(c);
+        if (t.def)
+            for (const std::string& c : template_categories(*t.def)) out.insert(c);
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/content/spec.h"
+#include "platform/content/compiled.h"
 
 namespace tools {
 

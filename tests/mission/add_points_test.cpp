@@ -29,9 +29,9 @@ TEST_F(AddPointsTest, ADebrisCopyAddsItsPointsOnce) {
     load_level(*eng, nlohmann::json::object());
     eng->frame();
     engine::ContentErrors errors;
-    const auto* spec = eng->content().template_spec("test_broken_house", errors);
-    ASSERT_NE(spec, nullptr);
-    eng->scene()->instantiate(*spec, {0, 0, 0}, {1, 0, 0, 0});
+    const auto* def = eng->content().template_spec("test_broken_house", errors);
+    ASSERT_NE(def, nullptr);
+    eng->scene()->instantiate(*def, {0, 0, 0}, {1, 0, 0, 0});
     eng->run_for(2);
     EXPECT_EQ(Countdown::Damagescore, 20);
     EXPECT_EQ(Countdown::House, 1);

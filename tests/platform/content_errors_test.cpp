@@ -56,8 +56,8 @@ class BrokenScene : public ::testing::TestWithParam<Broken> {};
 TEST_P(BrokenScene, NamesTheFileAndPointer) {
     auto eng = testing_support::make_engine();
     ContentErrors errors;
-    auto spec = eng->content().compile_scene_text(GetParam().json, "bad.json", errors);
-    EXPECT_EQ(spec, nullptr);
+    auto def = eng->content().compile_scene_text(GetParam().json, "bad.json", errors);
+    EXPECT_EQ(def, nullptr);
     ASSERT_FALSE(errors.lines.empty());
     bool found = false;
     for (auto& l : errors.lines) found |= l.find(GetParam().expected) != std::string::npos;
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
 TEST(ContentErrors, EveryErrorOfAFileIsListed) {
     auto eng = testing_support::make_engine();
     ContentErrors errors;
-    auto spec = eng->content().compile_scene_text(
+    auto def = eng->content().compile_scene_text(
         R"({"objects":[{"name":"A","position":"here"},{"name":"B","components":[{"type":"Nope"}]},{"name":"C","scale":[1]}]})",
         "three.json", errors);
-    EXPECT_EQ(spec, nullptr);
+    EXPECT_EQ(def, nullptr);
     EXPECT_EQ(errors.lines.size(), 3u);
 }
 

@@ -272,10 +272,10 @@ TEST_F(EngineContract, LookupsFindActiveObjectsOnly) {
 
 TEST_F(EngineContract, TemplateCopiesPointIntoThemselves) {
     ContentErrors errors;
-    const ObjectSpec* spec = eng->content().template_spec("test_linked_pair", errors);
-    ASSERT_NE(spec, nullptr) << (errors.lines.empty() ? "" : errors.lines[0]);
-    SceneObject* one = scene().instantiate(*spec, Vec3(1, 0, 0), identity_rotation());
-    SceneObject* two = scene().instantiate(*spec, Vec3(5, 0, 0), identity_rotation());
+    const ObjectSpec* def = eng->content().template_spec("test_linked_pair", errors);
+    ASSERT_NE(def, nullptr) << (errors.lines.empty() ? "" : errors.lines[0]);
+    SceneObject* one = scene().instantiate(*def, Vec3(1, 0, 0), identity_rotation());
+    SceneObject* two = scene().instantiate(*def, Vec3(5, 0, 0), identity_rotation());
     auto* f1 = one->get_component<InputField>();
     auto* f2 = two->get_component<InputField>();
     ASSERT_TRUE(f1 && f2);

@@ -248,11 +248,11 @@ TEST_F(PhysicsComponents, ColliderMovedUnderABodyBecomesPartOfIt) {
 TEST_F(PhysicsComponents, TemplateCopyHasItsBodyAtOnce) {
     load(kGround);
     ContentErrors errors;
-    auto spec = eng->content().compile_scene_text(
+    auto def = eng->content().compile_scene_text(
         R"({"objects": [{"name": "Crate", "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]}]})",
         "crate.json", errors);
-    ASSERT_TRUE(spec) << (errors.lines.empty() ? "" : errors.lines[0]);
-    SceneObject* copy = eng->scene()->instantiate(spec->objects[0], {3, 5, 0}, identity_rotation());
+    ASSERT_TRUE(def) << (errors.lines.empty() ? "" : errors.lines[0]);
+    SceneObject* copy = eng->scene()->instantiate(def->objects[0], {3, 5, 0}, identity_rotation());
     ASSERT_NE(copy, nullptr);
     RigidBody* body = copy->get_component<RigidBody>();
     ASSERT_TRUE(body->id());

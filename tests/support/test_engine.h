@@ -31,14 +31,14 @@ inline std::unique_ptr<engine::Engine> make_engine(std::uint64_t seed = 1) {
 inline bool load_inline_scene(engine::Engine& e, const std::string& name, const std::string& json,
                               std::string* errors_out = nullptr) {
     engine::ContentErrors errors;
-    auto spec = e.content().compile_scene_text(json, name + ".json", errors);
+    auto def = e.content().compile_scene_text(json, name + ".json", errors);
     if (errors_out) {
         errors_out->clear();
         for (auto& l : errors.lines) *errors_out += l + "\n";
     }
-    if (!spec) return false;
-    spec->name = name;
-    e.load_scene_spec(*spec);
+    if (!def) return false;
+    def->name = name;
+    e.load_scene_spec(*def);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-#include "platform/content/spec.h"
+#include "platform/content/compiled.h"
 #include "platform/render/render_frame.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
-// Reads content JSON into compiled specs. Everything a designer can get wrong
-// is reported with file and JSON pointer; a file with errors yields no spec.
+// Reads content JSON into compiled descriptions. Everything a designer can get wrong
+// is reported with file and JSON pointer; a file with errors yields no description.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -175,14 +175,14 @@ struct ContentCompiler {
                 return false;
             }
             ContentErrors sub;
-            const ObjectSpec* spec = content.template_spec(t.get<std::string>(), sub);
-            if (!spec) {
+            const ObjectSpec* def = content.template_spec(t.get<std::string>(), sub);
+            if (!def) {
                 if (sub.lines.empty() || !content.impl_->templates.count(t.get<std::string>()))
                     error(ptr_join(p, "template"), "no template \"" + t.get<std::string>() + "\"");
                 for (auto& l : sub.lines) errors.lines.push_back(l);
                 return false;
             }
-            out = *spec;
+            out = *def;
             rebase(out, path);
         }
         static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position",
@@ -426,8 +426,8 @@ struct ContentCompiler {
         }
         std::string name = j.get<std::string>();
         ContentErrors sub;
-        const ObjectSpec* spec = content.template_spec(name, sub);
-        if (!spec) {
+        const ObjectSpec* def = content.template_spec(name, sub);
+        if (!def) {
             if (!content.impl_->templates.count(name) && sub.lines.empty())
                 error(p, "no template \"" + name + "\"");
             else if (!content.impl_->templates.count(name))
@@ -435,7 +435,7 @@ struct ContentCompiler {
             for (auto& l : sub.lines) errors.lines.push_back(l);
             return false;
         }
-        out.spec = spec;
+        out.def = def;
         out.name = name;
         return true;
     }
@@ -623,35 +623,35 @@ struct ContentCompiler {
     // --- references --------------------------------------------------------
 
     // Rebases every resolved reference of a template copy placed at `prefix`.
-    static void rebase(ObjectSpec& spec, const std::vector<std::uint32_t>& prefix) {
+    static void rebase(ObjectSpec& def, const std::vector<std::uint32_t>& prefix) {
         auto fix = [&](IndexPath& ip) {
             if (!ip.set) return;
             ip.steps.insert(ip.steps.begin(), prefix.begin(), prefix.end());
         };
-        for (auto& c : spec.components)
+        for (auto& c : def.components)
             for (auto& v : c.values) {
                 if (auto* ip = std::get_if<IndexPath>(&v.data)) fix(*ip);
                 else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                     for (auto& x : *l) fix(x);
                 else if (auto* b = std::get_if<BindingSpec>(&v.data)) fix(b->target);
             }
-        for (auto& ch : spec.children) rebase(ch, prefix);
+        for (auto& ch : def.children) rebase(ch, prefix);
     }
 
     // Walks the finished tree: rebases template copies' references and
     // resolves the file's own.
-    void resolve_tree(ObjectSpec& spec, std::vector<std::uint32_t>& path,
+    void resolve_tree(ObjectSpec& def, std::vector<std::uint32_t>& path,
                       const std::vector<ObjectSpec>* top, ObjectSpec* root) {
-        for (auto& c : spec.components)
+        for (auto& c : def.components)
             for (auto& v : c.values) {
                 if (auto* ip = std::get_if<IndexPath>(&v.data)) resolve(*ip, top, root);
                 else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                     for (auto& x : *l) resolve(x, top, root);
                 else if (auto* b = std::get_if<BindingSpec>(&v.data)) resolve(b->target, top, root, b->operation);
             }
-        for (std::uint32_t i = 0; i < spec.children.size(); ++i) {
+        for (std::uint32_t i = 0; i < def.children.size(); ++i) {
             path.push_back(i);
-            resolve_tree(spec.children[i], path, top, root);
+            resolve_tree(def.children[i], path, top, root);
             path.pop_back();
         }
     }
@@ -1038,21 +1038,21 @@ const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors&
     impl_->templates_in_progress.insert(name);
     ContentErrors mine;
     json j;
-    std::unique_ptr<ObjectSpec> spec;
+    std::unique_ptr<ObjectSpec> def;
     if (read_json_file(path, file, j, mine, false)) {
         auto s = std::make_unique<ObjectSpec>();
         ContentCompiler c{*this, file, mine, false};
         std::vector<std::uint32_t> root_path;
         bool ok = c.compile_object(j, "", *s, root_path);
         if (ok && mine.empty()) c.finish_template(*s);
-        if (ok && mine.empty()) spec = std::move(s);
+        if (ok && mine.empty()) def = std::move(s);
     }
     impl_->templates_in_progress.erase(name);
-    if (!spec && mine.empty()) mine.add(file, "", "template could not be built");
+    if (!def && mine.empty()) mine.add(file, "", "template could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     impl_->template_errors[name] = mine.lines;
-    const ObjectSpec* out = spec.get();
-    impl_->templates[name] = std::move(spec);
+    const ObjectSpec* out = def.get();
+    impl_->templates[name] = std::move(def);
     return out;
 }
 
@@ -1150,12 +1150,12 @@ const SceneSpec* Content::scene(const std::string& name, ContentErrors& errors) 
         return nullptr;
     }
     ContentErrors mine;
-    auto spec = compile_scene_text(text, file, mine);
+    auto def = compile_scene_text(text, file, mine);
     for (auto& l : mine.lines) errors.lines.push_back(l);
-    if (!spec) return nullptr;
-    spec->name = name;
-    const SceneSpec* out = spec.get();
-    impl_->scenes[name] = std::move(spec);
+    if (!def) return nullptr;
+    def->name = name;
+    const SceneSpec* out = def.get();
+    impl_->scenes[name] = std::move(def);
     return out;
 }
 

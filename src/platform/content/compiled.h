@@ -1,4 +1,4 @@
-// Compiled content: scenes and templates as trees of object specs, checked
+// Compiled content: scenes and templates as trees of object descriptions, checked
 // once at load and then copied cheaply whenever a scene loads or a template is
 // brought into being.
 #pragma once
