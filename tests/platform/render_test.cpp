@@ -1,7 +1,10 @@
 // What the scene hands the renderer: meshes, colours, HUD, camera maths,
-// particles and trails, all checked headless.
+// terrain, particles and trails, all checked headless.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
@@ -121,6 +124,57 @@ TEST(RenderMesh, UnknownMeshWarnsOnceNamingTheObjectAndDrawsABox) {
     build_render_frame(*e->scene(), f, 0.0f);
     ASSERT_EQ(f.meshes.size(), 1u);
     EXPECT_EQ(f.meshes[0].mesh, MeshKind::Box);
+}
+
+// The ground is drawn from the collider's own grid: same samples, same place,
+// heights shared between frames and sampled again only when the hills change.
+TEST(RenderTerrain, PatchCarriesTheCollidersGridAndFollowsItsHills) {
+    auto e = make_engine();
+    std::string errors;
+    ASSERT_TRUE(load_inline_scene(*e, "hills", R"({"objects": [
+        {"name": "Ground", "position": [5, -1, 3], "components": [
+            {"type": "TerrainCollider", "size": 120, "resolution": 8, "hills": 4, "hill_length": 60, "seed": 3},
+            {"type": "TerrainRenderer", "material": "Grass", "color": [0.5, 1, 1, 1]}]},
+        {"name": "Bare", "components": [{"type": "TerrainRenderer", "material": "Grass"}]}]})",
+                                  &errors))
+        << errors;
+    e->frame();
+    RenderFrame f;
+    build_render_frame(*e->scene(), f, 0.0f);
+    ASSERT_EQ(f.terrain.size(), 1u) << "a renderer without a collider draws nothing";
+    int warnings = 0;
+    for (auto& l : e->log_lines())
+        if (l.warning && l.text.find("Bare") != std::string::npos && l.text.find("TerrainCollider") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+
+    auto* collider = e->scene()->find("Ground")->get_component<TerrainCollider>();
+    const HeightFieldShape grid = collider->height_grid();
+    const TerrainPatch p = f.terrain[0];  // a copy: the frame is rebuilt below
+    EXPECT_EQ(p.rows, 9);
+    EXPECT_EQ(p.columns, 9);
+    EXPECT_EQ(p.rows, grid.rows);
+    EXPECT_FLOAT_EQ(p.spacing.x, 15.0f);
+    ASSERT_TRUE(p.heights);
+    EXPECT_EQ(*p.heights, grid.heights);
+    EXPECT_GT(*std::max_element(p.heights->begin(), p.heights->end()), 1.0f) << "hills, not a flat square";
+    // Sample (row 2, column 5) at its world place matches the collider's height there.
+    const Vec3 world = Vec3(p.model * Vec4(5 * 15.0f, (*p.heights)[2 * 9 + 5], 2 * 15.0f, 1.0f));
+    EXPECT_NEAR(world.x, 5.0f - 60.0f + 75.0f, 1e-4f);
+    EXPECT_NEAR(world.z, 3.0f - 60.0f + 30.0f, 1e-4f);
+    EXPECT_NEAR(world.y, -1.0f + collider->height_at(15.0f, -30.0f), 1e-4f);
+    const int grass = e->content().material_index("Grass");
+    EXPECT_EQ(p.material, static_cast<std::uint32_t>(grass));
+    EXPECT_FLOAT_EQ(p.tint.r, 0.5f * e->content().materials()[grass].color.r);
+
+    // The next frame shares the same heights; new hills give a new version.
+    build_render_frame(*e->scene(), f, 0.0f);
+    EXPECT_EQ(f.terrain[0].heights.get(), p.heights.get());
+    const auto version = f.terrain[0].version;
+    collider->hills = 2;
+    build_render_frame(*e->scene(), f, 0.0f);
+    EXPECT_NE(f.terrain[0].version, version);
+    EXPECT_EQ(*f.terrain[0].heights, collider->height_grid().heights);
 }
 
 TEST(RenderInterpolation, DrawsBetweenTheLastTwoPhysicsPoses) {

@@ -8,7 +8,8 @@ run it again after changing a level here and commit both.
 
     python3 tools/levels/gen_levels.py
 
-Every map is laid out on a flat ground square; positions are metres, +X
+Every map is laid out on a ground square, flat or rolling (LEVEL4, where
+everything stands at the terrain height under it); positions are metres, +X
 right (east), +Z forward (north), +Y up. Art is composed of the engine's
 unit primitives (box, cylinder, cone, sphere, plane, quad, prism), each of
 size 1 centred on its object.
@@ -671,6 +672,73 @@ def ground(material, size=700):
                children=[mesh("Surface", "plane", material, [0, 0, 0], [size, 1, size])])
 
 
+class Hills:
+    """The ground of a TerrainCollider, computed as the engine computes it
+    (TerrainCollider::height_at: two crossed waves, phases from the seed), so
+    what stands on it is placed at the height the tornado and the debris meet."""
+
+    def __init__(self, hills, hill_length, seed, size=700, resolution=128, origin=(0.0, 0.0, 0.0)):
+        self.hills, self.hill_length, self.seed = hills, hill_length, seed
+        self.size, self.resolution, self.origin = size, resolution, origin
+
+    def height_at(self, x, z):
+        """Height above the ground object at its local (x, z)."""
+        if self.hills == 0 or not self.hill_length > 0:
+            return 0.0
+        h = (self.seed & 0xFFFFFFFF) * 2654435761 & 0xFFFFFFFF
+        p1 = float(h % 6283) * 0.001
+        p2 = float((h >> 13) % 6283) * 0.001
+        k = 6.2831853 / self.hill_length
+        return self.hills * 0.5 * (math.sin(k * x + p1) * math.cos(k * 0.83 * z + p2)
+                                   + math.sin(k * 0.61 * (x + z) + p2))
+
+    def y(self, x, z, radius=0.0):
+        """World height of the ground at world (x, z); with a radius, the lowest
+        point of the footprint, so a house on a slope digs into the hill
+        rather than hanging over the valley side."""
+        ox, oy, oz = self.origin
+        lx, lz = x - ox, z - oz
+        y = self.height_at(lx, lz)
+        if radius > 0:
+            for i in range(8):
+                a = i * math.pi / 4
+                y = min(y, self.height_at(lx + radius * math.cos(a), lz + radius * math.sin(a)))
+        return oy + y
+
+    def ground(self, material):
+        return obj("Ground", list(self.origin), tag="Ground", layer="Terrain",
+                   comps=[{"type": "TerrainCollider", "size": self.size, "resolution": self.resolution,
+                           "hills": self.hills, "hill_length": self.hill_length, "seed": self.seed},
+                          {"type": "TerrainRenderer", "material": material}])
+
+    def path(self, name, mat, points, width, lift=0.15, step=6.0):
+        """A road draped over the hills: short strips, each at the ground under
+        it, pitched along the slope and banked across it."""
+        kids = []
+        for (ax, az), (bx, bz) in zip(points, points[1:]):
+            n = max(1, int(math.ceil(math.hypot(bx - ax, bz - az) / step)))
+            for i in range(n):
+                x0, z0 = ax + (bx - ax) * i / n, az + (bz - az) * i / n
+                x1, z1 = ax + (bx - ax) * (i + 1) / n, az + (bz - az) * (i + 1) / n
+                y0, y1 = self.y(x0, z0), self.y(x1, z1)
+                length = math.hypot(x1 - x0, z1 - z0)
+                yaw = math.atan2(x1 - x0, z1 - z0)
+                pitch = -math.degrees(math.atan2(y1 - y0, length))
+                # The strip's right-hand side (its +X) is (cos yaw, 0, -sin yaw).
+                mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+                rx, rz = math.cos(yaw) * width / 2, -math.sin(yaw) * width / 2
+                bank = math.degrees(math.atan2(self.y(mx + rx, mz + rz) - self.y(mx - rx, mz - rz), width))
+                kids.append(mesh("%s%d" % (name, len(kids)), "plane", mat,
+                                 [mx, (y0 + y1) / 2 + lift, mz],
+                                 [width, 1, length + 1.0], [pitch, math.degrees(yaw), bank], shadow=False))
+        return obj(name, [0, 0, 0], children=kids)
+
+
+# How far below its centre a kind's footprint reaches (metres), for Hills.y.
+FOOTPRINT = {"House": 5.0, "Barn": 6.0, "Shed": 2.5, "Silo": 2.0, "Windturbine": 2.0, "Car": 2.0, "Bus": 4.0,
+             "FuelStation": 5.0, "HayBale": 1.0, "Cow": 1.0, "Scarecrow": 0.3, "Tree": 0.5, "Pine": 0.5}
+
+
 def patch(name, mat, x, z, w, d, rot=0, y=0.03):
     return mesh(name, "plane", mat, [x, y, z], [w, 1, d], [0, rot, 0])
 
@@ -701,9 +769,6 @@ def fence(name, a, b, posts=8):
     return obj(name, [0, 0, 0], children=kids)
 
 
-def mound(name, x, z, r, h, mat="HillGreen"):
-    return mesh(name, "sphere", mat, [x, -h * 0.2, z], [r * 2, h * 2.4, r * 2])
-
 
 class Level:
     def __init__(self, number, mood, goals, countdown, seconds, alwaysmove, start, heading):
@@ -718,6 +783,10 @@ class Level:
         self.objects = []
         self.counter = {}
         self.bonus = {i: [] for i in range(1, 6)}
+        self.hills = None  # a Hills when the ground rolls
+
+    def ground_y(self, x, z, radius=0.0):
+        return self.hills.y(x, z, radius) if self.hills else 0.0
 
     def name_for(self, kind):
         k = self.counter.get(kind, 0)
@@ -726,6 +795,7 @@ class Level:
 
     def put(self, kind, x, z, yaw=0, overrides=None, into=None, y=0.0, scale=None):
         base_y = {"House": 2.5, "FuelStation": 2.0}.get(kind, 0.0)
+        base_y += self.ground_y(x, z, FOOTPRINT.get(kind, 1.0) * (scale or 1.0))
         o = inst(kind, self.name_for(kind), [x, base_y + y, z], [0, yaw, 0], scale, overrides)
         (self.bonus[into] if into else self.objects).append(o)
         return o
@@ -746,7 +816,9 @@ class Level:
         self.objects.append(o)
 
     def build(self):
-        tornado = inst("Tornado", "Tornado", [self.start[0], 0, self.start[1]], [0, self.heading, 0],
+        # The tornado's height is frozen: it keeps the ground height of its start.
+        tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
+                       [0, self.heading, 0],
                        overrides={"UserControl": {"L%d" % self.n: True, "Alwaysmove": self.alwaysmove}},
                        children=[
                            # The mission controller rides with the tornado so that its
@@ -789,7 +861,8 @@ def bonus_sets(lv, spots, rnd):
         lv.put("Silo", x + i * 6, z, into=4)
     lv.put("Barn", x + 6, z + 14, 0, into=4)
     (x, z) = spots[4]  # a scarecrow field
-    lv.bonus[5].append(patch("CornField", "FieldGreen", x, z, 40, 30, y=0.04))
+    if not lv.hills:  # a flat field would cut through rolling ground
+        lv.bonus[5].append(patch("CornField", "FieldGreen", x, z, 40, 30, y=0.04))
     for i in range(5):
         lv.put("Scarecrow", x + rnd.uniform(-16, 16), z + rnd.uniform(-12, 12), rnd.uniform(0, 360), into=5)
     lv.house(x + 26, z, 0, "WallBlue", into=5)
@@ -952,6 +1025,10 @@ def level3():
     lv.build()
 
 
+LEVEL4_HILLS = 4.5  # amplitude: ground from 4.5 m below to 4.5 m above the ground object
+LEVEL4_SEED = 181  # the start lies in a hollow: nothing stands more than a metre below it
+
+
 def level4():
     mood = {"description": "A wind farm on rolling hills on a windy, overcast day: a hamlet, "
                            "a ring road with parked cars, and turbines on the ridges.",
@@ -961,20 +1038,19 @@ def level4():
                             "fog_start": 120, "fog_end": 520}}
     lv = Level(4, mood, [("House", 6), ("Car", 6), ("Windturbine", 6)], True, 180, 2500, (0, -60), 0)
     rnd = random.Random(404)
-    lv.deco(ground("GrassDry"))
-    ring = [(110 * math.sin(math.radians(a)), 110 * math.cos(math.radians(a))) for a in range(0, 361, 30)]
-    lv.deco(path("RingRoad", "Road", ring, 9))
-    lv.deco(mesh("Meadow", "cylinder", "Grass", [0, 0.02, 0], [190, 0.02, 190], shadow=False))
-    # The turbines stand on the ridge just outside the ring road, so one lap
-    # of the ring passes every turbine and every parked car.
+    # Hills a few metres high: the tornado keeps the height of its start, and
+    # its EXPLODE capsule (2 m below to 34 m above it) still meets what stands
+    # in the valleys. The seed puts the start low, so nothing is out of reach.
+    lv.hills = Hills(LEVEL4_HILLS, 90, LEVEL4_SEED)
+    lv.deco(lv.hills.ground("GrassDry"))
+    ring = [(110 * math.sin(math.radians(a)), 110 * math.cos(math.radians(a))) for a in range(0, 361, 10)]
+    lv.deco(lv.hills.path("RingRoad", "Road", ring, 9))
+    # The turbines stand just outside the ring road, so one lap of the ring
+    # passes every turbine and every parked car.
     turbines = [(150 * math.sin(math.radians(a)), 150 * math.cos(math.radians(a)))
                 for a in range(8, 360, 33)]
     for i, (x, z) in enumerate(turbines):
-        lv.deco(mound("Hill%d" % i, x, z, 30, 6))
-        lv.put("Windturbine", x, z, 0, y=2.0)
-    for i in range(6):
-        a = rnd.uniform(0, 360)
-        lv.deco(mound("FarHill%d" % i, 320 * math.cos(math.radians(a)), 320 * math.sin(math.radians(a)), 70, 14, "GrassDark"))
+        lv.put("Windturbine", x, z, 0)
     hamlet = [(-20, 20, 0), (14, 24, 90), (-30, -14, 180), (24, -20, 270), (-2, 48, 0), (40, 4, 90)]
     walls = ["WallCream", "WallBlue", "WallYellow", "WallGreen", "BrickRed", "WallCream"]
     for i, (x, z, yaw) in enumerate(hamlet):

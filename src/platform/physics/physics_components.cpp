@@ -553,20 +553,26 @@ float TerrainCollider::height_at(float x, float z) const {
 
 Vec3 TerrainCollider::shape_offset() const { return Vec3(-0.5f * size, 0.0f, -0.5f * size); }
 
-ColliderDesc TerrainCollider::shape() const {
-    ColliderDesc d;
-    d.kind = ColliderDesc::Kind::HeightField;
+HeightFieldShape TerrainCollider::height_grid() const {
+    HeightFieldShape g;
     const int n = std::clamp<int>(resolution, 1, 1024) + 1;
     const float s = std::max(size, 0.01f);
     const float spacing = s / float(n - 1);
-    d.height_field.rows = n;
-    d.height_field.columns = n;
-    d.height_field.spacing = {spacing, spacing};
-    d.height_field.heights.resize(std::size_t(n) * std::size_t(n));
+    g.rows = n;
+    g.columns = n;
+    g.spacing = {spacing, spacing};
+    g.heights.resize(std::size_t(n) * std::size_t(n));
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
-            d.height_field.heights[std::size_t(r * n + c)] =
+            g.heights[std::size_t(r * n + c)] =
                 height_at(float(c) * spacing - 0.5f * s, float(r) * spacing - 0.5f * s);
+    return g;
+}
+
+ColliderDesc TerrainCollider::shape() const {
+    ColliderDesc d;
+    d.kind = ColliderDesc::Kind::HeightField;
+    d.height_field = height_grid();
     return d;
 }
 

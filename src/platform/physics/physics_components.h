@@ -218,6 +218,11 @@ public:
     static void describe(Fields<TerrainCollider>& f);
     // Height above the object at local (x, z).
     float height_at(float x, float z) const;
+    // The sampled heights the collider is built from; its renderer draws the
+    // same grid, so what the tornado touches is what the player sees.
+    HeightFieldShape height_grid() const;
+    // Where sample (0, 0) sits in the object, before the object's scale.
+    Vec3 grid_origin() const { return center + shape_offset(); }
 
 protected:
     ColliderDesc shape() const override;

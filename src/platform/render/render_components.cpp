@@ -6,6 +6,7 @@
 
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_components.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
 
@@ -87,16 +88,87 @@ Mat4 MeshRenderer::drawn_matrix(float interpolation) const {
     return compose(p, q, s);
 }
 
+// --- TerrainRenderer --------------------------------------------------------
+
+void TerrainRenderer::describe(Fields<TerrainRenderer>& f) {
+    f.field("material", &TerrainRenderer::material)
+        .field("color", &TerrainRenderer::color)
+        .field("casts_shadow", &TerrainRenderer::casts_shadow);
+}
+
+void TerrainRenderer::on_enable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->add(this);
+}
+
+void TerrainRenderer::on_disable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->remove(this);
+}
+
+namespace {
+
+// FNV-1a over the fields that decide a terrain's heights.
+std::uint64_t terrain_shape_key(const TerrainCollider& t) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&t.size, sizeof t.size);
+    mix(&t.resolution, sizeof t.resolution);
+    mix(&t.hills, sizeof t.hills);
+    mix(&t.hill_length, sizeof t.hill_length);
+    mix(&t.seed, sizeof t.seed);
+    return h | 1;  // never 0, which reads as "not sampled yet"
+}
+
+}  // namespace
+
+bool TerrainRenderer::patch(TerrainPatch& out, std::uint32_t fallback_material) {
+    const auto* terrain = object().get_component<TerrainCollider>();
+    if (!terrain) {
+        if (!warned_) {
+            warned_ = true;
+            engine().warn("TerrainRenderer on \"" + object().name() +
+                          "\": no TerrainCollider on the object; nothing to draw");
+        }
+        return false;
+    }
+    const std::uint64_t key = terrain_shape_key(*terrain);
+    if (key != shape_key_ || !heights_) {
+        HeightFieldShape grid = terrain->height_grid();
+        rows_ = grid.rows, columns_ = grid.columns, spacing_ = grid.spacing;
+        heights_ = std::make_shared<const std::vector<float>>(std::move(grid.heights));
+        shape_key_ = key;
+    }
+    out.id = object().sequence();
+    out.version = shape_key_;
+    out.model = object().world_matrix() * glm::translate(Mat4(1.0f), terrain->grid_origin());
+    out.rows = rows_, out.columns = columns_, out.spacing = spacing_;
+    out.heights = heights_;
+    const auto& mats = engine().content().materials();
+    const bool known = material.index >= 0 && static_cast<std::size_t>(material.index) < mats.size();
+    out.material = known ? static_cast<std::uint32_t>(material.index) : fallback_material;
+    const Color base = known ? mats[static_cast<std::size_t>(material.index)].color : kDefaultMaterialColor;
+    out.tint = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
+    out.casts_shadow = casts_shadow;
+    return true;
+}
+
 // --- RenderSystem -----------------------------------------------------------
 
 RenderSystem::RenderSystem(Scene& scene) {
     for (SceneObject* o : scene.all_objects())
         for (MeshRenderer* r : o->get_components<MeshRenderer>())
             if (r->is_live()) renderers_.push_back(r);
+    for (SceneObject* o : scene.all_objects())
+        for (TerrainRenderer* t : o->get_components<TerrainRenderer>())
+            if (t->is_live()) terrains_.push_back(t);
 }
 
 void RenderSystem::add(MeshRenderer* r) { add_unique(renderers_, r); }
 void RenderSystem::remove(MeshRenderer* r) { erase_item(renderers_, r); }
+void RenderSystem::add(TerrainRenderer* t) { add_unique(terrains_, t); }
+void RenderSystem::remove(TerrainRenderer* t) { erase_item(terrains_, t); }
 
 void RenderSystem::physics_step(float) {
     for (MeshRenderer* r : renderers_) {
@@ -442,6 +514,13 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
         frame.meshes.push_back(m);
     }
 
+    frame.terrain.clear();
+    for (TerrainRenderer* t : rs.terrains()) {
+        if (!t->is_live() || t->object().removing()) continue;
+        TerrainPatch p;
+        if (t->patch(p, default_material)) frame.terrain.push_back(std::move(p));
+    }
+
     frame.billboards.clear();
     frame.ribbons.clear();
     if (auto* ps = scene.find_system<ParticleSystem>()) {
@@ -464,6 +543,7 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
 
 void register_render_components(ComponentRegistry& r) {
     r.add<MeshRenderer>();
+    r.add<TerrainRenderer>();
     r.add<Camera>();
     r.add<ParticleEmitter>();
     r.add<TrailRenderer>();

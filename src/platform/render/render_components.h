@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,33 @@ private:
     Color color_{1, 1, 1, 1};
     bool own_color_ = false;
     PoseHistory history_;
+};
+
+// Draws the ground of a TerrainCollider on the same object: the very heights
+// the collider is built from, so the tornado and the wreckage rest on what is
+// drawn. `color` tints the material's colour (white keeps it).
+class TerrainRenderer : public Component {
+public:
+    static constexpr std::string_view kType = "TerrainRenderer";
+    MaterialRef material;
+    Color color{1, 1, 1, 1};
+    bool casts_shadow = true;
+    static void describe(Fields<TerrainRenderer>& f);
+
+    void on_enable() override;
+    void on_disable() override;
+
+    // The patch as it is drawn now; false when there is no TerrainCollider on
+    // the object (warned once). The heights are sampled again only when the
+    // collider's shape fields change.
+    bool patch(TerrainPatch& out, std::uint32_t fallback_material);
+
+private:
+    std::shared_ptr<const std::vector<float>> heights_;
+    std::uint64_t shape_key_ = 0;  // the collider fields the heights were sampled from
+    int rows_ = 0, columns_ = 0;
+    Vec2 spacing_{1, 1};
+    bool warned_ = false;
 };
 
 // A view into the scene. The main camera is the first live camera with
@@ -223,7 +251,7 @@ private:
     std::vector<TrailRenderer*> trails_;
 };
 
-// The live mesh renderers and their pose history. Made by the first
+// The live mesh and terrain renderers, and the meshes' pose history. Made by the first
 // build_render_frame, so headless runs that never draw pay nothing.
 class RenderSystem : public SceneSystem {
 public:
@@ -232,10 +260,14 @@ public:
     int order() const override { return 100; }  // after physics has written this step's poses
     void add(MeshRenderer* r);
     void remove(MeshRenderer* r);
+    void add(TerrainRenderer* t);
+    void remove(TerrainRenderer* t);
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    const std::vector<TerrainRenderer*>& terrains() const { return terrains_; }
 
 private:
     std::vector<MeshRenderer*> renderers_;
+    std::vector<TerrainRenderer*> terrains_;
 };
 
 // Fills `frame` from the scene: meshes (interpolated between the last two

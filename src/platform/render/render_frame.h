@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,23 @@ struct MeshInstance {
     std::uint32_t material = 0;  // index into RenderFrame::materials
     Mat4 model{1.0f};            // world matrix, already interpolated
     Color tint;                  // material colour as it is now (materials can be faded)
+    bool casts_shadow = true;
+};
+
+// A height-field ground, drawn lit with shadows and fog. Sample (row r,
+// column c) sits at (c * spacing.x, heights[r * columns + c], r * spacing.y)
+// in the patch's own space, `model` places it in the world. The heights are
+// shared with the renderer component, so a frame does not copy them; a backend
+// may keep what it built from them as long as `id` and `version` stay the same.
+struct TerrainPatch {
+    std::uint64_t id = 0;       // the drawing object, unique within the scene
+    std::uint64_t version = 0;  // changes whenever the heights change
+    Mat4 model{1.0f};
+    int rows = 0, columns = 0;
+    Vec2 spacing{1, 1};
+    std::shared_ptr<const std::vector<float>> heights;  // rows * columns, row-major
+    std::uint32_t material = 0;  // index into RenderFrame::materials
+    Color tint;
     bool casts_shadow = true;
 };
 
@@ -96,6 +114,7 @@ struct RenderFrame {
     Environment environment;
     std::vector<MaterialDesc> materials;
     std::vector<MeshInstance> meshes;
+    std::vector<TerrainPatch> terrain;
     std::vector<Billboard> billboards;
     std::vector<Ribbon> ribbons;
     std::vector<HudQuad> hud_quads;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/window/gl_shaders.h"
 #include "platform/window/primitive_meshes.h"
@@ -41,6 +42,50 @@ InstanceData to_instance(const MeshInstance& m) {
     return d;
 }
 
+// A terrain patch as triangles: per-sample position and a normal from the
+// slopes to its neighbours (one-sided at the edges), two triangles per cell.
+MeshData build_terrain_mesh(const TerrainPatch& t) {
+    MeshData d;
+    const int rows = t.rows, cols = t.columns;
+    const std::vector<float>& h = *t.heights;
+    auto at = [&](int r, int c) {
+        r = std::clamp(r, 0, rows - 1), c = std::clamp(c, 0, cols - 1);
+        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+    };
+    d.vertices.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 6);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int c0 = std::max(c - 1, 0), c1 = std::min(c + 1, cols - 1);
+            const int r0 = std::max(r - 1, 0), r1 = std::min(r + 1, rows - 1);
+            const float dx = (at(r, c1) - at(r, c0)) / (static_cast<float>(c1 - c0) * t.spacing.x);
+            const float dz = (at(r1, c) - at(r0, c)) / (static_cast<float>(r1 - r0) * t.spacing.y);
+            const Vec3 n = glm::normalize(Vec3(-dx, 1.0f, -dz));
+            d.vertices.insert(d.vertices.end(), {static_cast<float>(c) * t.spacing.x, at(r, c),
+                                                 static_cast<float>(r) * t.spacing.y, n.x, n.y, n.z});
+        }
+    }
+    d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            const auto i = static_cast<std::uint32_t>(r * cols + c);
+            const auto below = i + static_cast<std::uint32_t>(cols);
+            d.indices.insert(d.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
+        }
+    }
+    return d;
+}
+
+bool drawable(const TerrainPatch& t) {
+    return t.rows >= 2 && t.columns >= 2 && t.heights &&
+           t.heights->size() == static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.columns);
+}
+
+// A patch is one instance: its matrix and tint go in as constant attributes.
+void set_patch_instance(const TerrainPatch& t, bool with_tint) {
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, &t.model[static_cast<int>(c)][0]);
+    if (with_tint) glVertexAttrib4f(6, t.tint.r, t.tint.g, t.tint.b, t.tint.a);
+}
+
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 void set_vec3(GLuint p, const char* name, Vec3 v) { glUniform3f(uniform(p, name), v.x, v.y, v.z); }
@@ -63,6 +108,14 @@ struct GlRenderer::Impl {
         GLsizei index_count = 0;
     };
     std::array<Mesh, kMeshCount> meshes{};
+    // Terrain patches by id, rebuilt when their version changes and dropped
+    // once a frame no longer holds them.
+    struct Terrain {
+        Mesh mesh;
+        std::uint64_t version = 0;
+        bool used = false;
+    };
+    std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
     GLuint ribbon_program = 0, hud_program = 0;
     GLuint instance_vbo = 0;
@@ -100,6 +153,11 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteBuffers(1, &mesh.ebo);
+    }
+    for (auto& [id, t] : m.terrain) {
+        glDeleteVertexArrays(1, &t.mesh.vao);
+        glDeleteBuffers(1, &t.mesh.vbo);
+        glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_program, m.shadow_program, m.sky_program, m.billboard_program,
                      m.ribbon_program, m.hud_program})
@@ -381,6 +439,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.instances.data());
 
+    sync_terrain(frame);
     draw_shadows(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
@@ -430,7 +489,78 @@ void bind_instances(std::size_t first) {
 
 }  // namespace
 
-void GlRenderer::draw_shadows(const RenderFrame&) {
+void GlRenderer::sync_terrain(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    for (auto& [id, t] : m.terrain) t.used = false;
+    for (const TerrainPatch& patch : frame.terrain) {
+        if (!drawable(patch)) continue;
+        Impl::Terrain& t = m.terrain[patch.id];
+        t.used = true;
+        if (t.mesh.vao && t.version == patch.version) continue;
+        if (!t.mesh.vao) {
+            glGenVertexArrays(1, &t.mesh.vao);
+            glGenBuffers(1, &t.mesh.vbo);
+            glGenBuffers(1, &t.mesh.ebo);
+        }
+        MeshData data = build_terrain_mesh(patch);
+        glBindVertexArray(t.mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, t.mesh.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.mesh.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        t.mesh.index_count = static_cast<GLsizei>(data.indices.size());
+        t.version = patch.version;
+    }
+    for (auto it = m.terrain.begin(); it != m.terrain.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.mesh.vao);
+        glDeleteBuffers(1, &it->second.mesh.vbo);
+        glDeleteBuffers(1, &it->second.mesh.ebo);
+        it = m.terrain.erase(it);
+    }
+    glBindVertexArray(0);
+}
+
+// Into the shadow map with the shadow program bound, or lit with the mesh
+// program bound and its frame uniforms set; the ground is always opaque.
+void GlRenderer::draw_terrain(const RenderFrame& frame, bool shadow_pass) {
+    Impl& m = *impl_;
+    const MaterialDesc fallback{};
+    for (const TerrainPatch& patch : frame.terrain) {
+        if (shadow_pass && !patch.casts_shadow) continue;
+        auto it = m.terrain.find(patch.id);
+        if (it == m.terrain.end() || !drawable(patch)) continue;
+        if (!shadow_pass) {
+            const MaterialDesc& mat =
+                patch.material < frame.materials.size() ? frame.materials[patch.material] : fallback;
+            glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
+            glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
+        }
+        glBindVertexArray(it->second.mesh.vao);
+        set_patch_instance(patch, !shadow_pass);
+        glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.draw_calls;
+        if (shadow_pass) {
+            ++stats_.shadow_draw_calls;
+        } else {
+            ++stats_.terrain_patches;
+        }
+    }
+}
+
+void GlRenderer::draw_shadows(const RenderFrame& frame) {
     Impl& m = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
     glViewport(0, 0, options_.shadow_map_size, options_.shadow_map_size);
@@ -466,6 +596,7 @@ void GlRenderer::draw_shadows(const RenderFrame&) {
             ++stats_.shadow_draw_calls;
         }
     }
+    draw_terrain(frame, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -546,6 +677,9 @@ void GlRenderer::draw_meshes(const RenderFrame& frame) {
             }
         }
     };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    draw_terrain(frame, false);
     run(m.opaque_batches);
     run(m.blended_batches);
     glDepthMask(GL_TRUE);

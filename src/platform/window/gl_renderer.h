@@ -1,5 +1,6 @@
-// Draws a RenderFrame with OpenGL 3.3 core: sky, sun-lit meshes with soft
-// shadows and fog, particles, trails, then the HUD and the frame-time overlay.
+// Draws a RenderFrame with OpenGL 3.3 core: sky, sun-lit meshes and terrain
+// with soft shadows and fog, particles, trails, then the HUD and the
+// frame-time overlay.
 // Everything is drawn into an offscreen framebuffer and blitted to the window,
 // so screenshots read the same with or without a display.
 #pragma once
@@ -30,6 +31,7 @@ struct RenderStats {
     int shadow_draw_calls = 0;
     int batches = 0;            // (mesh, material) runs in the main pass
     int instances = 0;          // meshes drawn in the main pass
+    int terrain_patches = 0;    // terrain patches drawn in the main pass
     int shadow_instances = 0;
     int billboards = 0;
     int ribbon_triangles = 0;
@@ -68,6 +70,9 @@ private:
     explicit GlRenderer(const RendererOptions& options);
     bool init(std::string& error);
     void ensure_targets(int width, int height);
+    // Builds the vertex buffers of new or changed terrain patches, frees the gone ones.
+    void sync_terrain(const RenderFrame& frame);
+    void draw_terrain(const RenderFrame& frame, bool shadow_pass);
     void draw_shadows(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame);
