@@ -217,8 +217,14 @@ void UiSystem::add(Animator* a) {
 void UiSystem::remove(Animator* a) { animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end()); }
 
 bool UiSystem::click(Vec2 point) {
-    // Later objects draw on top, so they get the click first.
     auto objs = scene_.all_objects();
+    // A click anywhere but on the field being edited ends that edit.
+    for (SceneObject* o : objs) {
+        auto* f = o->get_component<InputField>();
+        auto* r = o->get_component<ScreenRect>();
+        if (f && f->focused() && !(r && r->box(screen).contains(point))) f->end_edit();
+    }
+    // Later objects draw on top, so they get the click first.
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         SceneObject* o = *it;
         if (!o->active_in_scene()) continue;

@@ -136,6 +136,10 @@ bool GameWindow::frame(double real_dt) {
     engine_->frame(real_dt);
     double update_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
+    if (engine_->screen_never_sleeps() != screen_awake_) {
+        screen_awake_ = engine_->screen_never_sleeps();
+        window_->keep_screen_awake(screen_awake_);
+    }
     Scene* scene = engine_->scene();
     if (scene) {
         if (Camera* cam = main_camera(*scene))

@@ -61,6 +61,7 @@ private:
     bool mouse_was_held_ = false;
     float paused_scale_ = 1.0f;
     bool overlay_ = false;
+    bool screen_awake_ = false;
     double fps_ = 0;
     double update_ms_ = 0;
 };

@@ -172,4 +172,9 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
     }
 }
 
+void Window::keep_screen_awake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
 }  // namespace engine

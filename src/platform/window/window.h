@@ -36,6 +36,8 @@ public:
     void swap();
 
     void set_fullscreen(bool on);
+    // Keeps the screen from blanking while the game runs (a phone's sleep time-out).
+    void keep_screen_awake(bool on);
     bool fullscreen() const { return fullscreen_; }
     // Size of the GL drawable in pixels (larger than the window on high-DPI screens).
     int drawable_width() const;
