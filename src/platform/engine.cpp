@@ -41,9 +41,10 @@ void Engine::log(std::string text) {
 }
 
 void Engine::warn(std::string text) {
-    std::fprintf(stderr, "warning: %s\n", text.c_str());
     log_.push_back({clock_.now(), std::move(text), true});
+    // A listener (the headless runner) reports it itself; otherwise it goes to stderr.
     if (on_log) on_log(log_.back());
+    else std::fprintf(stderr, "warning: %s\n", log_.back().text.c_str());
 }
 
 void Engine::start_scene(const std::string& name) {

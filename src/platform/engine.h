@@ -65,7 +65,7 @@ public:
     // Lets the window map steering keys onto control objects' screen points.
     std::function<InputState(const RawInput&)> input_mapper;
 
-    // Debug log lines in order, and warnings (also printed to stderr).
+    // Debug log lines in order, and warnings (printed to stderr unless `on_log` listens).
     void log(std::string text);
     void warn(std::string text);
     const std::vector<LogLine>& log_lines() const { return log_; }

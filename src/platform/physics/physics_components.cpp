@@ -553,6 +553,13 @@ float TerrainCollider::height_at(float x, float z) const {
 
 Vec3 TerrainCollider::shape_offset() const { return Vec3(-0.5f * size, 0.0f, -0.5f * size); }
 
+void TerrainCollider::on_create() {
+    if (resolution < 1 || resolution > 1024 || !(size > 0.01f))
+        engine().warn("TerrainCollider on \"" + object().name() + "\": resolution must be 1..1024 and size above 0.01; using " +
+                      std::to_string(std::clamp<int>(resolution, 1, 1024)) + " and " +
+                      std::to_string(std::max(size, 0.01f)));
+}
+
 HeightFieldShape TerrainCollider::height_grid() const {
     HeightFieldShape g;
     const int n = std::clamp<int>(resolution, 1, 1024) + 1;

@@ -218,6 +218,7 @@ public:
     static void describe(Fields<TerrainCollider>& f);
     // Height above the object at local (x, z).
     float height_at(float x, float z) const;
+    void on_create() override;  // warns about sizes it has to bring into range
     // The sampled heights the collider is built from; its renderer draws the
     // same grid, so what the tornado touches is what the player sees.
     HeightFieldShape height_grid() const;
