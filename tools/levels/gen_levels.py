@@ -275,7 +275,9 @@ def tornado_template():
     root = obj("Tornado", [0, 0, 0], comps=[
         {"type": "RigidBody", "mass": 20, "drag": 1.0, "angular_drag": 8, "use_gravity": False,
          "freeze_position_y": True, "freeze_rotation_x": True, "freeze_rotation_z": True},
-        {"type": "UserControl", "Maskedlayers": ["Controls"], "Alwaysmove": 0}],
+        {"type": "UserControl", "Maskedlayers": ["Controls"], "Alwaysmove": 0},
+        # Its height is frozen for the physics; this keeps it on the ground over hills.
+        {"type": "GroundFollow", "ground": ["Terrain"]}],
         children=volumes + stages + [small] + marks + [cap, cam])
     template("Tornado", root)
 
