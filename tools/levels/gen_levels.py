@@ -277,7 +277,7 @@ def tornado_template():
          "freeze_position_y": True, "freeze_rotation_x": True, "freeze_rotation_z": True},
         {"type": "UserControl", "Maskedlayers": ["Controls"], "Alwaysmove": 0},
         # Its height is frozen for the physics; this keeps it on the ground over hills.
-        {"type": "GroundFollow", "ground": ["Terrain"]}],
+        {"type": "GroundFollow", "ground": ["Terrain"], "probe": 30}],
         children=volumes + stages + [small] + marks + [cap, cam])
     template("Tornado", root)
 
