@@ -6,7 +6,9 @@
 
 #include <malloc.h>
 
+#include <coroutine>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -73,14 +75,38 @@ void BM_EngineSimulatedSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineSimulatedSecond)->Unit(benchmark::kMillisecond);
 
+// A bare coroutine for the plain loop: it suspends at every wait and is
+// resumed by hand, with no scheduler, no owner and no checks.
+struct BareTask {
+    struct promise_type {
+        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareTask bare_tick(Work& work) {
+    for (;;) {
+        co_await std::suspend_always{};
+        work.wake();
+    }
+}
+
 // The same calls without the engine's bookkeeping: a plain loop over the same
-// components calling their step function 50 times and their wake-up work 10
-// times a simulated second.
+// components calling their step function 50 times a simulated second, and
+// resuming a coroutine of the same shape as theirs 10 times a second.
 void BM_PlainLoopSimulatedSecond(benchmark::State& state) {
     auto eng = make_scene();
-    std::vector<Busy*> busy;
-    for (SceneObject* o : eng->scene()->all_objects()) busy.push_back(o->get_component<Busy>());
-    std::vector<Component*> comps(busy.begin(), busy.end());
+    std::vector<Component*> comps;
+    std::vector<std::coroutine_handle<BareTask::promise_type>> ticks;
+    for (SceneObject* o : eng->scene()->all_objects()) {
+        Busy* b = o->get_component<Busy>();
+        comps.push_back(b);
+        ticks.push_back(bare_tick(b->work).handle);
+    }
     double t = 0, next_wake = 0.1;
     for (auto _ : state) {
         for (int f = 0; f < 60; ++f) {
@@ -89,12 +115,13 @@ void BM_PlainLoopSimulatedSecond(benchmark::State& state) {
             if (f % 6 != 5)
                 for (Component* c : comps) c->on_step(0.02f);
             if (t >= next_wake) {
-                for (Busy* b : busy) b->work.wake();
+                for (auto h : ticks) h.resume();
                 next_wake += 0.1;
             }
         }
-        benchmark::DoNotOptimize(busy.front()->work.value);
+        benchmark::DoNotOptimize(comps.front());
     }
+    for (auto h : ticks) h.destroy();
 }
 BENCHMARK(BM_PlainLoopSimulatedSecond)->Unit(benchmark::kMillisecond);
 
