@@ -3,6 +3,7 @@
 // volume within 10 s, then cleared by their clean-up components. Measures the
 // physics step against bare Bullet stepping the same number of bodies in the
 // same run, the peak live bodies and memory, and that every copy is cleared.
+#include "raw_bullet.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
@@ -187,13 +188,8 @@ void BM_RawBulletSameBodies(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        btDefaultCollisionConfiguration cfg;
-        btCollisionDispatcher dispatcher(&cfg);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &cfg);
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        RawBulletWorld raw;
+        btDiscreteDynamicsWorld& world = raw.world;
 
         btBoxShape ground_shape(btVector3(80, 0.5f, 40));
         btBoxShape house_shape(btVector3(1.5f, 1, 1.5f));

@@ -5,6 +5,7 @@
 // each, poses written back, contacts delivered), once on bare Bullet with the
 // same shapes (step and read the poses back), and once on PhysicsWorld alone
 // to show where the difference goes.
+#include "raw_bullet.h"
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -152,13 +153,8 @@ void BM_BareBullet(benchmark::State& state) {
         }
     double total = 0;
     for (auto _ : state) {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        RawBulletWorld raw;
+        btDiscreteDynamicsWorld& world = raw.world;
 
         btHeightfieldTerrainShape field(n, n, heights.data(), lo, hi, 1, false);
         field.setLocalScaling(btVector3(spacing, 1, spacing));

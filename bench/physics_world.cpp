@@ -2,6 +2,7 @@
 // among 200 trigger volumes, 500 steps (10 s of game time), once through
 // PhysicsWorld (contacts, triggers, events) and once on bare Bullet with the
 // same bodies, to show what the engine layer costs per step.
+#include "raw_bullet.h"
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -95,13 +96,8 @@ void BM_PhysicsWorld(benchmark::State& state) {
 void BM_RawBullet(benchmark::State& state) {
     const Scene scene = make_scene();
     for (auto _ : state) {
-        btDefaultCollisionConfiguration config;
-        btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
-        btSequentialImpulseConstraintSolver solver;
-        btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-        world.setGravity(btVector3(0, -9.81f, 0));
-        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        RawBulletWorld raw;
+        btDiscreteDynamicsWorld& world = raw.world;
 
         std::vector<float> heights = scene.heights;
         btHeightfieldTerrainShape field(kSamples, kSamples, heights.data(), -1.5f, 1.5f, 1, false);

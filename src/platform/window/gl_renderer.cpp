@@ -106,6 +106,29 @@ struct GlRenderer::Impl {
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei index_count = 0;
+        // Uploads positions and normals (attributes 0 and 1) and the indices,
+        // making the GL objects the first time; leaves the vertex array bound.
+        void upload(const MeshData& data) {
+            if (!vao) {
+                glGenVertexArrays(1, &vao);
+                glGenBuffers(1, &vbo);
+                glGenBuffers(1, &ebo);
+            }
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            index_count = static_cast<GLsizei>(data.indices.size());
+        }
     };
     std::array<Mesh, kMeshCount> meshes{};
     // Terrain patches by id, rebuilt when their version changes and dropped
@@ -202,25 +225,7 @@ bool GlRenderer::init(std::string& error) {
 
     glGenBuffers(1, &m.instance_vbo);
     for (int k = 0; k < kMeshCount; ++k) {
-        MeshData data = build_primitive(static_cast<MeshKind>(k));
-        auto& mesh = m.meshes[k];
-        glGenVertexArrays(1, &mesh.vao);
-        glGenBuffers(1, &mesh.vbo);
-        glGenBuffers(1, &mesh.ebo);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        mesh.index_count = static_cast<GLsizei>(data.indices.size());
+        m.meshes[k].upload(build_primitive(static_cast<MeshKind>(k)));
         for (GLuint a = 2; a <= 6; ++a) glVertexAttribDivisor(a, 1);
     }
 
@@ -497,27 +502,9 @@ void GlRenderer::sync_terrain(const RenderFrame& frame) {
         Impl::Terrain& t = m.terrain[patch.id];
         t.used = true;
         if (t.mesh.vao && t.version == patch.version) continue;
-        if (!t.mesh.vao) {
-            glGenVertexArrays(1, &t.mesh.vao);
-            glGenBuffers(1, &t.mesh.vbo);
-            glGenBuffers(1, &t.mesh.ebo);
-        }
-        MeshData data = build_terrain_mesh(patch);
-        glBindVertexArray(t.mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, t.mesh.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
+        t.mesh.upload(build_terrain_mesh(patch));
+        // One patch is drawn as a single instance: no per-instance attributes.
         for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, t.mesh.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        t.mesh.index_count = static_cast<GLsizei>(data.indices.size());
         t.version = patch.version;
     }
     for (auto it = m.terrain.begin(); it != m.terrain.end();) {
