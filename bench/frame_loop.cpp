@@ -53,9 +53,9 @@ EngineConfig bench_config() {
 
 std::unique_ptr<Engine> make_scene() {
     auto eng = std::make_unique<Engine>(bench_config());
-    SceneSpec empty;
+    SceneDef empty;
     empty.name = "bench";
-    eng->load_scene_spec(empty);
+    eng->load_scene_def(empty);
     Scene& s = *eng->scene();
     for (int i = 0; i < kObjects; ++i) {
         SceneObject& o = s.create_object("Busy");

@@ -94,9 +94,9 @@ void BM_EngineScene(benchmark::State& state) {
         engine::EngineConfig cfg;
         cfg.fixed_frame_seconds = kDt;  // one physics step a frame
         engine::Engine eng(cfg);
-        engine::SceneSpec empty;
+        engine::SceneDef empty;
         empty.name = "bench_physics";
-        eng.load_scene_spec(empty);
+        eng.load_scene_def(empty);
         engine::Scene& scene = *eng.scene();
 
         engine::SceneObject& ground = scene.create_object("Ground");

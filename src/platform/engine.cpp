@@ -49,16 +49,16 @@ void Engine::warn(std::string text) {
 
 void Engine::start_scene(const std::string& name) {
     ContentErrors errors;
-    const SceneSpec* def = content_->scene(name, errors);
+    const SceneDef* def = content_->scene(name, errors);
     if (!def) {
         warn("cannot load scene \"" + name + "\"; staying in the current scene");
         for (auto& l : errors.lines) warn(l);
         return;
     }
-    load_scene_spec(*def);
+    load_scene_def(*def);
 }
 
-void Engine::load_scene_spec(const SceneSpec& def) {
+void Engine::load_scene_def(const SceneDef& def) {
     // The old scene ends completely before the new one is built.
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, def.name);

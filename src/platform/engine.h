@@ -77,7 +77,7 @@ public:
     bool load_scene_now(const std::string& name);
     void request_scene(const std::string& name);
     // Replaces the scene at once with one compiled elsewhere (tests, tools).
-    void load_scene_spec(const struct SceneSpec& def);
+    void load_scene_def(const struct SceneDef& def);
     Scene* scene() { return scene_.get(); }
     const std::vector<SceneLoadEvent>& scene_loads() const { return loads_; }
     std::function<void(const SceneLoadEvent&)> on_scene_load;

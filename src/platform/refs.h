@@ -11,11 +11,11 @@
 
 namespace engine {
 
-struct ObjectSpec;
+struct ObjectDef;
 
 // A template of content/templates/. Empty when unset.
 struct TemplateRef {
-    const ObjectSpec* def = nullptr;
+    const ObjectDef* def = nullptr;
     std::string name;
     explicit operator bool() const { return def != nullptr; }
 };

@@ -57,11 +57,11 @@ public:
 
     // Builds objects from compiled descriptions. For a scene load, `roots` are the top-level
     // objects; references resolve from the top level. Returns the new roots.
-    std::vector<SceneObject*> build_scene(const std::vector<ObjectSpec>& roots);
+    std::vector<SceneObject*> build_scene(const std::vector<ObjectDef>& roots);
     // A copy of a template at a world position and rotation, with no parent;
     // references inside the template point into the copy. Creation calls run
     // before this returns.
-    SceneObject* instantiate(const ObjectSpec& def, Vec3 position, Quat rotation);
+    SceneObject* instantiate(const ObjectDef& def, Vec3 position, Quat rotation);
 
     // Removal takes effect at the next flush point (after the running call);
     // with a delay, at the first frame end at least `delay` game seconds later.
@@ -129,8 +129,8 @@ private:
     void queue_start(Component& c);
     void run_creation(SceneObject& o);
     void destroy_object(SceneObject& o);
-    void build_tree(const ObjectSpec& def, SceneObject* parent, std::vector<SceneObject*>& made);
-    void apply_values(const std::vector<const ObjectSpec*>& defs, const std::vector<SceneObject*>& made,
+    void build_tree(const ObjectDef& def, SceneObject* parent, std::vector<SceneObject*>& made);
+    void apply_values(const std::vector<const ObjectDef*>& defs, const std::vector<SceneObject*>& made,
                       const std::vector<SceneObject*>& scope_roots, bool scene_scope);
 
     Engine* engine_;

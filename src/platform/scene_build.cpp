@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void Scene::build_tree(const ObjectSpec& def, SceneObject* parent, std::vector<SceneObject*>& made) {
+void Scene::build_tree(const ObjectDef& def, SceneObject* parent, std::vector<SceneObject*>& made) {
     SceneObject& o = create_object(def.name, parent);
     o.tag_ = def.tag;
     o.layer_ = def.layer;
@@ -15,12 +15,12 @@ void Scene::build_tree(const ObjectSpec& def, SceneObject* parent, std::vector<S
     o.local_position_ = def.position;
     o.local_rotation_ = def.rotation;
     o.local_scale_ = def.scale;
-    for (const ComponentSpec& cs : def.components) {
+    for (const ComponentDef& cs : def.components) {
         Component& c = o.add_component(*cs.type);
         c.enabled_ = cs.enabled;
     }
     made.push_back(&o);
-    for (const ObjectSpec& child : def.children) build_tree(child, &o, made);
+    for (const ObjectDef& child : def.children) build_tree(child, &o, made);
 }
 
 namespace {
@@ -71,34 +71,34 @@ void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& r
         case FieldKind::ClipList: *static_cast<ClipList*>(a) = std::get<ClipList>(v.data); break;
         case FieldKind::LayerMask: *static_cast<LayerMask*>(a) = std::get<LayerMask>(v.data); break;
         case FieldKind::Binding: {
-            const BindingSpec& b = std::get<BindingSpec>(v.data);
+            const BindingDef& b = std::get<BindingDef>(v.data);
             *static_cast<Binding*>(a) = Binding{obj(b.target), b.component, b.operation};
             break;
         }
     }
 }
 
-void collect(const ObjectSpec& s, std::vector<const ObjectSpec*>& out) {
+void collect(const ObjectDef& s, std::vector<const ObjectDef*>& out) {
     out.push_back(&s);
     for (auto& c : s.children) collect(c, out);
 }
 
 }  // namespace
 
-void Scene::apply_values(const std::vector<const ObjectSpec*>& defs, const std::vector<SceneObject*>& made,
+void Scene::apply_values(const std::vector<const ObjectDef*>& defs, const std::vector<SceneObject*>& made,
                          const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
     for (std::size_t i = 0; i < defs.size() && i < made.size(); ++i) {
-        const ObjectSpec& s = *defs[i];
+        const ObjectDef& s = *defs[i];
         SceneObject& o = *made[i];
         for (std::size_t k = 0; k < s.components.size() && k < o.components_.size(); ++k)
             for (const FieldValue& v : s.components[k].values) apply(*o.components_[k], v, scope_roots, scene_scope);
     }
 }
 
-std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectSpec>& roots) {
+std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectDef>& roots) {
     std::vector<SceneObject*> made, top;
-    std::vector<const ObjectSpec*> defs;
-    for (const ObjectSpec& r : roots) {
+    std::vector<const ObjectDef*> defs;
+    for (const ObjectDef& r : roots) {
         std::size_t first = made.size();
         build_tree(r, nullptr, made);
         top.push_back(made[first]);
@@ -111,14 +111,14 @@ std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectSpec>& root
     return top;
 }
 
-SceneObject* Scene::instantiate(const ObjectSpec& def, Vec3 position, Quat rotation) {
+SceneObject* Scene::instantiate(const ObjectDef& def, Vec3 position, Quat rotation) {
     std::vector<SceneObject*> made;
     build_tree(def, nullptr, made);
     SceneObject* root = made[0];
     root->local_position_ = position;
     root->local_rotation_ = glm::normalize(rotation);
     root->mark_world_dirty();
-    std::vector<const ObjectSpec*> defs;
+    std::vector<const ObjectDef*> defs;
     collect(def, defs);
     apply_values(defs, made, {root}, false);
     bring_into_being(*root);

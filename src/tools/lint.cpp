@@ -38,35 +38,35 @@ bool is_bonus_set(const std::string& name) {
 
 struct Walk {
     std::map<std::string, std::string> names;  // name -> pointer of its first active object
-    const engine::ObjectSpec* controller = nullptr;
+    const engine::ObjectDef* controller = nullptr;
     std::string controller_pointer;
     std::map<std::string, int> scoring;  // category -> breakables outside the bonus sets
     // Steering components, which choose the bonus set by the level flag.
-    std::vector<std::pair<const engine::ComponentSpec*, std::string>> steering;
+    std::vector<std::pair<const engine::ComponentDef*, std::string>> steering;
 
     // `pointer` is the top-level entry of the file that holds the object (a
     // template instance's objects have no place of their own in the file);
     // `path` names the object from there.
-    void visit(const engine::ObjectSpec& o, const std::string& pointer, const std::string& path, bool in_bonus) {
+    void visit(const engine::ObjectDef& o, const std::string& pointer, const std::string& path, bool in_bonus) {
         if (!o.active) return;  // lookups by name see active objects only
         names.emplace(o.name, pointer);
         if (o.name == "COUNTDOWNcontrol" && !controller) {
             controller = &o;
             controller_pointer = pointer + ": \"" + path + "\"";
         }
-        if (const engine::ComponentSpec* uc = find_component(o, "UserControl"))
+        if (const engine::ComponentDef* uc = find_component(o, "UserControl"))
             steering.emplace_back(uc, pointer + ": \"" + path + "\"");
         in_bonus = in_bonus || is_bonus_set(o.name);
         if (!in_bonus)
-            if (const engine::ComponentSpec* wd = find_component(o, "Walldestroy"))
+            if (const engine::ComponentDef* wd = find_component(o, "Walldestroy"))
                 for (const std::string& cat : breakable_categories(*wd)) ++scoring[cat];
-        for (const engine::ObjectSpec& child : o.children) visit(child, pointer, path + "/" + child.name, in_bonus);
+        for (const engine::ObjectDef& child : o.children) visit(child, pointer, path + "/" + child.name, in_bonus);
     }
 };
 
 }  // namespace
 
-void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::string>& out) {
+void lint_level(const engine::SceneDef& scene, int level, std::vector<std::string>& out) {
     const std::string& file = scene.file;
     auto report = [&](const std::string& pointer, const std::string& what) {
         out.push_back(file + ":" + pointer + ": " + what);
@@ -79,12 +79,12 @@ void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::stri
         if (!walk.names.count(n))
             report("/objects", scene.name + " has no active object named \"" + std::string(n) + "\"");
 
-    const engine::ComponentSpec* countdown = walk.controller ? find_component(*walk.controller, "Countdown") : nullptr;
+    const engine::ComponentDef* countdown = walk.controller ? find_component(*walk.controller, "Countdown") : nullptr;
     if (walk.controller && !countdown)
         report(walk.controller_pointer, "\"COUNTDOWNcontrol\" carries no Countdown component");
     // The controller picks its goals, and the steering its bonus set and play
     // counter, by the one level flag they set.
-    auto check_flags = [&](const engine::ComponentSpec& c, const std::string& where, const std::string& type) {
+    auto check_flags = [&](const engine::ComponentDef& c, const std::string& where, const std::string& type) {
         const std::string own = "L" + std::to_string(level);
         for (int k = 1; k <= 12; ++k) {
             const std::string flag = "L" + std::to_string(k);
@@ -117,12 +117,12 @@ std::vector<std::string> lint_content(const std::string& content_dir) {
     std::vector<std::string> out = content.base_errors().lines;
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
-        content.template_spec(t, e);
+        content.template_def(t, e);
         for (auto& l : e.lines) out.push_back(l);
     }
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
-        const engine::SceneSpec* def = content.scene(s, e);
+        const engine::SceneDef* def = content.scene(s, e);
         for (auto& l : e.lines) out.push_back(l);
         if (int n = level_number(s); def && n > 0) lint_level(*def, n, out);
     }

@@ -15,6 +15,6 @@ std::vector<std::string> lint_content(const std::string& content_dir);
 // The level checks of one compiled scene named LEVELn (n = `level`): the
 // objects the game looks up by name, the five bonus sets, and enough scoring
 // breakables for each goal. Appends to `out`.
-void lint_level(const engine::SceneSpec& scene, int level, std::vector<std::string>& out);
+void lint_level(const engine::SceneDef& scene, int level, std::vector<std::string>& out);
 
 }  // namespace tools

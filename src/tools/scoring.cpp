@@ -10,10 +10,10 @@ const char* const kCounters[] = {"House",        "Barn",      "Shed",     "Windt
                                  "Bus",          "Truck",     "Car",      "StormChasers", "PowerLine",   "Tracktor",
                                  "AirPlane",     "Harvester", "Sheep",    "Cows"};
 
-void collect(const engine::ObjectSpec& o, std::set<std::string>& out, std::set<const engine::ObjectSpec*>& visiting);
+void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<const engine::ObjectDef*>& visiting);
 
-void collect_lists(const engine::ComponentSpec& wd, std::set<std::string>& out,
-                   std::set<const engine::ObjectSpec*>& visiting) {
+void collect_lists(const engine::ComponentDef& wd, std::set<std::string>& out,
+                   std::set<const engine::ObjectDef*>& visiting) {
     for (const engine::FieldValue& v : wd.values) {
         if (!v.field) continue;
         const std::string& n = v.field->name;
@@ -24,11 +24,11 @@ void collect_lists(const engine::ComponentSpec& wd, std::set<std::string>& out,
     }
 }
 
-void collect(const engine::ObjectSpec& o, std::set<std::string>& out, std::set<const engine::ObjectSpec*>& visiting) {
+void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<const engine::ObjectDef*>& visiting) {
     // A template that (through its pieces) brings itself into being again is
     // followed once.
     if (!visiting.insert(&o).second) return;
-    for (const engine::ComponentSpec& c : o.components) {
+    for (const engine::ComponentDef& c : o.components) {
         if (!c.type) continue;
         if (c.type->name == "AddPoints") {
             for (const char* k : kCounters)
@@ -37,21 +37,21 @@ void collect(const engine::ObjectSpec& o, std::set<std::string>& out, std::set<c
             collect_lists(c, out, visiting);
         }
     }
-    for (const engine::ObjectSpec& child : o.children) collect(child, out, visiting);
+    for (const engine::ObjectDef& child : o.children) collect(child, out, visiting);
 }
 
 }  // namespace
 
-std::set<std::string> template_categories(const engine::ObjectSpec& root) {
+std::set<std::string> template_categories(const engine::ObjectDef& root) {
     std::set<std::string> out;
-    std::set<const engine::ObjectSpec*> visiting;
+    std::set<const engine::ObjectDef*> visiting;
     collect(root, out, visiting);
     return out;
 }
 
-std::set<std::string> breakable_categories(const engine::ComponentSpec& walldestroy) {
+std::set<std::string> breakable_categories(const engine::ComponentDef& walldestroy) {
     std::set<std::string> out;
-    std::set<const engine::ObjectSpec*> visiting;
+    std::set<const engine::ObjectDef*> visiting;
     collect_lists(walldestroy, out, visiting);
     return out;
 }
@@ -64,13 +64,13 @@ std::set<std::string> list_categories(const engine::TemplateList& list) {
     return out;
 }
 
-const engine::ComponentSpec* find_component(const engine::ObjectSpec& o, const std::string& type) {
-    for (const engine::ComponentSpec& c : o.components)
+const engine::ComponentDef* find_component(const engine::ObjectDef& o, const std::string& type) {
+    for (const engine::ComponentDef& c : o.components)
         if (c.type && c.type->name == type) return &c;
     return nullptr;
 }
 
-bool bool_field(const engine::ComponentSpec& c, const std::string& name) {
+bool bool_field(const engine::ComponentDef& c, const std::string& name) {
     for (const engine::FieldValue& v : c.values)
         if (v.field && v.field->name == name)
             if (const bool* b = std::get_if<bool>(&v.data)) return *b;

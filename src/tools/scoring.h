@@ -11,19 +11,19 @@
 namespace tools {
 
 // Categories ("House", "Car", …) that bringing `root` into being can add to.
-std::set<std::string> template_categories(const engine::ObjectSpec& root);
+std::set<std::string> template_categories(const engine::ObjectDef& root);
 
 // Categories that the Walldestroy component `walldestroy` scores through its
 // template lists (WindowExp, Wall, DestroyPopup).
-std::set<std::string> breakable_categories(const engine::ComponentSpec& walldestroy);
+std::set<std::string> breakable_categories(const engine::ComponentDef& walldestroy);
 
 // The same for template lists held at run time.
 std::set<std::string> list_categories(const engine::TemplateList& list);
 
 // The component of type `type` on `o`, or null.
-const engine::ComponentSpec* find_component(const engine::ObjectSpec& o, const std::string& type);
+const engine::ComponentDef* find_component(const engine::ObjectDef& o, const std::string& type);
 
 // A bool field as content set it (false when unset).
-bool bool_field(const engine::ComponentSpec& c, const std::string& name);
+bool bool_field(const engine::ComponentDef& c, const std::string& name);
 
 }  // namespace tools

@@ -29,7 +29,7 @@ TEST_F(AddPointsTest, ADebrisCopyAddsItsPointsOnce) {
     load_level(*eng, nlohmann::json::object());
     eng->frame();
     engine::ContentErrors errors;
-    const auto* def = eng->content().template_spec("test_broken_house", errors);
+    const auto* def = eng->content().template_def("test_broken_house", errors);
     ASSERT_NE(def, nullptr);
     eng->scene()->instantiate(*def, {0, 0, 0}, {1, 0, 0, 0});
     eng->run_for(2);

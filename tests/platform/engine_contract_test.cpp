@@ -272,7 +272,7 @@ TEST_F(EngineContract, LookupsFindActiveObjectsOnly) {
 
 TEST_F(EngineContract, TemplateCopiesPointIntoThemselves) {
     ContentErrors errors;
-    const ObjectSpec* def = eng->content().template_spec("test_linked_pair", errors);
+    const ObjectDef* def = eng->content().template_def("test_linked_pair", errors);
     ASSERT_NE(def, nullptr) << (errors.lines.empty() ? "" : errors.lines[0]);
     SceneObject* one = scene().instantiate(*def, Vec3(1, 0, 0), identity_rotation());
     SceneObject* two = scene().instantiate(*def, Vec3(5, 0, 0), identity_rotation());

@@ -38,7 +38,7 @@ inline bool load_inline_scene(engine::Engine& e, const std::string& name, const 
     }
     if (!def) return false;
     def->name = name;
-    e.load_scene_spec(*def);
+    e.load_scene_def(*def);
     return true;
 }
 

@@ -29,7 +29,7 @@ struct IndexPath {
     std::string need_component;
 };
 
-struct BindingSpec {
+struct BindingDef {
     IndexPath target;
     std::string component;
     std::string operation;
@@ -37,20 +37,20 @@ struct BindingSpec {
 
 using FieldData = std::variant<bool, std::int32_t, float, std::string, Vec3, Color, IndexPath,
                                std::vector<IndexPath>, TemplateRef, TemplateList, MaterialRef,
-                               ClipRef, ClipList, LayerMask, BindingSpec>;
+                               ClipRef, ClipList, LayerMask, BindingDef>;
 
 struct FieldValue {
     const FieldInfo* field = nullptr;
     FieldData data;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
     const ComponentType* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> values;
 };
 
-struct ObjectSpec {
+struct ObjectDef {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -58,15 +58,15 @@ struct ObjectSpec {
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
 };
 
-struct SceneSpec {
+struct SceneDef {
     std::string name;
     std::string file;
     Environment environment;
-    std::vector<ObjectSpec> objects;
+    std::vector<ObjectDef> objects;
 };
 
 }  // namespace engine

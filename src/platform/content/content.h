@@ -68,8 +68,8 @@ public:
 
     // A compiled scene, or nullptr with its errors (all of them, not only the
     // first). Compiled scenes and templates are cached.
-    const SceneSpec* scene(const std::string& name, ContentErrors& errors);
-    const ObjectSpec* template_spec(const std::string& name, ContentErrors& errors);
+    const SceneDef* scene(const std::string& name, ContentErrors& errors);
+    const ObjectDef* template_def(const std::string& name, ContentErrors& errors);
     bool has_scene(const std::string& name) const;
 
     std::vector<std::string> scene_names() const;     // scenes/*.json
@@ -85,7 +85,7 @@ public:
     const ComponentRegistry& registry() const { return *registry_; }
 
     // Compiles a scene from JSON text directly (tests and tools).
-    std::unique_ptr<SceneSpec> compile_scene_text(const std::string& text, const std::string& file,
+    std::unique_ptr<SceneDef> compile_scene_text(const std::string& text, const std::string& file,
                                                   ContentErrors& errors);
 
 private:

@@ -135,10 +135,10 @@ const char* type_name_of(const json& j) { return j.type_name(); }
 }  // namespace
 
 struct Content::Impl {
-    std::map<std::string, std::unique_ptr<ObjectSpec>> templates;
+    std::map<std::string, std::unique_ptr<ObjectDef>> templates;
     std::map<std::string, std::vector<std::string>> template_errors;
     std::set<std::string> templates_in_progress;
-    std::map<std::string, std::unique_ptr<SceneSpec>> scenes;
+    std::map<std::string, std::unique_ptr<SceneDef>> scenes;
 };
 
 // Compiles one file (a scene or a template).
@@ -161,7 +161,7 @@ struct ContentCompiler {
 
     // --- objects -----------------------------------------------------------
 
-    bool compile_object(const json& j, const std::string& p, ObjectSpec& out,
+    bool compile_object(const json& j, const std::string& p, ObjectDef& out,
                         std::vector<std::uint32_t>& path) {
         if (!j.is_object()) {
             error(p, std::string("an object entry is a JSON object, not ") + type_name_of(j));
@@ -175,7 +175,7 @@ struct ContentCompiler {
                 return false;
             }
             ContentErrors sub;
-            const ObjectSpec* def = content.template_spec(t.get<std::string>(), sub);
+            const ObjectDef* def = content.template_def(t.get<std::string>(), sub);
             if (!def) {
                 if (sub.lines.empty() || !content.impl_->templates.count(t.get<std::string>()))
                     error(ptr_join(p, "template"), "no template \"" + t.get<std::string>() + "\"");
@@ -270,7 +270,7 @@ struct ContentCompiler {
                 ok = false;
             } else {
                 for (std::size_t i = 0; i < cs.size(); ++i) {
-                    ComponentSpec c;
+                    ComponentDef c;
                     if (compile_component(cs[i], ptr_join(cp, i), c)) out.components.push_back(std::move(c));
                     else ok = false;
                 }
@@ -284,7 +284,7 @@ struct ContentCompiler {
                 ok = false;
             } else {
                 for (std::size_t i = 0; i < ch.size(); ++i) {
-                    ObjectSpec c;
+                    ObjectDef c;
                     path.push_back(static_cast<std::uint32_t>(out.children.size()));
                     if (compile_object(ch[i], ptr_join(chp, i), c, path)) out.children.push_back(std::move(c));
                     else ok = false;
@@ -296,7 +296,7 @@ struct ContentCompiler {
     }
 
     // "overrides": { "Type": {fields}, "Child/Grandchild/Type": {fields} }
-    bool compile_overrides(const json& j, const std::string& p, ObjectSpec& root) {
+    bool compile_overrides(const json& j, const std::string& p, ObjectDef& root) {
         if (!j.is_object()) {
             error(p, "\"overrides\" maps \"child/path/ComponentType\" to fields");
             return false;
@@ -307,12 +307,12 @@ struct ContentCompiler {
             std::string op = ptr_join(p, key);
             auto slash = key.rfind('/');
             std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
-            ObjectSpec* target = &root;
+            ObjectDef* target = &root;
             if (slash != std::string::npos) {
                 std::stringstream ss(key.substr(0, slash));
                 std::string seg;
                 while (std::getline(ss, seg, '/')) {
-                    ObjectSpec* next = nullptr;
+                    ObjectDef* next = nullptr;
                     for (auto& c : target->children)
                         if (c.name == seg) {
                             next = &c;
@@ -328,7 +328,7 @@ struct ContentCompiler {
                 }
                 if (!target) continue;
             }
-            ComponentSpec* comp = nullptr;
+            ComponentDef* comp = nullptr;
             for (auto& c : target->components)
                 if (c.type && c.type->name == type) {
                     comp = &c;
@@ -344,7 +344,7 @@ struct ContentCompiler {
         return ok;
     }
 
-    bool compile_component(const json& j, const std::string& p, ComponentSpec& out) {
+    bool compile_component(const json& j, const std::string& p, ComponentDef& out) {
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             error(p, "a component entry is an object with a \"type\"");
             return false;
@@ -358,7 +358,7 @@ struct ContentCompiler {
         return compile_fields(j, p, out);
     }
 
-    bool compile_fields(const json& j, const std::string& p, ComponentSpec& out) {
+    bool compile_fields(const json& j, const std::string& p, ComponentDef& out) {
         if (!j.is_object()) {
             error(p, "component fields are a JSON object");
             return false;
@@ -426,7 +426,7 @@ struct ContentCompiler {
         }
         std::string name = j.get<std::string>();
         ContentErrors sub;
-        const ObjectSpec* def = content.template_spec(name, sub);
+        const ObjectDef* def = content.template_def(name, sub);
         if (!def) {
             if (!content.impl_->templates.count(name) && sub.lines.empty())
                 error(p, "no template \"" + name + "\"");
@@ -599,7 +599,7 @@ struct ContentCompiler {
                 if (!j.is_object() || !j.contains("target") || !j.contains("component") ||
                     !j.contains("operation") || !j["component"].is_string() || !j["operation"].is_string())
                     return bad("expected {\"target\": path, \"component\": type, \"operation\": name}");
-                BindingSpec b;
+                BindingDef b;
                 if (!path_value(j["target"], ptr_join(p, "target"), b.target, "a binding target")) return false;
                 b.component = j["component"].get<std::string>();
                 b.operation = j["operation"].get<std::string>();
@@ -623,7 +623,7 @@ struct ContentCompiler {
     // --- references --------------------------------------------------------
 
     // Rebases every resolved reference of a template copy placed at `prefix`.
-    static void rebase(ObjectSpec& def, const std::vector<std::uint32_t>& prefix) {
+    static void rebase(ObjectDef& def, const std::vector<std::uint32_t>& prefix) {
         auto fix = [&](IndexPath& ip) {
             if (!ip.set) return;
             ip.steps.insert(ip.steps.begin(), prefix.begin(), prefix.end());
@@ -633,21 +633,21 @@ struct ContentCompiler {
                 if (auto* ip = std::get_if<IndexPath>(&v.data)) fix(*ip);
                 else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                     for (auto& x : *l) fix(x);
-                else if (auto* b = std::get_if<BindingSpec>(&v.data)) fix(b->target);
+                else if (auto* b = std::get_if<BindingDef>(&v.data)) fix(b->target);
             }
         for (auto& ch : def.children) rebase(ch, prefix);
     }
 
     // Walks the finished tree: rebases template copies' references and
     // resolves the file's own.
-    void resolve_tree(ObjectSpec& def, std::vector<std::uint32_t>& path,
-                      const std::vector<ObjectSpec>* top, ObjectSpec* root) {
+    void resolve_tree(ObjectDef& def, std::vector<std::uint32_t>& path,
+                      const std::vector<ObjectDef>* top, ObjectDef* root) {
         for (auto& c : def.components)
             for (auto& v : c.values) {
                 if (auto* ip = std::get_if<IndexPath>(&v.data)) resolve(*ip, top, root);
                 else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                     for (auto& x : *l) resolve(x, top, root);
-                else if (auto* b = std::get_if<BindingSpec>(&v.data)) resolve(b->target, top, root, b->operation);
+                else if (auto* b = std::get_if<BindingDef>(&v.data)) resolve(b->target, top, root, b->operation);
             }
         for (std::uint32_t i = 0; i < def.children.size(); ++i) {
             path.push_back(i);
@@ -656,7 +656,7 @@ struct ContentCompiler {
         }
     }
 
-    void resolve(IndexPath& ip, const std::vector<ObjectSpec>* top, ObjectSpec* root,
+    void resolve(IndexPath& ip, const std::vector<ObjectDef>* top, ObjectDef* root,
                  const std::string& need_operation = "") {
         if (ip.set || ip.text.empty()) return;
         std::vector<std::string> segs;
@@ -665,10 +665,10 @@ struct ContentCompiler {
             std::string s;
             while (std::getline(ss, s, '/')) segs.push_back(s);
         }
-        const ObjectSpec* at = nullptr;
+        const ObjectDef* at = nullptr;
         std::vector<std::uint32_t> steps;
         std::size_t first = 0;
-        auto pick = [&](const std::vector<ObjectSpec>& list, const std::string& name) -> int {
+        auto pick = [&](const std::vector<ObjectDef>& list, const std::string& name) -> int {
             int found = -1;
             for (std::size_t i = 0; i < list.size(); ++i)
                 if (list[i].name == name) {
@@ -710,7 +710,7 @@ struct ContentCompiler {
             at = &at->children[i];
         }
         if (!ip.need_component.empty()) {
-            const ComponentSpec* found = nullptr;
+            const ComponentDef* found = nullptr;
             for (auto& c : at->components)
                 if (c.type && c.type->name == ip.need_component) found = &c;
             if (!found) {
@@ -723,7 +723,7 @@ struct ContentCompiler {
         ip.set = true;
     }
 
-    void finish_scene(SceneSpec& scene) {
+    void finish_scene(SceneDef& scene) {
         std::vector<std::uint32_t> path;
         for (std::uint32_t i = 0; i < scene.objects.size(); ++i) {
             path = {i};
@@ -731,7 +731,7 @@ struct ContentCompiler {
         }
     }
 
-    void finish_template(ObjectSpec& root) {
+    void finish_template(ObjectDef& root) {
         std::vector<std::uint32_t> path;
         resolve_tree(root, path, nullptr, &root);
     }
@@ -1021,7 +1021,7 @@ bool Content::has_scene(const std::string& name) const {
     return !find_file("scenes", name, shown).empty();
 }
 
-const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors& errors) {
+const ObjectDef* Content::template_def(const std::string& name, ContentErrors& errors) {
     auto it = impl_->templates.find(name);
     if (it != impl_->templates.end()) {
         if (!it->second)
@@ -1038,9 +1038,9 @@ const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors&
     impl_->templates_in_progress.insert(name);
     ContentErrors mine;
     json j;
-    std::unique_ptr<ObjectSpec> def;
+    std::unique_ptr<ObjectDef> def;
     if (read_json_file(path, file, j, mine, false)) {
-        auto s = std::make_unique<ObjectSpec>();
+        auto s = std::make_unique<ObjectDef>();
         ContentCompiler c{*this, file, mine, false};
         std::vector<std::uint32_t> root_path;
         bool ok = c.compile_object(j, "", *s, root_path);
@@ -1051,13 +1051,13 @@ const ObjectSpec* Content::template_spec(const std::string& name, ContentErrors&
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     impl_->template_errors[name] = mine.lines;
-    const ObjectSpec* out = def.get();
+    const ObjectDef* out = def.get();
     impl_->templates[name] = std::move(def);
     return out;
 }
 
 namespace {
-bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, SceneSpec& scene) {
+bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, SceneDef& scene) {
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         c.error("", "a scene is a JSON object with an \"objects\" list");
         return false;
@@ -1112,7 +1112,7 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
     }
     const json& objs = j["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i) {
-        ObjectSpec o;
+        ObjectDef o;
         std::vector<std::uint32_t> path{static_cast<std::uint32_t>(scene.objects.size())};
         if (c.compile_object(objs[i], ptr_join("/objects", i), o, path)) scene.objects.push_back(std::move(o));
         else ok = false;
@@ -1122,11 +1122,11 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
 }
 }  // namespace
 
-std::unique_ptr<SceneSpec> Content::compile_scene_text(const std::string& text, const std::string& file,
+std::unique_ptr<SceneDef> Content::compile_scene_text(const std::string& text, const std::string& file,
                                                        ContentErrors& errors) {
     json j;
     if (!parse_json(text, file, j, errors)) return nullptr;
-    auto scene = std::make_unique<SceneSpec>();
+    auto scene = std::make_unique<SceneDef>();
     scene->file = file;
     ContentCompiler c{*this, file, errors, true};
     std::size_t before = errors.lines.size();
@@ -1135,7 +1135,7 @@ std::unique_ptr<SceneSpec> Content::compile_scene_text(const std::string& text, 
     return scene;
 }
 
-const SceneSpec* Content::scene(const std::string& name, ContentErrors& errors) {
+const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     auto it = impl_->scenes.find(name);
     if (it != impl_->scenes.end()) return it->second.get();
     if (!has_scene(name)) {
@@ -1154,7 +1154,7 @@ const SceneSpec* Content::scene(const std::string& name, ContentErrors& errors) 
     for (auto& l : mine.lines) errors.lines.push_back(l);
     if (!def) return nullptr;
     def->name = name;
-    const SceneSpec* out = def.get();
+    const SceneDef* out = def.get();
     impl_->scenes[name] = std::move(def);
     return out;
 }
