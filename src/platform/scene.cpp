@@ -353,6 +353,12 @@ SceneObject* Scene::find(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* Scene::find_with_tag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o && o->active_in_scene_ && !o->removing_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
 std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)

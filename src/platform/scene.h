@@ -69,6 +69,7 @@ public:
 
     // Lookups over active objects in scene order.
     SceneObject* find(std::string_view name) const;
+    SceneObject* find_with_tag(std::string_view tag) const;
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
     // Every object, active or not, in scene order (removed ones excluded).
     std::vector<SceneObject*> all_objects() const;

@@ -2,6 +2,8 @@
 // tornado picture shows, and that only lit buttons start their level.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "menus/menu_shell.h"
@@ -31,6 +33,11 @@ struct LightCase {
     int lit;              // buttons 1..lit are lit
     const char* picture;  // the one tornado picture shown
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << (c.stored ? "stored " + std::to_string(*c.stored) : std::string("nothing stored")) << " lights " << c.lit << ", shows " << c.picture;
+}
 
 class MenuLighting : public ::testing::TestWithParam<LightCase> {};
 

@@ -2,6 +2,8 @@
 // once, and a scene with errors does not start.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,11 @@ struct Broken {
     const char* json;
     const char* expected;  // a piece of the one error line
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const Broken& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Broken kBroken[] = {
     {"unknown component", R"({"objects":[{"name":"A","components":[{"type":"NoSuch"}]}]})",

@@ -3,6 +3,8 @@
 // bodies, and queries hand back scene objects.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -139,6 +141,11 @@ struct SwitchCase {
     const char* name;
     bool whole_object;  // switch the object off, else only its collider
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhysicsSwitchOff : public PhysicsComponents, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -3,6 +3,8 @@
 // with its file, its JSON pointer and what is missing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -67,6 +69,11 @@ struct BrokenLevel {
     std::function<void(json&)> edit;
     const char* expected;  // the line lint must print, in full
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const BrokenLevel& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LintBrokenLevel : public ::testing::TestWithParam<BrokenLevel> {};
 
