@@ -2,9 +2,8 @@
 // tornado picture shows, and that only lit buttons start their level.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <optional>
+#include <ostream>
 
 #include "menus/menu_shell.h"
 #include "menus/menus_test_support.h"

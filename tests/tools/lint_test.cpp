@@ -3,11 +3,10 @@
 // with its file, its JSON pointer and what is missing.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include <unistd.h>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "support/run_tornado.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -90,16 +91,10 @@ TEST(Watch, MalformedWatchesAreRejectedWithTheReason) {
 }
 
 TEST(Watch, SimPrintsWatchEventsAsJson) {
-    const std::string src = TORNADO_SOURCE_DIR;
-    const std::string cmd = std::string(TORNADO_BINARY) +
-                            " sim test_mission_countdown --seconds 1 --json --watch Timer --overlay " + src +
-                            "/tests/content";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    ASSERT_EQ(pclose(p), 0) << out;
+    const auto [status, out] =
+        testing_support::run_tornado("sim test_mission_countdown --seconds 1 --json --watch Timer " +
+                                     testing_support::fixtures());
+    ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find(R"({"event":"watch","time":0.5)"), std::string::npos) << out;
     EXPECT_NE(out.find(R"("object":"Timer","property":"text","value":"59"})"), std::string::npos) << out;
 }
