@@ -40,8 +40,9 @@ def check(out):
             problems.append("%s failed (exit %d):\n%s" % (os.path.relpath(gen, output.ROOT), run.returncode,
                                                           (run.stdout + run.stderr).rstrip()))
     written = set()
-    for folder, _, files in os.walk(out):
-        for f in files:
+    for folder, dirs, files in os.walk(out):
+        dirs.sort()
+        for f in sorted(files):
             rel = os.path.relpath(os.path.join(folder, f), out)
             committed = output.committed_path(rel)
             written.add(os.path.abspath(committed))

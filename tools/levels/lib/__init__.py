@@ -10,4 +10,5 @@
     level       the Level builder: naming, placing on the ground, bonus sets, writing the scene
     facts       what the game decides: tally categories, HUD names and level goals
     discover    finds the feature and level modules in their folders
+    claims      tables of entries each owned by one module (palette, footings)
 """

@@ -5,6 +5,7 @@ import json
 import os
 
 from lib import output
+from lib.claims import Claims
 
 # Ground, map and HUD colours several levels share.
 SHARED = {
@@ -16,17 +17,12 @@ SHARED = {
     "HudTick":       {"color": [0.35, 0.90, 0.40, 1], "blend": "opaque", "lit": False, "emissive": 1},
 }
 
-_entries = {}
-_owners = {}
+_entries = Claims("palette entry")
 
 
 def declare(entries, owner):
-    """Adds a module's PALETTE; a name two modules declare is an error naming both."""
-    for name, entry in entries.items():
-        if name in _owners:
-            raise SystemExit("palette entry %r is declared by both %s and %s" % (name, _owners[name], owner))
-        _entries[name] = entry
-        _owners[name] = owner
+    """Adds a module's PALETTE."""
+    _entries.declare(entries, owner)
 
 
 declare(SHARED, "lib.palette")

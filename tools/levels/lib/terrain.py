@@ -4,6 +4,7 @@ how high its root stands) that puts it on the ground under it."""
 import collections
 import math
 
+from lib.claims import Claims
 from lib.objects import mesh, obj
 
 
@@ -81,17 +82,12 @@ class Hills:
 Footing = collections.namedtuple("Footing", "reach root", defaults=(0.0,))
 DEFAULT_FOOTING = Footing(1.0, 0.0)
 
-_footings = {}
-_owners = {}
+_footings = Claims("footing of")
 
 
 def declare_footings(footings, owner):
-    """Adds a module's FOOTINGS; a kind two modules declare is an error naming both."""
-    for kind, footing in footings.items():
-        if kind in _owners:
-            raise SystemExit("footing of %r is declared by both %s and %s" % (kind, _owners[kind], owner))
-        _footings[kind] = footing
-        _owners[kind] = owner
+    """Adds a module's FOOTINGS."""
+    _footings.declare(footings, owner)
 
 
 def footing(kind):
