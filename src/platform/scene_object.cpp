@@ -144,7 +144,22 @@ void SceneObject::turn_own(Vec3 axis, float degrees) {
     set_local_rotation(local_rotation_ * angle_axis(degrees, axis));
 }
 
-void SceneObject::look_at(Vec3 point) { set_rotation(look_rotation(point - position())); }
+void SceneObject::look_at(Vec3 point) {
+    Vec3 d = point - position();
+    if (glm::length(d) >= kMinDirection) set_rotation(look_rotation(d));
+}
+
+Quat SceneObject::look_rotation_to(Vec3 point) const {
+    return look_towards(rotation(), point - position());
+}
+
+Quat SceneObject::yaw_rotation_to(Vec3 point) const {
+    return yaw_towards(rotation(), point - position());
+}
+
+void SceneObject::turn_towards(Quat target, float fraction, Blend blend) {
+    set_rotation(blend_towards(rotation(), target, fraction, blend));
+}
 
 Component& SceneObject::add_component(const ComponentType& type) {
     std::unique_ptr<Component> c = type.make();

@@ -85,8 +85,16 @@ public:
     void move_own(Vec3 local_offset);
     // Turns about the own axis `axis` by `degrees`: rotation = rotation * angleAxis.
     void turn_own(Vec3 axis, float degrees);
-    // Turns so that forward looks at `point`, world up kept up.
+    // Turns so that forward looks at `point`, world up kept up; keeps its
+    // rotation when the point is where it stands.
     void look_at(Vec3 point);
+    // The rotation that would look at `point`: in full (world up kept up) or
+    // in yaw only (upright, across the ground); the own rotation where there is
+    // no direction to look in.
+    Quat look_rotation_to(Vec3 point) const;
+    Quat yaw_rotation_to(Vec3 point) const;
+    // Turns part of the way to `target`: rotation = blend(rotation, target, fraction).
+    void turn_towards(Quat target, float fraction, Blend blend = Blend::Linear);
 
     // Components.
     template <class T>
