@@ -13,6 +13,19 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() { scene_->engine().objects().remove(key_); }
 
+// A live object is re-filed under its new name or tag.
+void SceneObject::set_name(std::string n) {
+    if (indexed_) scene_->by_name_.erase(name_, this);
+    name_ = std::move(n);
+    if (indexed_) scene_->by_name_.insert(name_, this);
+}
+
+void SceneObject::set_tag(std::string t) {
+    if (indexed_) scene_->by_tag_.erase(tag_, this);
+    tag_ = std::move(t);
+    if (indexed_) scene_->by_tag_.insert(tag_, this);
+}
+
 void SceneObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void SceneObject::set_active(bool on) {

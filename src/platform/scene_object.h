@@ -31,9 +31,9 @@ public:
     std::uint64_t sequence() const { return sequence_; }
 
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    void set_name(std::string n);
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool has_tag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void set_layer(int layer);
@@ -129,6 +129,7 @@ private:
     bool created_ = false;   // creation calls made
     bool removing_ = false;
     bool in_scene_ = false;  // registered with the scene's lists
+    bool indexed_ = false;   // in the scene's lookup index (active, not being removed)
 
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
