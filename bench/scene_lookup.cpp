@@ -33,7 +33,8 @@ std::unique_ptr<Engine> make_scene() {
     Scene& s = *eng->scene();
     // Houses with their parts, a tenth of them switched off, then the target.
     for (int i = 0; i < kObjects - 1; ++i) {
-        SceneObject& o = s.create_object(i % 10 == 0 ? "House (" + std::to_string(i / 10) + ")" : "Wall");
+        SceneObject& o =
+            s.create_object(i % 10 == 0 ? "House (" + std::to_string(i / 10) + ")" : "Wall");
         o.set_tag(i % 7 == 0 ? "Ground" : "Untagged");
         if (i % 10 == 9) o.set_active(false);
         s.bring_into_being(o);
@@ -47,7 +48,8 @@ std::unique_ptr<Engine> make_scene() {
 // The scan the lookups were: active objects in scene order, the first that matches.
 SceneObject* scan(const std::vector<SceneObject*>& objects, bool by_tag, const std::string& key) {
     for (SceneObject* o : objects)
-        if (o->active_in_scene() && !o->removing() && (by_tag ? o->tag() : o->name()) == key) return o;
+        if (o->active_in_scene() && !o->removing() && (by_tag ? o->tag() : o->name()) == key)
+            return o;
     return nullptr;
 }
 
@@ -57,7 +59,7 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 // Each round times the index and the scan back to back; the counters are the
 // scan's time over the index's (min, median, max over the rounds) and the
-// index's time per lookup.
+// mean time per lookup of each.
 void lookup_rounds(benchmark::State& state, bool by_tag, const std::string& key) {
     auto eng = make_scene();
     Scene& s = *eng->scene();
@@ -67,10 +69,10 @@ void lookup_rounds(benchmark::State& state, bool by_tag, const std::string& key)
         return;
     }
     std::vector<double> ratios;
-    double index_ns = 0;
+    double index_ns = 0, scan_ns = 0;
     for (auto _ : state) {
         ratios.clear();
-        index_ns = 0;
+        index_ns = scan_ns = 0;
         for (int round = 0; round < kRounds; ++round) {
             auto t0 = std::chrono::steady_clock::now();
             for (int i = 0; i < kLookups; ++i)
@@ -81,6 +83,7 @@ void lookup_rounds(benchmark::State& state, bool by_tag, const std::string& key)
             const double scan_s = seconds_since(t0);
             ratios.push_back(scan_s / index_s);
             index_ns += index_s * 1e9 / kLookups / kRounds;
+            scan_ns += scan_s * 1e9 / kLookups / kRounds;
         }
     }
     std::sort(ratios.begin(), ratios.end());
@@ -88,16 +91,23 @@ void lookup_rounds(benchmark::State& state, bool by_tag, const std::string& key)
     state.counters["scan_over_index_median"] = ratios[ratios.size() / 2];
     state.counters["scan_over_index_max"] = ratios.back();
     state.counters["index_ns_per_lookup"] = index_ns;
+    state.counters["scan_ns_per_lookup"] = scan_ns;
     state.counters["objects"] = kObjects;
 }
 
-void BM_FindByNameLastObject(benchmark::State& state) { lookup_rounds(state, false, "FireWorktarget"); }
+void BM_FindByNameLastObject(benchmark::State& state) {
+    lookup_rounds(state, false, "FireWorktarget");
+}
 BENCHMARK(BM_FindByNameLastObject)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FindByNameMissing(benchmark::State& state) { lookup_rounds(state, false, "Collider4(Far)"); }
+void BM_FindByNameMissing(benchmark::State& state) {
+    lookup_rounds(state, false, "Collider4(Far)");
+}
 BENCHMARK(BM_FindByNameMissing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FindWithTagLastObject(benchmark::State& state) { lookup_rounds(state, true, "Scud"); }
+void BM_FindWithTagLastObject(benchmark::State& state) {
+    lookup_rounds(state, true, "Scud");
+}
 BENCHMARK(BM_FindWithTagLastObject)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

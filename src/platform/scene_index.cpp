@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool earlier(const SceneObject* a, const SceneObject* b) { return a->sequence() < b->sequence(); }
+bool earlier(const SceneObject* a, const SceneObject* b) {
+    return a->sequence() < b->sequence();
+}
 }  // namespace
 
 void ObjectIndex::insert(const std::string& key, SceneObject* o) {

@@ -16,7 +16,7 @@ namespace engine {
 class SceneObject;
 
 class ObjectIndex {
-public:
+  public:
     void insert(const std::string& key, SceneObject* o);
     void erase(const std::string& key, SceneObject* o);
     // The first in scene order, or nullptr.
@@ -25,10 +25,12 @@ public:
     const std::vector<SceneObject*>& all(std::string_view key) const;
     void clear() { lists_.clear(); }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, std::vector<SceneObject*>, Hash, std::equal_to<>> lists_;
 };

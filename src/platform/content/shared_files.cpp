@@ -150,8 +150,10 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
             if (k.key() != "tweens" && k.key() != "loop")
                 errors.add(file, ptr_join(p, k.key()), "unknown state key \"" + k.key() + "\"");
         if (s.contains("loop")) {
-            if (!s["loop"].is_boolean()) errors.add(file, ptr_join(p, "loop"), "\"loop\" is true or false");
-            else st.loop = s["loop"].get<bool>();
+            if (!s["loop"].is_boolean())
+                errors.add(file, ptr_join(p, "loop"), "\"loop\" is true or false");
+            else
+                st.loop = s["loop"].get<bool>();
         }
         const json& ts = s["tweens"];
         for (std::size_t i = 0; i < ts.size(); ++i) {
@@ -218,7 +220,8 @@ std::vector<SharedFile> shared_files(const std::string& dir, const std::string& 
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    for (const std::string& n : names) out.push_back({dir + "/" + kind + "/" + n, "content/" + kind + "/" + n});
+    for (const std::string& n : names)
+        out.push_back({dir + "/" + kind + "/" + n, "content/" + kind + "/" + n});
     return out;
 }
 
@@ -231,7 +234,8 @@ public:
         auto [it, fresh] = files_.emplace(name, file);
         if (!fresh)
             errors_.add(file, ptr_join("", name),
-                        std::string(what_) + " \"" + name + "\" is defined in " + it->second + " already");
+                        std::string(what_) + " \"" + name + "\" is defined in " + it->second +
+                            " already");
         return fresh;
     }
 
@@ -272,8 +276,10 @@ bool Content::load_base() {
     for (const SharedFile& f : shared_files(dir_, "sounds")) {
         std::string text, err;
         std::vector<SoundRecipe> found;
-        if (!read_file(f.path, text)) base_errors_.lines.push_back(f.shown + ": cannot read the file");
-        else if (!load_sound_recipes(text, f.shown, found, err)) base_errors_.lines.push_back(err);
+        if (!read_file(f.path, text))
+            base_errors_.lines.push_back(f.shown + ": cannot read the file");
+        else if (!load_sound_recipes(text, f.shown, found, err))
+            base_errors_.lines.push_back(err);
         for (SoundRecipe& r : found)
             if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
     }
