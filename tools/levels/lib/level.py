@@ -52,6 +52,11 @@ class Level:
         self.objects.append(o)
 
     def build(self):
+        write("scenes", "LEVEL%d" % self.n, self.scene())
+
+    def scene(self):
+        """The scene as content JSON: the tornado, the controller, the level
+        shell, what was placed, the bonus sets and the HUD."""
         # The tornado's height is frozen: it keeps the ground height of its start.
         tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
                        [0, self.heading, 0],
@@ -72,7 +77,7 @@ class Level:
             "objects": [tornado, obj("LevelShell", comps=[{"type": "LevelShell"}])] + self.objects + sets
                        + [hud(self.goals, self.countdown)],
         }
-        write("scenes", "LEVEL%d" % self.n, scene)
+        return scene
 
 
 def near_path(x, z, points, half_width):
