@@ -4,6 +4,8 @@
 // `tornado fields` all read this description.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,12 +39,30 @@ struct OperationInfo {
     std::function<void(Component&)> call;
 };
 
+// How much a level depends on a scene object that a component finds by name.
+enum class Need {
+    IfPresent,   // absent, the action that needs it is skipped
+    EveryLevel,  // every level scene holds it: lint reports a level without it
+    WhenSet,     // a level whose component sets the bool field `when` holds it (lint reports it)
+};
+
+// A scene object a component looks up by its exact name, or an exact name it
+// compares a contact's other object with (`matched`).
+struct LookupInfo {
+    std::string name;
+    Need need = Need::IfPresent;
+    std::string when;  // for WhenSet: the field
+    bool matched = false;
+};
+
 struct ComponentType {
     std::string name;
     std::uint32_t calls = 0;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<LookupInfo> lookups;
+    std::vector<std::string> tags;  // the tags its contact handlers test
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -100,7 +120,40 @@ public:
         return *this;
     }
 
+    // A scene object the component finds by exact name; `need` says whether
+    // levels must hold it.
+    Fields& looks_up(std::string name, Need need = Need::IfPresent) {
+        type_.lookups.push_back({std::move(name), need, {}, false});
+        return *this;
+    }
+    // A name found only while the bool field `flag` (declared before) is set,
+    // and then needed: a level whose component sets it must hold the object.
+    Fields& looks_up_when(bool T::*flag, std::string name) {
+        type_.lookups.push_back({std::move(name), Need::WhenSet, declared_name(flag), false});
+        return *this;
+    }
+    // An exact name compared with the other object of a contact.
+    Fields& matches_name(std::string name) {
+        type_.lookups.push_back({std::move(name), Need::IfPresent, {}, true});
+        return *this;
+    }
+    // A tag the component's contact handlers test.
+    Fields& tests_tag(std::string tag) {
+        type_.tags.push_back(std::move(tag));
+        return *this;
+    }
+
 private:
+    template <class M>
+    std::string declared_name(M T::*member) const {
+        T sample;
+        const void* at = &(sample.*member);
+        for (const FieldInfo& f : type_.fields)
+            if (f.address(sample) == at) return f.name;
+        std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n", type_.name.c_str());
+        std::abort();
+    }
+
     ComponentType& type_;
 };
 
@@ -119,6 +172,20 @@ const ComponentType& component_type_of() {
     }();
     return type;
 }
+
+// The name T::describe declares member `member` under; empty when it declares
+// none. Tools use it to name a field the game's tables hold as a member.
+template <class T, class M>
+std::string field_name_of(M T::*member) {
+    T sample;
+    const void* at = &(sample.*member);
+    for (const FieldInfo& f : component_type_of<T>().fields)
+        if (f.address(sample) == at) return f.name;
+    return {};
+}
+
+// "every level", "when Housetextbool", "skipped when absent": how `tornado fields` shows a lookup.
+std::string describe_need(const LookupInfo& lookup);
 
 // The component types content may name. Whoever creates an engine builds
 // one and hands it over in the engine's configuration; it does not change
