@@ -3,60 +3,13 @@
 // with its file, its JSON pointer and what is missing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/lint.h"
+#include "lint_fixture.h"
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-namespace {
-
-const std::string kContent = std::string(TORNADO_SOURCE_DIR) + "/content";
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (auto& l : lines) out += l + "\n";
-    return out;
-}
-
-// A copy of the shared content files and templates in a fresh folder, with
-// one scene: LEVEL1 as shipped, changed by `edit`.
-fs::path fixture(const std::string& name, const std::function<void(json&)>& edit) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json"})
-        if (fs::exists(fs::path(kContent) / f)) fs::copy_file(fs::path(kContent) / f, dir / f);
-    fs::copy(fs::path(kContent) / "templates", dir / "templates", fs::copy_options::recursive);
-    std::ifstream in(fs::path(kContent) / "scenes" / "LEVEL1.json");
-    json level = json::parse(in);
-    edit(level);
-    std::ofstream(dir / "scenes" / "LEVEL1.json") << level.dump(1);
-    return dir;
-}
-
-// Removes top-level objects (and objects inside the bonus sets, when asked)
-// for which `drop` holds.
-void remove_objects(json& level, const std::function<bool(const json&)>& drop) {
-    json& objects = level["objects"];
-    for (auto it = objects.begin(); it != objects.end();) {
-        if (drop(*it)) it = objects.erase(it);
-        else ++it;
-    }
-}
-
-bool is_template(const json& o, const char* t) { return o.contains("template") && o["template"] == t; }
-
-}  // namespace
+using namespace lint_test;
 
 TEST(LintLevels, ShippedContentIsClean) {
     std::vector<std::string> problems = tools::lint_content(kContent);
