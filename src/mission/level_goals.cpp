@@ -25,9 +25,15 @@ const std::vector<LevelGoals>& table() {
         {6, &C::L6, goals({{"Windturbine", 6}, {"PowerLine", 6}, {"Car", 3}, {"SolarPanel", 20}})},
         {7, &C::L7, goals({{"Windturbine", 8}, {"PowerLine", 8}, {"Barn", 3}})},
         {8, &C::L8, goals({{"Windturbine", 8}, {"PowerLine", 3}})},
-        {9, &C::L9, goals({{"Shed", 6}, {"SolarPanel", 20}, {"Windturbine", 6}, {"PowerLine", 6}, {"House", 6}})},
+        {9, &C::L9,
+         goals({{"Shed", 6},
+                {"SolarPanel", 20},
+                {"Windturbine", 6},
+                {"PowerLine", 6},
+                {"House", 6}})},
         {10, &C::L10, goals({{"PowerLine", 10}, {"SolarPanel", 10}})},
-        {11, &C::L11, goals({{"Shed", 8}, {"fuelstation", 3}, {"Windturbine", 8}, {"Barn", 16}, {"House", 12}})},
+        {11, &C::L11,
+         goals({{"Shed", 8}, {"fuelstation", 3}, {"Windturbine", 8}, {"Barn", 16}, {"House", 12}})},
         // Free roam: it ends by time-up, the finish line or leaving, and its
         // clock never counts up.
         {12, &C::L12, {}, false, false},
@@ -37,16 +43,20 @@ const std::vector<LevelGoals>& table() {
 
 }  // namespace
 
-std::span<const LevelGoals> level_goals() { return table(); }
+std::span<const LevelGoals> level_goals() {
+    return table();
+}
 
 const LevelGoals* level_goals(int n) {
     const auto& t = table();
-    return n >= 1 && n <= static_cast<int>(t.size()) ? &t[static_cast<std::size_t>(n - 1)] : nullptr;
+    return n >= 1 && n <= static_cast<int>(t.size()) ? &t[static_cast<std::size_t>(n - 1)]
+                                                     : nullptr;
 }
 
 int level_number(std::string_view scene_name) {
     const std::string_view prefix = "LEVEL";
-    if (scene_name.size() <= prefix.size() || scene_name.substr(0, prefix.size()) != prefix) return 0;
+    if (scene_name.size() <= prefix.size() || scene_name.substr(0, prefix.size()) != prefix)
+        return 0;
     int n = 0;
     for (std::size_t i = prefix.size(); i < scene_name.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(scene_name[i]))) return 0;

@@ -1,7 +1,8 @@
-// One registry of component types. Each type declares its designer fields
-// once, with their defaults taken from its member initialisers, and the public
-// operations a scene may bind (buttons). The loader, the linter and
-// `tornado fields` all read this description.
+// Component types and their registry. Each type declares its designer fields
+// once, with their defaults taken from its member initialisers, the public
+// operations a scene may bind (buttons), the scene objects it looks up by name
+// and the tags it tests. The loader, the linter and `tornado fields` all read
+// this description.
 #pragma once
 
 #include <cstdio>
@@ -91,6 +92,16 @@ template <class T> struct FieldTraits<ComponentRef<T>> {
 
 std::string show_field_value(FieldKind kind, const void* address);
 
+// The name under which `fields` holds member `member` of T; empty when none does.
+template <class T, class M>
+std::string name_among(const std::vector<FieldInfo>& fields, M T::*member) {
+    T sample;
+    const void* at = &(sample.*member);
+    for (const FieldInfo& f : fields)
+        if (f.address(sample) == at) return f.name;
+    return {};
+}
+
 // What a component type's static `describe` receives.
 template <class T>
 class Fields {
@@ -146,12 +157,12 @@ public:
 private:
     template <class M>
     std::string declared_name(M T::*member) const {
-        T sample;
-        const void* at = &(sample.*member);
-        for (const FieldInfo& f : type_.fields)
-            if (f.address(sample) == at) return f.name;
-        std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n", type_.name.c_str());
-        std::abort();
+        std::string name = name_among(type_.fields, member);
+        if (name.empty()) {
+            std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n", type_.name.c_str());
+            std::abort();
+        }
+        return name;
     }
 
     ComponentType& type_;
@@ -177,11 +188,7 @@ const ComponentType& component_type_of() {
 // none. Tools use it to name a field the game's tables hold as a member.
 template <class T, class M>
 std::string field_name_of(M T::*member) {
-    T sample;
-    const void* at = &(sample.*member);
-    for (const FieldInfo& f : component_type_of<T>().fields)
-        if (f.address(sample) == at) return f.name;
-    return {};
+    return name_among(component_type_of<T>().fields, member);
 }
 
 // "every level", "when Housetextbool", "skipped when absent": how `tornado fields` shows a lookup.
@@ -227,4 +234,4 @@ const std::vector<ComponentTypeOf>& registered_component_types();
 }  // namespace engine
 
 #define TORNADO_REGISTER_COMPONENT(T) \
-    static const ::engine::ComponentRegistration tornado_registration_##T { &::engine::component_type_of<T> }
+    static const ::engine::ComponentRegistration tornado_registration_##T(&::engine::component_type_of<T>)

@@ -8,7 +8,8 @@
 
 namespace tools {
 
-std::vector<std::string> lint_content(const std::string& content_dir, const engine::ComponentRegistry& registry) {
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry) {
     engine::Content content(content_dir, registry);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;

@@ -14,6 +14,7 @@ namespace tools {
 // All problems of the content in `content_dir`, each "FILE:JSON-POINTER: what",
 // sorted, with the component types of `registry` (the game's when not given).
 std::vector<std::string> lint_content(const std::string& content_dir);
-std::vector<std::string> lint_content(const std::string& content_dir, const engine::ComponentRegistry& registry);
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry);
 
 }  // namespace tools

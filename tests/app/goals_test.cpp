@@ -23,9 +23,10 @@ TEST(GoalsCommand, PrintsTheCategoriesInTallyOrderWithTheirFieldsAndObjects) {
     ASSERT_EQ(cats.size(), 16u);
     std::vector<std::string> names;
     for (const json& c : cats) names.push_back(c.at("name"));
-    EXPECT_EQ(names, (std::vector<std::string>{"House", "Barn", "Shed", "fuelstation", "Windturbine", "SolarPanel",
-                                               "Bus", "Truck", "Car", "StormChasers", "PowerLine", "Tracktor",
-                                               "AirPlane", "Harvester", "Sheep", "Cows"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"House", "Barn", "Shed", "fuelstation",
+                                               "Windturbine", "SolarPanel", "Bus", "Truck", "Car",
+                                               "StormChasers", "PowerLine", "Tracktor", "AirPlane",
+                                               "Harvester", "Sheep", "Cows"}));
     EXPECT_EQ(cats[2], json::parse(R"({"name": "Shed", "flag": "Shed", "line_field": "Shedtext",
         "line_object": "siloText", "shown_field": "Shedtextbool", "suffix_field": "ShedEnterCopy",
         "tick_field": "Tick16shed", "tick_object": "TickAnimation8"})"));
@@ -44,10 +45,12 @@ TEST(GoalsCommand, PrintsEachLevelsGoalsInCheckOrderAndItsClockRules) {
     EXPECT_EQ(levels[0], json::parse(R"({"level": 1, "scene": "LEVEL1", "flag": "L1",
         "goals": [{"category": "House", "value": 3}, {"category": "Shed", "value": 2}],
         "count_up_clock": true, "goal_panel": true})"));
-    EXPECT_EQ(levels[10].at("goals").dump(),
-              R"([{"category":"Shed","value":8},{"category":"fuelstation","value":3},{"category":"Windturbine","value":8},)"
-              R"({"category":"Barn","value":16},{"category":"House","value":12}])");
-    EXPECT_EQ(levels[11], json::parse(R"({"level": 12, "scene": "LEVEL12", "flag": "L12", "goals": [],
+    EXPECT_EQ(
+        levels[10].at("goals").dump(),
+        R"([{"category":"Shed","value":8},{"category":"fuelstation","value":3},{"category":"Windturbine","value":8},)"
+        R"({"category":"Barn","value":16},{"category":"House","value":12}])");
+    EXPECT_EQ(levels[11],
+              json::parse(R"({"level": 12, "scene": "LEVEL12", "flag": "L12", "goals": [],
         "count_up_clock": false, "goal_panel": false})"));
 }
 

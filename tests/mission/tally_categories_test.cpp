@@ -25,7 +25,9 @@ struct CategoryRow {
     const char* line_field;  // ...this controller field
 };
 
-[[maybe_unused]] void PrintTo(const CategoryRow& r, std::ostream* os) { *os << r.category; }
+[[maybe_unused]] void PrintTo(const CategoryRow& r, std::ostream* os) {
+    *os << r.category;
+}
 
 const CategoryRow kRows[] = {
     {"House", "Housetextbool", "HouseEnterCopy", "HouseText", nullptr},
@@ -68,9 +70,11 @@ TEST_P(TallyCategoryTest, APointSourceCountsOnItsHudLine) {
         scene["objects"].push_back(label_object(label));
         fields[r.line_field] = label;
     }
-    scene["objects"].push_back(
-        {{"name", "Wreck"},
-         {"components", json::array({{{"type", "AddPoints"}, {r.category, true}, {"Singalpoint", 2}, {"PointVALUE", 5}}})}});
+    scene["objects"].push_back({{"name", "Wreck"},
+                                {"components", json::array({{{"type", "AddPoints"},
+                                                             {r.category, true},
+                                                             {"Singalpoint", 2},
+                                                             {"PointVALUE", 5}}})}});
     auto eng = testing_support::make_engine();
     load_level(*eng, fields, scene);
     eng->run_for(0.1);
@@ -90,8 +94,12 @@ TEST(TallyCategoryTable, LinesSharingALabelShowTheOneWrittenLast) {
     scene["objects"].push_back(label_object("Shared"));
     auto eng = testing_support::make_engine();
     load_level(*eng,
-               {{"Bustextbool", true}, {"Bustext", "Shared"}, {"BusEnterCopy", " buses"},
-                {"Cowstextbool", true}, {"Cowstext", "Shared"}, {"CowEnterCopy", " cows"}},
+               {{"Bustextbool", true},
+                {"Bustext", "Shared"},
+                {"BusEnterCopy", " buses"},
+                {"Cowstextbool", true},
+                {"Cowstext", "Shared"},
+                {"CowEnterCopy", " cows"}},
                scene);
     Countdown::Bus = 1;
     Countdown::Cows = 2;

@@ -28,8 +28,10 @@ TEST(Registration, TheGamesRegistryHoldsTheEnginesTypesAndEveryRegisteredOne) {
         EXPECT_EQ(game->find(t.name), &t) << t.name;
         EXPECT_EQ(engine_only->find(t.name), nullptr) << t.name;
     }
-    for (const engine::ComponentType* t : engine_only->all()) EXPECT_EQ(game->find(t->name), t) << t->name;
-    EXPECT_EQ(game->all().size(), engine_only->all().size() + engine::registered_component_types().size());
+    for (const engine::ComponentType* t : engine_only->all())
+        EXPECT_EQ(game->find(t->name), t) << t->name;
+    EXPECT_EQ(game->all().size(),
+              engine_only->all().size() + engine::registered_component_types().size());
 }
 
 TEST(Registration, AnEngineGivenNoRegistryKnowsOnlyItsOwnTypes) {
@@ -38,10 +40,12 @@ TEST(Registration, AnEngineGivenNoRegistryKnowsOnlyItsOwnTypes) {
     engine::Engine e(config);
     engine::ContentErrors errors;
     auto def = e.content().compile_scene_text(
-        R"({"objects":[{"name":"A","components":[{"type":"Label"},{"type":"Countdown"}]}]})", "plain.json", errors);
+        R"({"objects":[{"name":"A","components":[{"type":"Label"},{"type":"Countdown"}]}]})",
+        "plain.json", errors);
     EXPECT_EQ(def, nullptr);
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0], "plain.json:/objects/0/components/1/type: unknown component type \"Countdown\"");
+    EXPECT_EQ(errors.lines[0],
+              "plain.json:/objects/0/components/1/type: unknown component type \"Countdown\"");
 }
 
 std::string read(const fs::path& p) {
@@ -53,7 +57,8 @@ std::string read(const fs::path& p) {
 
 std::set<std::string> matches(const std::string& text, const std::regex& re) {
     std::set<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+         ++it)
         out.insert((*it)[1]);
     return out;
 }
@@ -67,8 +72,8 @@ TEST(DeclaredLookups, EveryLiteralNameAndTagOfABehaviourIsDeclared) {
     const std::regex tag(R"re(has_tag\("([^"]+)"\))re");
     const std::regex name(R"re((?:\bfind\(|name\(\) == )"([^"]+)")re");
     int files = 0;
-    for (const char* sub : {"mission", "player", "effects", "structures", "inhabitants", "defences", "atmosphere",
-                            "hud", "menus"}) {
+    for (const char* sub : {"mission", "player", "effects", "structures", "inhabitants", "defences",
+                            "atmosphere", "hud", "menus"}) {
         const fs::path dir = fs::path(TORNADO_SOURCE_DIR) / "src" / sub;
         if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
@@ -83,8 +88,10 @@ TEST(DeclaredLookups, EveryLiteralNameAndTagOfABehaviourIsDeclared) {
             }
             ++files;
             const std::string file = entry.path().filename().string();
-            for (const std::string& used : matches(text, tag)) EXPECT_TRUE(tags.count(used)) << file << " tests tag " << used;
-            for (const std::string& used : matches(text, name)) EXPECT_TRUE(names.count(used)) << file << " finds " << used;
+            for (const std::string& used : matches(text, tag))
+                EXPECT_TRUE(tags.count(used)) << file << " tests tag " << used;
+            for (const std::string& used : matches(text, name))
+                EXPECT_TRUE(names.count(used)) << file << " finds " << used;
         }
     }
     EXPECT_GT(files, 20);

@@ -3,9 +3,6 @@
 // a set switch makes needed, and never a lookup whose action is only skipped.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-
 #include "game/components.h"
 #include "lint_fixture.h"
 #include "tools/lint.h"
@@ -47,13 +44,17 @@ json probe(bool shows_line) {
             {"components", json::array({{{"type", "LintProbe"}, {"ShowsLine", shows_line}}})}};
 }
 
-json named(const char* name) { return {{"name", name}}; }
+json named(const char* name) {
+    return {{"name", name}};
+}
 
 TEST(LintDeclaredNames, ComeFromTheTypesDeclarations) {
     EXPECT_EQ(lint_with_probe("probe_missing", json::array({probe(true)})),
               (std::vector<std::string>{
-                  "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"ProbeTarget\"",
-                  "content/scenes/LEVEL1.json:/objects: LEVEL1 shows ShowsLine but has no active object named "
+                  "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named "
+                  "\"ProbeTarget\"",
+                  "content/scenes/LEVEL1.json:/objects: LEVEL1 shows ShowsLine but has no active "
+                  "object named "
                   "\"ProbeLine\"",
               }));
     // The switch off, the line is not needed; the every-level name is, even
@@ -61,65 +62,11 @@ TEST(LintDeclaredNames, ComeFromTheTypesDeclarations) {
     EXPECT_EQ(lint_with_probe("probe_off", json::array({probe(false), named("ProbeTarget")})),
               std::vector<std::string>{});
     EXPECT_EQ(lint_with_probe("probe_absent", json::array()),
-              (std::vector<std::string>{
-                  "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"ProbeTarget\""}));
-    EXPECT_EQ(lint_with_probe("probe_all", json::array({probe(true), named("ProbeTarget"), named("ProbeLine")})),
+              (std::vector<std::string>{"content/scenes/LEVEL1.json:/objects: LEVEL1 has no active "
+                                        "object named \"ProbeTarget\""}));
+    EXPECT_EQ(lint_with_probe("probe_all",
+                              json::array({probe(true), named("ProbeTarget"), named("ProbeLine")})),
               std::vector<std::string>{});
 }
-
-// The game's own declarations, each missing from a copy of LEVEL1.
-struct MissingName {
-    const char* name;
-    std::function<void(json&)> edit;
-    const char* expected;  // the line lint must print, in full
-};
-
-[[maybe_unused]] void PrintTo(const MissingName& c, std::ostream* os) { *os << c.name; }
-
-// Renames every object called `from` in the level, at any depth.
-void rename(json& objects, const std::string& from) {
-    for (json& o : objects) {
-        if (o.value("name", "") == from) o["name"] = from + " (moved)";
-        if (o.contains("children")) rename(o["children"], from);
-    }
-}
-
-void edit_controller(json& objects, const std::function<void(json&)>& edit) {
-    for (json& o : objects) {
-        if (o.value("name", "") == "COUNTDOWNcontrol") edit(o);
-        if (o.contains("children")) edit_controller(o["children"], edit);
-    }
-}
-
-class LintMissingName : public ::testing::TestWithParam<MissingName> {};
-
-TEST_P(LintMissingName, IsReportedWithTheLevelsFile) {
-    const MissingName& c = GetParam();
-    fs::path dir = fixture(c.name, c.edit);
-    std::vector<std::string> problems = tools::lint_content(dir.string());
-    fs::remove_all(dir);
-    bool found = false;
-    for (auto& p : problems) found = found || p == c.expected;
-    EXPECT_TRUE(found) << "expected: " << c.expected << "\ngot:\n" << joined(problems);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lint, LintMissingName,
-    ::testing::Values(
-        MissingName{"SmallPopUpsSecondLine", [](json& l) { rename(l["objects"], "DesplayTextSMALL2"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"DesplayTextSMALL2\""},
-        MissingName{"DebrisParticleSet", [](json& l) { rename(l["objects"], "PlasticPaper"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"PlasticPaper\""},
-        MissingName{"TickMark", [](json& l) { rename(l["objects"], "TickAnimation6"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"TickAnimation6\""},
-        MissingName{"ShownHudLine",
-                    [](json& l) { edit_controller(l["objects"], [](json& o) { o["components"][0]["Barntextbool"] = true; }); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 shows Barntextbool but has no active object named "
-                    "\"BarnText\""},
-        MissingName{"ControllerWithoutCountdown",
-                    [](json& l) { edit_controller(l["objects"], [](json& o) { o["components"] = json::array(); }); },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": \"COUNTDOWNcontrol\" carries no "
-                    "Countdown component"}),
-    [](const ::testing::TestParamInfo<MissingName>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -2,15 +2,14 @@
 // changed by the test, and helpers to change it.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 namespace lint_test {
 
@@ -28,7 +27,8 @@ inline std::string joined(const std::vector<std::string>& lines) {
 // A copy of the shared content files and templates in a fresh folder, with
 // one scene: LEVEL1 as shipped, changed by `edit`.
 inline fs::path fixture(const std::string& name, const std::function<void(json&)>& edit) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json"})
@@ -46,11 +46,31 @@ inline fs::path fixture(const std::string& name, const std::function<void(json&)
 inline void remove_objects(json& level, const std::function<bool(const json&)>& drop) {
     json& objects = level["objects"];
     for (auto it = objects.begin(); it != objects.end();) {
-        if (drop(*it)) it = objects.erase(it);
-        else ++it;
+        if (drop(*it))
+            it = objects.erase(it);
+        else
+            ++it;
     }
 }
 
-inline bool is_template(const json& o, const char* t) { return o.contains("template") && o["template"] == t; }
+inline bool is_template(const json& o, const char* t) {
+    return o.contains("template") && o["template"] == t;
+}
+
+// Renames every object called `from`, at any depth, so that nothing of that name is left.
+inline void rename(json& objects, const std::string& from) {
+    for (json& o : objects) {
+        if (o.value("name", "") == from) o["name"] = from + " (moved)";
+        if (o.contains("children")) rename(o["children"], from);
+    }
+}
+
+// Changes the "COUNTDOWNcontrol" object, wherever it hangs.
+inline void edit_controller(json& objects, const std::function<void(json&)>& edit) {
+    for (json& o : objects) {
+        if (o.value("name", "") == "COUNTDOWNcontrol") edit(o);
+        if (o.contains("children")) edit_controller(o["children"], edit);
+    }
+}
 
 }  // namespace lint_test

@@ -1,6 +1,6 @@
 // The level checks of `tornado lint`: the shipped levels pass, and a level
-// that lacks a bonus set or holds too few houses for its goal is reported
-// with its file, its JSON pointer and what is missing.
+// that lacks a bonus set or a name the game looks up, or holds too few houses
+// for its goal, is reported with its file, its JSON pointer and what is missing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,5 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
                         uc.erase("L1");
                         uc["L3"] = true;
                     },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 sets L3 (another level)"}),
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 sets L3 (another level)"},
+        // Names the game's components declare they look up.
+        BrokenLevel{"MissingSmallPopUpsSecondLine", [](json& l) { rename(l["objects"], "DesplayTextSMALL2"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"DesplayTextSMALL2\""},
+        BrokenLevel{"MissingDebrisParticleSet", [](json& l) { rename(l["objects"], "PlasticPaper"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"PlasticPaper\""},
+        BrokenLevel{"MissingTickMark", [](json& l) { rename(l["objects"], "TickAnimation6"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"TickAnimation6\""},
+        BrokenLevel{"MissingShownHudLine",
+                    [](json& l) {
+                        edit_controller(l["objects"], [](json& o) { o["components"][0]["Barntextbool"] = true; });
+                    },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 shows Barntextbool but has no active object named "
+                    "\"BarnText\""},
+        BrokenLevel{"ControllerWithoutCountdown",
+                    [](json& l) { edit_controller(l["objects"], [](json& o) { o["components"] = json::array(); }); },
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": \"COUNTDOWNcontrol\" "
+                    "carries no Countdown component"}),
     [](const ::testing::TestParamInfo<BrokenLevel>& i) { return std::string(i.param.name); });

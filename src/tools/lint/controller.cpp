@@ -9,8 +9,8 @@ void check(tools::lint::SceneCheck& s) {
     if (!s.level()) return;
     const tools::lint::PlacedObject* o = s.find(Countdown::kObject);
     if (o && !tools::find_component(*o->def, std::string(Countdown::kType)))
-        s.report(o->where, "\"" + std::string(Countdown::kObject) + "\" carries no " + std::string(Countdown::kType) +
-                               " component");
+        s.report(o->where, "\"" + std::string(Countdown::kObject) + "\" carries no " +
+                               std::string(Countdown::kType) + " component");
 }
 
 }  // namespace

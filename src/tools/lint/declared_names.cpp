@@ -17,13 +17,16 @@ void check(tools::lint::SceneCheck& s) {
         for (const engine::LookupInfo& l : t->lookups)
             if (l.need == engine::Need::EveryLevel) every_level.insert(l.name);
     for (const std::string& name : every_level)
-        if (missing(name)) s.report("/objects", s.name() + " has no active object named \"" + name + "\"");
+        if (missing(name))
+            s.report("/objects", s.name() + " has no active object named \"" + name + "\"");
 
     for (const tools::lint::PlacedComponent& c : s.components()) {
         if (!c.def->type) continue;
         for (const engine::LookupInfo& l : c.def->type->lookups)
-            if (l.need == engine::Need::WhenSet && tools::bool_field(*c.def, l.when) && missing(l.name))
-                s.report("/objects", s.name() + " shows " + l.when + " but has no active object named \"" + l.name + "\"");
+            if (l.need == engine::Need::WhenSet && tools::bool_field(*c.def, l.when) &&
+                missing(l.name))
+                s.report("/objects", s.name() + " shows " + l.when +
+                                         " but has no active object named \"" + l.name + "\"");
     }
 }
 

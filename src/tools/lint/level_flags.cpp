@@ -14,7 +14,8 @@ namespace {
 const std::vector<std::string>& flag_names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const mission::LevelGoals& lv : mission::level_goals()) out.push_back(engine::field_name_of(lv.flag));
+        for (const mission::LevelGoals& lv : mission::level_goals())
+            out.push_back(engine::field_name_of(lv.flag));
         return out;
     }();
     return names;
@@ -37,7 +38,8 @@ void check(tools::lint::SceneCheck& s) {
         for (const std::string& flag : flag_names()) {
             const bool set = tools::bool_field(*c.def, flag);
             if (flag == own && !set) s.report(c.object->where, what + " does not set " + own);
-            if (flag != own && set) s.report(c.object->where, what + " sets " + flag + " (another level)");
+            if (flag != own && set)
+                s.report(c.object->where, what + " sets " + flag + " (another level)");
         }
     }
 }

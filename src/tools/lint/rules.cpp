@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, Rule>>& registered() {
 template <class Rule>
 std::vector<Rule> in_name_order() {
     auto list = registered<Rule>();
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Rule> out;
     for (const auto& [name, rule] : list) out.push_back(rule);
     return out;
@@ -34,8 +35,12 @@ TemplateRuleRegistration::TemplateRuleRegistration(std::string_view name, Templa
     registered<TemplateRule>().emplace_back(std::string(name), rule);
 }
 
-std::vector<SceneRule> scene_rules() { return in_name_order<SceneRule>(); }
-std::vector<TemplateRule> template_rules() { return in_name_order<TemplateRule>(); }
+std::vector<SceneRule> scene_rules() {
+    return in_name_order<SceneRule>();
+}
+std::vector<TemplateRule> template_rules() {
+    return in_name_order<TemplateRule>();
+}
 
 SceneCheck::SceneCheck(const engine::SceneDef& scene, const engine::ComponentRegistry& registry,
                        std::vector<std::string>& out)
@@ -44,14 +49,16 @@ SceneCheck::SceneCheck(const engine::SceneDef& scene, const engine::ComponentReg
         visit(scene.objects[i], "/objects/" + std::to_string(i), scene.objects[i].name, false);
 }
 
-void SceneCheck::visit(const engine::ObjectDef& o, const std::string& pointer, const std::string& path,
-                       bool in_bonus) {
+void SceneCheck::visit(const engine::ObjectDef& o, const std::string& pointer,
+                       const std::string& path, bool in_bonus) {
     if (!o.active) return;  // lookups by name see active objects only
     in_bonus = in_bonus || UserControl::is_bonus_set(o.name);
-    const PlacedObject& placed = objects_.emplace_back(PlacedObject{&o, pointer + ": \"" + path + "\"", in_bonus});
+    const PlacedObject& placed =
+        objects_.emplace_back(PlacedObject{&o, pointer + ": \"" + path + "\"", in_bonus});
     first_named_.emplace(o.name, &placed);
     for (const engine::ComponentDef& c : o.components) components_.push_back({&c, &placed});
-    for (const engine::ObjectDef& child : o.children) visit(child, pointer, path + "/" + child.name, in_bonus);
+    for (const engine::ObjectDef& child : o.children)
+        visit(child, pointer, path + "/" + child.name, in_bonus);
 }
 
 const PlacedObject* SceneCheck::find(std::string_view name) const {

@@ -43,8 +43,9 @@ struct PlacedComponent {
 // (an object that starts switched off, and what hangs under it, is not found
 // by name and is left out).
 class SceneCheck {
-public:
-    SceneCheck(const engine::SceneDef& scene, const engine::ComponentRegistry& registry, std::vector<std::string>& out);
+  public:
+    SceneCheck(const engine::SceneDef& scene, const engine::ComponentRegistry& registry,
+               std::vector<std::string>& out);
 
     const engine::SceneDef& scene() const { return scene_; }
     const std::string& name() const { return scene_.name; }
@@ -60,8 +61,9 @@ public:
     // Reports "FILE:POINTER: what".
     void report(const std::string& pointer, const std::string& what);
 
-private:
-    void visit(const engine::ObjectDef& o, const std::string& pointer, const std::string& path, bool in_bonus);
+  private:
+    void visit(const engine::ObjectDef& o, const std::string& pointer, const std::string& path,
+               bool in_bonus);
 
     const engine::SceneDef& scene_;
     const engine::ComponentRegistry& registry_;
@@ -74,18 +76,24 @@ private:
 
 // One compiled template under check.
 class TemplateCheck {
-public:
+  public:
     TemplateCheck(std::string name, std::string file, const engine::ObjectDef& root,
                   const engine::ComponentRegistry& registry, std::vector<std::string>& out)
-        : name_(std::move(name)), file_(std::move(file)), root_(root), registry_(registry), out_(out) {}
+        : name_(std::move(name)),
+          file_(std::move(file)),
+          root_(root),
+          registry_(registry),
+          out_(out) {}
 
     const std::string& name() const { return name_; }
     const engine::ObjectDef& root() const { return root_; }
     const engine::ComponentRegistry& registry() const { return registry_; }
     // Reports "FILE:POINTER: what" ("" is the template's root).
-    void report(const std::string& pointer, const std::string& what) { out_.push_back(file_ + ":" + pointer + ": " + what); }
+    void report(const std::string& pointer, const std::string& what) {
+        out_.push_back(file_ + ":" + pointer + ": " + what);
+    }
 
-private:
+  private:
     std::string name_, file_;
     const engine::ObjectDef& root_;
     const engine::ComponentRegistry& registry_;
@@ -109,6 +117,6 @@ std::vector<TemplateRule> template_rules();
 }  // namespace tools::lint
 
 #define TORNADO_LINT_SCENE_RULE(name, rule) \
-    static const ::tools::lint::SceneRuleRegistration tornado_lint_scene_rule { name, rule }
+    static const ::tools::lint::SceneRuleRegistration tornado_lint_scene_rule(name, rule)
 #define TORNADO_LINT_TEMPLATE_RULE(name, rule) \
-    static const ::tools::lint::TemplateRuleRegistration tornado_lint_template_rule { name, rule }
+    static const ::tools::lint::TemplateRuleRegistration tornado_lint_template_rule(name, rule)
