@@ -5,7 +5,8 @@
 void ANIMALmove::describe(engine::Fields<ANIMALmove>& f) {
     f.field("Tornado", &ANIMALmove::Tornado)
         .field("Tornadopos", &ANIMALmove::Tornadopos)
-        .field("MoveAnimal", &ANIMALmove::MoveAnimal);
+        .field("MoveAnimal", &ANIMALmove::MoveAnimal)
+        .looks_up("Tornado");
 }
 
 void ANIMALmove::on_start() {

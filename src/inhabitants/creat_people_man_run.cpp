@@ -7,7 +7,10 @@ void CreatPeopleManRun::describe(engine::Fields<CreatPeopleManRun>& f) {
         .field("truck", &CreatPeopleManRun::truck)
         .field("People", &CreatPeopleManRun::People)
         .field("SPAW", &CreatPeopleManRun::SPAW)
-        .field("RandomPeople", &CreatPeopleManRun::RandomPeople);
+        .field("RandomPeople", &CreatPeopleManRun::RandomPeople)
+        .tests_tag("Bomb")
+        .tests_tag("Nuke")
+        .matches_name("AAA");
 }
 
 void CreatPeopleManRun::on_start() {

@@ -12,7 +12,11 @@ void Footmove::describe(engine::Fields<Footmove>& f) {
         .field("FootSpeed", &Footmove::FootSpeed)
         .field("COW", &Footmove::COW)
         .field("Robot", &Footmove::Robot)
-        .field("TEST", &Footmove::TEST);
+        .field("TEST", &Footmove::TEST)
+        .looks_up("ParticalsGroundmarksF2")
+        .looks_up_when(&Footmove::COW, "FarmLAND")
+        .tests_tag("SkySpecialforces")
+        .tests_tag("Ground");  // the tag FarmLAND must carry
 }
 
 void Footmove::on_start() {

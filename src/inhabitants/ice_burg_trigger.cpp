@@ -3,7 +3,7 @@
 #include "platform/scene_object.h"
 
 void IceBurgTrigger::describe(engine::Fields<IceBurgTrigger>& f) {
-    f.field("BrakeWater", &IceBurgTrigger::BrakeWater);
+    f.field("BrakeWater", &IceBurgTrigger::BrakeWater).tests_tag("Ship");
 }
 
 void IceBurgTrigger::on_trigger_begin(engine::SceneObject& other) {

@@ -11,7 +11,9 @@ void lifeboat::describe(engine::Fields<lifeboat>& f) {
         .field("OnWater", &lifeboat::OnWater)
         .field("LBoriginal", &lifeboat::LBoriginal)
         .field("Neg", &lifeboat::Neg)
-        .field("Pos", &lifeboat::Pos);
+        .field("Pos", &lifeboat::Pos)
+        .tests_tag("LifeBoat")
+        .tests_tag("SeaSurface");
 }
 
 void lifeboat::on_start() {

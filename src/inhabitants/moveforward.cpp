@@ -17,7 +17,13 @@ void moveforward::describe(engine::Fields<moveforward>& f) {
         .field("CemExplode", &moveforward::CemExplode)
         .field("emit2", &moveforward::emit2)
         .field("timerss", &moveforward::timerss)
-        .field("timerss2", &moveforward::timerss2);
+        .field("timerss2", &moveforward::timerss2)
+        .tests_tag("Ground")
+        .tests_tag("Nukedamage")
+        .tests_tag("Totaldestroy")
+        .tests_tag("AAplane")
+        .tests_tag("IronCannon")
+        .tests_tag("Acid");
 }
 
 void moveforward::on_start() {
