@@ -207,9 +207,14 @@ void Animator::update(float dt) {
         if (moved) offset_ = pos_offset;
         if (scaled) scale_ = scale;
     } else {
-        if (moved) object().set_local_position(rest_position_ + pos_offset);
+        // One pose change where both move: each marks the whole tree below.
+        if (moved && turned)
+            object().set_local_pose(rest_position_ + pos_offset, rest_rotation_ * euler_degrees(rot_offset));
+        else if (moved)
+            object().set_local_position(rest_position_ + pos_offset);
+        else if (turned)
+            object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
         if (scaled) object().set_local_scale(rest_scale_ * scale);
-        if (turned) object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
     }
     if (!loops && time_ >= anim_->length) playing_ = false;
 }

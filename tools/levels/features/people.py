@@ -35,34 +35,36 @@ PALETTE = {
 }
 
 PERSON_KINDS = ("Villager", "Worker", "Soldier")
-FOOTINGS = {k: Footing(0.3) for k in PERSON_KINDS + ("RunningVillager", "PoisonedVillager")}
+FOOTINGS = {k: Footing(0.3, round(0.9 * 1.3, 3)) for k in PERSON_KINDS + ("RunningVillager", "PoisonedVillager")}
 
 # Effects of each way of dying: moveforward's list -> template.
 EFFECTS = {"Burn": "PersonBurnt", "Explode1": "PersonBlast", "Explode2iron": "PersonShredded",
            "Explode3acid": "PersonDissolved", "CemExplode": "PersonGassed"}
 POINTS = 2  # damage points of a person's end; people are no goal category
 PERSON_SCALE = 1.3
+# A person's root is its hips, the centre of its collider (a plain box is
+# cheaper for the physics than one set off from its body), 0.9 m up before scaling.
+HIP = 0.9 * PERSON_SCALE
 
 
-def limb(name, pos, state, mat, length, width, hand=None):
-    """A limb hanging from its joint at `pos`, swung by its own looping state."""
-    kids = [mesh("Mesh", "box", mat, [0, -length / 2, 0], [width, length, width])]
-    if hand:
-        kids.append(mesh("Hand", "sphere", hand, [0, -length, 0], [width * 1.1] * 3))
-    return obj(name, pos, comps=[{"type": "Animator", "state": state}], children=kids)
+def limb(name, pos, state, mat, length, width):
+    """A limb hanging from its joint at `pos`, swung by its own looping state.
+    Few parts: every part of a person moves with it each step."""
+    return obj(name, pos, comps=[{"type": "Animator", "state": state}],
+               children=[mesh("Mesh", "box", mat, [0, -length / 2, 0], [width, length, width])])
 
 
 def figure(shirt, legs, skin, head_kids, arm_mat=None):
-    """The animated body of a person, hips at 0.9 m: the torso, head, two
-    legs and two arms. Its own animator plays the walk, run and writhe."""
+    """The animated body of a person, at its hips: the torso, head, two legs
+    and two arms. Its own animator plays the walk, run and writhe."""
     arm_mat = arm_mat or shirt
     kids = [mesh("Torso", "box", shirt, [0, 0.28, 0], [0.26, 0.62, 0.44]),
-            mesh("Head", "sphere", skin, [0, 0.76, 0], [0.27, 0.29, 0.27], children=head_kids),
+            mesh("Head", "sphere", skin, [0, 0.76, 0], [0.27, 0.29, 0.27])] + head_kids + [
             limb("LegL", [0, 0, 0.11], "LegSwingA", legs, 0.86, 0.17),
             limb("LegR", [0, 0, -0.11], "LegSwingB", legs, 0.86, 0.17),
-            limb("ArmL", [0, 0.54, 0.28], "ArmSwingA", arm_mat, 0.56, 0.12, skin),
-            limb("ArmR", [0, 0.54, -0.28], "ArmSwingB", arm_mat, 0.56, 0.12, skin)]
-    return obj("Body", [0, 0.9, 0], comps=[{"type": "Animator"}], children=kids)
+            limb("ArmL", [0, 0.54, 0.28], "ArmSwingA", arm_mat, 0.56, 0.12),
+            limb("ArmR", [0, 0.54, -0.28], "ArmSwingB", arm_mat, 0.56, 0.12)]
+    return obj("Body", [0, 0, 0], comps=[{"type": "Animator"}], children=kids)
 
 
 def person(name, body, modes, tag_note):
@@ -72,7 +74,7 @@ def person(name, body, modes, tag_note):
     mf.update(modes)
     for field, effect in EFFECTS.items():
         mf[field] = [effect]
-    trail = obj("Trail", [0, 1.1, 0], comps=[
+    trail = obj("Trail", [0, 0.2, 0], comps=[
         {"type": "TrailRenderer", "enabled": False, "time": 3, "width": 0.7, "width_end": 0.1,
          "color": [0.55, 1.0, 0.35, 0.8], "min_distance": 0.2}])
     # A little larger than life, so people read from the top view.
@@ -80,21 +82,22 @@ def person(name, body, modes, tag_note):
         # Upright whatever the wind does; it turns only by its own about-turns.
         {"type": "RigidBody", "mass": 1, "drag": 0.3, "angular_drag": 0.5,
          "freeze_rotation_x": True, "freeze_rotation_y": True, "freeze_rotation_z": True},
-        {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.45, 1.8, 0.55]},
+        {"type": "BoxCollider", "size": [0.45, 1.8, 0.55]},
         mf,
         {"type": "ThisBugDie", "Civilian": tag_note != "soldier", "CivilianSingle": tag_note == "single"}],
         children=[body, trail])
 
 
 def write_templates():
-    hair = [mesh("Hair", "sphere", "Hair", [-0.02, 0.1, 0], [1.04, 0.7, 1.04])]
+    # Head gear sits on the body over the head (0.76 up), sized to it.
+    hair = [mesh("Hair", "sphere", "Hair", [-0.005, 0.79, 0], [0.28, 0.2, 0.28])]
     template("Villager", person("Villager", figure("ShirtRed", "Trousers", "Skin", hair),
                                 {"walkingman": True}, "single"))
-    hat = [mesh("HardHat", "sphere", "HardHat", [0, 0.22, 0], [1.12, 0.62, 1.12]),
-           mesh("Brim", "cylinder", "HardHat", [0, 0.05, 0], [1.3, 0.06, 1.3])]
+    hat = [mesh("HardHat", "sphere", "HardHat", [0, 0.82, 0], [0.3, 0.18, 0.3]),
+           mesh("Brim", "cylinder", "HardHat", [0, 0.77, 0], [0.35, 0.02, 0.35])]
     template("Worker", person("Worker", figure("HiVis", "Trousers", "SkinDark", hat),
                               {"walkingman": True}, "group"))
-    helmet = [mesh("Helmet", "sphere", "Camo", [0, 0.2, 0], [1.15, 0.7, 1.15])]
+    helmet = [mesh("Helmet", "sphere", "Camo", [0, 0.82, 0], [0.31, 0.2, 0.31])]
     template("Soldier", person("Soldier", figure("Camo", "Camo", "Skin", helmet),
                                {"runningman": True}, "soldier"))
     # Released by struck buildings and trucks: they run (which is slow).
@@ -114,6 +117,11 @@ def puff(name, mat_color, color_end, burst, lifetime, speed, size, size_end, gra
          "gravity": gravity, "shape_radius": 0.3, "duration": 0.1, "remove_when_finished": True}])
 
 
+def on_ground(kids):
+    """An effect's parts, dropped from the hips where it comes into being to the ground."""
+    return [obj("Ground", [0, -HIP, 0], children=kids)]
+
+
 def effects():
     rnd = random.Random(5101)
     fire = puff("Flames", [1.0, 0.6, 0.15, 0.95], [0.9, 0.2, 0.05, 0], 40, 1.6, 2.5, 0.5, 0.1, -0.1, 30)
@@ -121,28 +129,28 @@ def effects():
     charred = [mesh("Charred", "box", "Burnt", [0, 0.12, 0], [1.6, 0.22, 0.45], [0, rnd.uniform(0, 180), 0])]
     template("PersonBurnt", obj("PersonBurnt", [0, 0, 0], comps=[points(None, POINTS),
                                 {"type": "DeleteObjecttimer", "timerdel": 12}],
-                                children=[fire, smoke] + charred))
+                                children=on_ground([fire, smoke] + charred)))
     blast = puff("Blast", [1.0, 0.85, 0.4, 1], [0.5, 0.2, 0.1, 0], 60, 0.7, 8, 0.6, 0.2, 0.3, 80)
     bits = [piece("Bit%d" % i, "box", rnd.choice(["ShirtRed", "Trousers", "Skin", "Burnt"]),
                   [rnd.uniform(-0.3, 0.3), 1 + rnd.uniform(0, 0.6), rnd.uniform(-0.3, 0.3)],
                   [0.2, 0.2, 0.35], [rnd.uniform(0, 90), rnd.uniform(0, 180), 0], mass=0.3, life=6) for i in range(5)]
     template("PersonBlast", obj("PersonBlast", [0, 0, 0], comps=[points(None, POINTS),
-                                {"type": "DeleteObjecttimer", "timerdel": 8}], children=[blast] + bits))
+                                {"type": "DeleteObjecttimer", "timerdel": 8}], children=on_ground([blast] + bits)))
     sparks = puff("Sparks", [1.0, 0.95, 0.6, 1], [1.0, 0.5, 0.1, 0], 50, 0.5, 9, 0.15, 0.05, 1.0, 70)
     scraps = [piece("Scrap%d" % i, "box", rnd.choice(["Trousers", "Metal", "Burnt"]),
                     [rnd.uniform(-0.3, 0.3), 0.8, rnd.uniform(-0.3, 0.3)], [0.25, 0.1, 0.25],
                     [0, rnd.uniform(0, 180), 0], mass=0.2, life=5) for i in range(4)]
     template("PersonShredded", obj("PersonShredded", [0, 0, 0], comps=[points(None, POINTS),
-                                   {"type": "DeleteObjecttimer", "timerdel": 7}], children=[sparks] + scraps))
+                                   {"type": "DeleteObjecttimer", "timerdel": 7}], children=on_ground([sparks] + scraps)))
     # Acid keeps the person's turn: the pool stretches along the way it walked.
     fizz = puff("Fizz", [0.6, 1.0, 0.3, 0.9], [0.6, 1.0, 0.3, 0], 30, 1.8, 1.2, 0.35, 0.8, -0.2, 40, (0, 0.2, 0))
     template("PersonDissolved", obj("PersonDissolved", [0, 0, 0], comps=[points(None, POINTS),
-                                    {"type": "DeleteObjecttimer", "timerdel": 10}], children=[
+                                    {"type": "DeleteObjecttimer", "timerdel": 10}], children=on_ground([
         fizz, mesh("Pool", "cylinder", "AcidPool", [0.3, 0.02, 0], [2.0, 0.03, 1.1], shadow=False),
-        mesh("Remains", "box", "Burnt", [0.4, 0.08, 0], [1.2, 0.14, 0.3])]))
+        mesh("Remains", "box", "Burnt", [0.4, 0.08, 0], [1.2, 0.14, 0.3])])))
     gas = puff("Gas", [0.7, 0.9, 0.2, 0.8], [0.8, 0.9, 0.4, 0], 45, 2.5, 1.5, 0.6, 2.5, -0.1, 85)
     template("PersonGassed", obj("PersonGassed", [0, 0, 0], comps=[points(None, POINTS),
-                                 {"type": "DeleteObjecttimer", "timerdel": 8}], children=[gas]))
+                                 {"type": "DeleteObjecttimer", "timerdel": 8}], children=on_ground([gas])))
 
 
 # --- placement helpers --------------------------------------------------------------
