@@ -219,5 +219,8 @@ def write_demo():
     ship = sea.liner(lv, 40, 90, 200)
     sea.iceberg_ahead(lv, ship, 3.0)
     sea.iceberg(lv, -55, 15)
+    scene = lv.scene()
+    # A demo is no play of LEVEL8: its tornado leaves the level's play counter alone.
+    scene["objects"][0]["overrides"]["UserControl"].pop("L8")
     path = fixture_path("scenes", "demo_inhabitants.json")
-    write_text(path, json.dumps(lv.scene(), indent=1, ensure_ascii=False) + "\n")
+    write_text(path, json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
