@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -15,6 +16,7 @@ namespace {
 void BM_LoadLevel(benchmark::State& state, const std::string& level) {
     for (auto _ : state) {
         EngineConfig cfg;  // a fresh engine: nothing compiled yet, so the files are read and checked
+        cfg.components = game_components();
         Engine eng(cfg);
         bool ok = eng.load_scene_now(level);
         eng.frame();  // the first frame's calls
@@ -26,6 +28,7 @@ void BM_LoadLevel(benchmark::State& state, const std::string& level) {
 // Building again from the compiled level, as a replay does.
 void BM_ReloadLevel(benchmark::State& state, const std::string& level) {
     EngineConfig cfg;
+    cfg.components = game_components();
     Engine eng(cfg);
     eng.load_scene_now(level);
     for (auto _ : state) {

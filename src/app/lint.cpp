@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
 #include "tools/lint.h"
@@ -19,7 +20,8 @@ int run_lint(const std::string& content_dir) {
 }
 
 int run_fields(const std::string& type) {
-    const auto& reg = engine::ComponentRegistry::game();
+    const auto registry = game_components();
+    const engine::ComponentRegistry& reg = *registry;
     bool found = false;
     for (const engine::ComponentType* t : reg.all()) {
         if (!type.empty() && t->name != type) continue;

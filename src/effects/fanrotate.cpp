@@ -148,3 +148,6 @@ void Fanrotate2::TurnCamL() {
 void Fanrotate2::TurnCamR() {
     if (tank) turnspeed = 0.5f;
 }
+
+TORNADO_REGISTER_COMPONENT(Fanrotate);
+TORNADO_REGISTER_COMPONENT(Fanrotate2);

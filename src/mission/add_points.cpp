@@ -51,3 +51,5 @@ void AddPoints::on_start() {
     for (const auto& a : adds)
         if (a.flag) a.counter += Singalpoint;
 }
+
+TORNADO_REGISTER_COMPONENT(AddPoints);

@@ -441,3 +441,5 @@ void Countdown::finish_trigger(engine::SceneObject& other) {
     fastesttime = prefs().get_float("Fastesttime");
     load_scene("ScoreScreen");
 }
+
+TORNADO_REGISTER_COMPONENT(Countdown);

@@ -68,3 +68,5 @@ engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay,
     (void)letterPause;
     return mission::type_out(*this, ShowText2, {Distext2, {}, 0.15}, std::move(message1), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(TextPopUpSmall);

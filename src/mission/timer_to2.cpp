@@ -22,3 +22,5 @@ void TimerTo2::on_trigger_begin(engine::SceneObject& other) {
     clock->timeLeft = 2;
     OnOff = false;
 }
+
+TORNADO_REGISTER_COMPONENT(TimerTo2);

@@ -120,16 +120,23 @@ const ComponentType& component_type_of() {
     return type;
 }
 
+// The component types content may name. Whoever creates an engine builds
+// one and hands it over in the engine's configuration; it does not change
+// afterwards.
 class ComponentRegistry {
 public:
     template <class T>
     void add() { add(component_type_of<T>()); }
+    // A second, different type under a name already taken is a programming
+    // error: it is reported naming the type and the program stops.
     void add(const ComponentType& type);
+    // Every type registered with TORNADO_REGISTER_COMPONENT (the game's behaviours).
+    void add_registered();
     const ComponentType* find(std::string_view name) const;
     std::vector<const ComponentType*> all() const;  // sorted by name
 
-    // Every component type of the engine and the game.
-    static const ComponentRegistry& game();
+    // The engine's own component types only (renderers, bodies, HUD, ...).
+    static std::shared_ptr<const ComponentRegistry> engine_types();
 
 private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
@@ -137,7 +144,20 @@ private:
 
 // Adds the engine's own component types (renderers, bodies, HUD, ...).
 void register_engine_components(ComponentRegistry& r);
-// Adds the game's component types; defined with the game's subsystems.
-void register_game_components(ComponentRegistry& r);
+
+// Registration from a behaviour's own source file: one line after its
+// definitions, TORNADO_REGISTER_COMPONENT(AddPoints), puts the type on a list
+// that registries are built from. Nothing else needs editing when a behaviour
+// is added. The list holds the types' describing functions, called when a
+// registry is built (after static initialisation), and registries keep their
+// types by name, so the order in which files register does not matter.
+using ComponentTypeOf = const ComponentType& (*)();
+struct ComponentRegistration {
+    explicit ComponentRegistration(ComponentTypeOf type_of);
+};
+const std::vector<ComponentTypeOf>& registered_component_types();
 
 }  // namespace engine
+
+#define TORNADO_REGISTER_COMPONENT(T) \
+    static const ::engine::ComponentRegistration tornado_registration_##T { &::engine::component_type_of<T> }

@@ -179,3 +179,5 @@ void UserControl::on_step(float dt) {
         body->add_relative_force({0, 0, Alwaysmove * dt});
     }
 }
+
+TORNADO_REGISTER_COMPONENT(UserControl);

@@ -6,3 +6,5 @@
 void DestroyGameOBJ::on_collision_begin(engine::SceneObject& other) {
     if (other.name() == "Ocean") remove(object().handle());
 }
+
+TORNADO_REGISTER_COMPONENT(DestroyGameOBJ);

@@ -29,3 +29,5 @@ engine::Routine FadeOut::FadeTo(float aValue, float aTime) {
         t = aTime > 0 ? t + frame_length() / aTime : 1.0f;
     }
 }
+
+TORNADO_REGISTER_COMPONENT(FadeOut);

@@ -29,3 +29,5 @@ void MaterialChange::dress(engine::MaterialRef m) {
     if (!m) return;
     if (auto* r = object().get_component<engine::MeshRenderer>()) r->set_material(m);
 }
+
+TORNADO_REGISTER_COMPONENT(MaterialChange);

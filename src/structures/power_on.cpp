@@ -44,3 +44,5 @@ void PowerON::show_lit(bool lit) {
     set_active(LightON, lit);
     set_active(LightOFF, !lit);
 }
+
+TORNADO_REGISTER_COMPONENT(PowerON);

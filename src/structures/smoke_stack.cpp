@@ -56,3 +56,5 @@ void SmokeStack::on_trigger_begin(engine::SceneObject& other) {
         remove(object().handle(), 35.0);
     }
 }
+
+TORNADO_REGISTER_COMPONENT(SmokeStack);

@@ -13,3 +13,5 @@ void Splash::on_trigger_begin(engine::SceneObject& other) {
     onoff = false;
     remove(object().handle());
 }
+
+TORNADO_REGISTER_COMPONENT(Splash);

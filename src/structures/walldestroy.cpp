@@ -201,3 +201,5 @@ void Walldestroy::dress(const engine::ObjectHandle& target) {
 void Walldestroy::remove_self(double delay) {
     remove(object().handle(), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(Walldestroy);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
 #include "tools/level_goals.h"
@@ -112,7 +113,8 @@ void lint_level(const engine::SceneDef& scene, int level, std::vector<std::strin
 }
 
 std::vector<std::string> lint_content(const std::string& content_dir) {
-    engine::Content content(content_dir, engine::ComponentRegistry::game());
+    const auto registry = game_components();
+    engine::Content content(content_dir, *registry);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     for (const std::string& t : content.template_names()) {

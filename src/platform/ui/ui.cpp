@@ -92,7 +92,7 @@ bool Button::press() {
     if (!is_live() || !onClick) return false;
     SceneObject* target = onClick.target.get();
     if (!target) return false;
-    const ComponentType* type = ComponentRegistry::game().find(onClick.component);
+    const ComponentType* type = engine().content().registry().find(onClick.component);
     if (!type) return false;
     const OperationInfo* op = type->operation(onClick.operation);
     Component* c = target->get_component(*type);
