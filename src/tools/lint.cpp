@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "tools/level_goals.h"
 #include "tools/scoring.h"
+#include "tools/vanishing_vehicles.h"
 
 namespace tools {
 
@@ -110,6 +111,7 @@ void lint_level(const engine::SceneDef& scene, int level, std::vector<std::strin
                                    " scoring " + g.counter + " outside the bonus sets; its goal asks for " +
                                    std::to_string(static_cast<int>(g.value)));
     }
+    lint_vanishing_vehicles(scene, level, out);
 }
 
 std::vector<std::string> lint_content(const std::string& content_dir) {
