@@ -55,9 +55,7 @@ class AddforceUpdateKick : public traffic_test::Test, public ::testing::WithPara
 // the power taken after its 0.2 fall.
 TEST_P(AddforceUpdateKick, ActsOnlyWhileThePowerIsAboveEight) {
     const KickCase& c = GetParam();
-    json scene = traffic_test::fixture_scene("test_traffic_forces");
-    traffic_test::set_fields(scene, "Kick", "AddforceUpdate", {{"powermin", c.power}, {"powermax", c.power}});
-    load(scene);
+    load_with("test_traffic_forces", "Kick", "AddforceUpdate", {{"powermin", c.power}, {"powermax", c.power}});
     AddforceUpdate& k = comp<AddforceUpdate>("Kick");
     step();  // set-up draws the power, then the first step may kick
     int kicked = k.power < c.power;
@@ -82,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ForceEffectsTest, SidewaysDriftDrawnOnceAndRecoveringUnevenly) {
     // The designer's 5 becomes a draw from -5 to 5.
-    json s = traffic_test::fixture_scene("test_traffic_forces");
-    traffic_test::set_fields(s, "Kick", "AddforceUpdate", {{"Right", 5}, {"Left", 5}});
-    load(s);
+    load_with("test_traffic_forces", "Kick", "AddforceUpdate", {{"Right", 5}, {"Left", 5}});
     step();
     AddforceUpdate& k = comp<AddforceUpdate>("Kick");
     EXPECT_LE(std::abs(k.Right), 5.0f);

@@ -220,9 +220,7 @@ class MoveVehicleCreep : public traffic_test::Test, public ::testing::WithParamI
 
 TEST_P(MoveVehicleCreep, UntilTheSpeedIsPositive) {
     const CreepCase& c = GetParam();
-    json scene = traffic_test::fixture_scene("test_traffic_vehicles");
-    traffic_test::set_fields(scene, "Stopper", "MoveVehicle", {{"Speedlow", c.speed}, {"SpeedHigh", c.speed}});
-    load(scene);
+    load_with("test_traffic_vehicles", "Stopper", "MoveVehicle", {{"Speedlow", c.speed}, {"SpeedHigh", c.speed}});
     step();  // drives one step, then the slab stops it
     MoveVehicle& mv = comp<MoveVehicle>("Stopper");
     ASSERT_FALSE(mv.Drive);

@@ -73,7 +73,7 @@ TEST_F(RocketTest, TheTrailIsLeftBehindWithItsEmissionCutAndGoesOnceItsSmokeHasD
 // A rocket whose speed runs out short of its range would stop, fly backwards
 // and stay in the level until its target went; it explodes where it stalls.
 TEST_F(RocketTest, ARocketWhoseSpeedRunsOutExplodesWhereItStalls) {
-    load(with_rocket({{"mySpeed", 5}, {"myRange", 100}}));
+    load_with("test_defences_rockets", "Rocket", "SAMrocket", {{"mySpeed", 5}, {"myRange", 100}});
     ObjectHandle rocket = handle("Rocket");
     float furthest = 0;
     double at = -1;
@@ -114,7 +114,7 @@ TEST_F(RocketTest, WithoutATargetItExplodesInItsFirstFrame) {
 }
 
 TEST_F(RocketTest, AnEmptyExplosionListStillDisarmsAndRemovesIt) {
-    load(with_rocket({{"explosion", json::array()}, {"myRange", 1}}));
+    load_with("test_defences_rockets", "Rocket", "SAMrocket", {{"explosion", json::array()}, {"myRange", 1}});
     ObjectHandle rocket = handle("Rocket");
     frames(5);
     EXPECT_FALSE(comp<SAMrocket>("Rocket").armed());

@@ -60,6 +60,12 @@ protected:
         std::string errors;
         ASSERT_TRUE(testing_support::load_inline_scene(*eng, name, scene.dump(), &errors)) << errors;
     }
+    // The fixture scene `name`, with `fields` merged over the `type` component of `object`.
+    void load_with(const std::string& name, const std::string& object, const std::string& type, const json& fields) {
+        json scene = fixture_scene(name);
+        set_fields(scene, object, type, fields);
+        load(scene);
+    }
     void load_objects(const std::string& objects) {
         load(json::parse("{\"objects\": [" + objects + "]}"));
     }
