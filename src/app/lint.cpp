@@ -34,6 +34,10 @@ int run_fields(const std::string& type) {
                         f.component_type.empty() ? "" : "  (", f.component_type.empty() ? "" : (f.component_type + ")").c_str());
         }
         for (auto& op : t->operations) std::printf("  %-22s operation\n", op.name.c_str());
+        for (auto& l : t->lookups)
+            std::printf("  %-22s %-14s %s\n", ("\"" + l.name + "\"").c_str(), l.matched ? "matches name" : "looks up",
+                        engine::describe_need(l).c_str());
+        for (auto& tag : t->tags) std::printf("  %-22s tests tag\n", ("\"" + tag + "\"").c_str());
     }
     if (!found) {
         std::fprintf(stderr, "no component type \"%s\"\n", type.c_str());

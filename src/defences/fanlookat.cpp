@@ -3,7 +3,10 @@
 #include "platform/scene_object.h"
 
 void fanlookat::describe(engine::Fields<fanlookat>& f) {
-    f.field("myTarget", &fanlookat::myTarget).field("myTargetrans", &fanlookat::myTargetrans);
+    f.field("myTarget", &fanlookat::myTarget)
+        .field("myTargetrans", &fanlookat::myTargetrans)
+        .looks_up("Collider4(Far)")
+        .tests_tag("SkySpecialforces");
 }
 
 // Looked up once: a tracker that finds no "Collider4(Far)" never turns.

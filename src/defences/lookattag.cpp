@@ -3,7 +3,7 @@
 #include "platform/scene_object.h"
 
 void lookattag::describe(engine::Fields<lookattag>& f) {
-    f.field("turretpan", &lookattag::turretpan);
+    f.field("turretpan", &lookattag::turretpan).tests_tag("Player");
 }
 
 // Each frame closes the share dt x 0.4 of the remaining angle, so a gap

@@ -8,7 +8,9 @@ void SAMrocket::describe(engine::Fields<SAMrocket>& f) {
         .field("LookAt", &SAMrocket::LookAt)
         .field("myTarget", &SAMrocket::myTarget)
         .field("myRange", &SAMrocket::myRange)
-        .field("mySpeed", &SAMrocket::mySpeed);
+        .field("mySpeed", &SAMrocket::mySpeed)
+        .looks_up("FireWorktarget")
+        .tests_tag("Scud");
 }
 
 // The rocket moves along the heading it took last frame, then re-aims, so a

@@ -21,7 +21,8 @@ void TurretfireAAA::describe(engine::Fields<TurretfireAAA>& f) {
         .field("particleTemplate", &TurretfireAAA::particleTemplate)
         .field("emptyshell", &TurretfireAAA::emptyshell)
         .field("shellcasepos", &TurretfireAAA::shellcasepos)
-        .field("mytarget", &TurretfireAAA::mytarget);
+        .field("mytarget", &TurretfireAAA::mytarget)
+        .tests_tag("Enemy");
 }
 
 // At most one shot a frame: a cool-down shorter than a frame fires every frame.

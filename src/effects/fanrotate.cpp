@@ -30,7 +30,9 @@ void Fanrotate::describe(engine::Fields<Fanrotate>& f) {
         .field("turnspeedplus", &Fanrotate::turnspeedplus)
         .field("BuildingTurn", &Fanrotate::BuildingTurn)
         .operation("TurnCamL", &Fanrotate::TurnCamL)
-        .operation("TurnCamR", &Fanrotate::TurnCamR);
+        .operation("TurnCamR", &Fanrotate::TurnCamR)
+        .tests_tag("SkyArmy")
+        .tests_tag("SkySpecialforces");
 }
 
 void Fanrotate::on_start() {

@@ -7,7 +7,10 @@
 void GetHeavy::describe(engine::Fields<GetHeavy>& f) {
     f.field("newmass", &GetHeavy::newmass)
         .field("Orginalmass", &GetHeavy::Orginalmass)
-        .field("times", &GetHeavy::times);
+        .field("times", &GetHeavy::times)
+        .tests_tag("EXPLODE")
+        .tests_tag("SkyRescue")
+        .tests_tag("Boundry2");
 }
 
 // Started late (Nullparent switches it on after setting the mass to 1), it

@@ -18,7 +18,8 @@ void FlyShaddow::describe(engine::Fields<FlyShaddow>& f) {
         .field("Findclosest", &FlyShaddow::Findclosest)
         .field("FollowParent", &FlyShaddow::FollowParent)
         .field("turn", &FlyShaddow::turn)
-        .field("dontturn", &FlyShaddow::dontturn);
+        .field("dontturn", &FlyShaddow::dontturn)
+        .tests_tag("DeleteShaddow");
 }
 
 void FlyShaddow::on_frame(float dt) {

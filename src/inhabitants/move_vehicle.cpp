@@ -37,7 +37,9 @@ void MoveVehicle::describe(engine::Fields<MoveVehicle>& f) {
         .field("turn", &MoveVehicle::turn)
         .field("Drive", &MoveVehicle::Drive)
         .field("CarSpeed", &MoveVehicle::CarSpeed)
-        .field("RANDOMS", &MoveVehicle::RANDOMS);
+        .field("RANDOMS", &MoveVehicle::RANDOMS)
+        .tests_tag("Ground")
+        .tests_tag("vehicle");
 }
 
 // Runs when the component is first switched on, so a vehicle woken late by a

@@ -15,7 +15,8 @@ void TextPopUpSmall::describe(engine::Fields<TextPopUpSmall>& f) {
         .operation("MISSIONcomplete", &TextPopUpSmall::MISSIONcomplete)
         .operation("timeislow", &TextPopUpSmall::timeislow)
         .operation("timeisverylow", &TextPopUpSmall::timeisverylow)
-        .operation("timeUp", &TextPopUpSmall::timeUp);
+        .operation("timeUp", &TextPopUpSmall::timeUp)
+        .looks_up("DesplayTextSMALL2", engine::Need::EveryLevel);
 }
 
 void TextPopUpSmall::on_start() {

@@ -66,6 +66,16 @@ std::string show_field_value(FieldKind kind, const void* a) {
     return "?";
 }
 
+std::string describe_need(const LookupInfo& lookup) {
+    if (lookup.matched) return "against a contact's other object";
+    switch (lookup.need) {
+        case Need::IfPresent: return "skipped when absent";
+        case Need::EveryLevel: return "every level";
+        case Need::WhenSet: return "when " + lookup.when;
+    }
+    return "?";
+}
+
 const FieldInfo* ComponentType::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;

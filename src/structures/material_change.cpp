@@ -8,7 +8,9 @@ void MaterialChange::describe(engine::Fields<MaterialChange>& f) {
         .field("car", &MaterialChange::car)
         .field("Building", &MaterialChange::Building)
         .field("mytexture", &MaterialChange::mytexture)
-        .field("mytexturebuilding", &MaterialChange::mytexturebuilding);
+        .field("mytexturebuilding", &MaterialChange::mytexturebuilding)
+        .tests_tag("Nukedamage")
+        .tests_tag("AAplane");
 }
 
 // No latch: a repeated contact sets the same material again. The car step

@@ -9,7 +9,8 @@ void PowerON::describe(engine::Fields<PowerON>& f) {
         .field("blicktime", &PowerON::blicktime)
         .field("WindowExp", &PowerON::WindowExp)
         .field("LightON", &PowerON::LightON)
-        .field("LightOFF", &PowerON::LightOFF);
+        .field("LightOFF", &PowerON::LightOFF)
+        .tests_tag("IronCannon");
 }
 
 void PowerON::on_start() {

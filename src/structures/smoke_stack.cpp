@@ -9,7 +9,8 @@ void SmokeStack::describe(engine::Fields<SmokeStack>& f) {
         .field("rope2", &SmokeStack::rope2)
         .field("sparks", &SmokeStack::sparks)
         .field("sparks2", &SmokeStack::sparks2)
-        .field("Reebar", &SmokeStack::Reebar);
+        .field("Reebar", &SmokeStack::Reebar)
+        .tests_tag("SeaSurface");
 }
 
 void SmokeStack::on_start() {

@@ -6,32 +6,25 @@
 #include <limits>
 
 #include "mission/countdown.h"
+#include "mission/level_goals.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
 #include "structures/walldestroy.h"
-#include "tools/level_goals.h"
 #include "tools/scoring.h"
 
 namespace tools {
 
 namespace {
 
-float tally(const std::string& counter) {
-    static const std::map<std::string, float*> counters = {
-        {"House", &Countdown::House},           {"Barn", &Countdown::Barn},
-        {"Shed", &Countdown::Shed},             {"fuelstation", &Countdown::fuelstation},
-        {"Windturbine", &Countdown::Windturbine}, {"SolarPanel", &Countdown::SolarPanel},
-        {"Bus", &Countdown::Bus},               {"Truck", &Countdown::Truck},
-        {"Car", &Countdown::Car},               {"StormChasers", &Countdown::StormChasers},
-        {"PowerLine", &Countdown::PowerLine},   {"Tracktor", &Countdown::Tracktor},
-        {"AirPlane", &Countdown::AirPlane},     {"Harvester", &Countdown::Harvester},
-        {"Sheep", &Countdown::Sheep},           {"Cows", &Countdown::Cows},
-    };
-    auto it = counters.find(counter);
-    return it == counters.end() ? 0.0f : *it->second;
+float tally(const mission::TallyCategory& category) { return *category.counter; }
+
+const std::vector<mission::Goal>& goals_of(int level) {
+    static const std::vector<mission::Goal> none;
+    const mission::LevelGoals* lv = mission::level_goals(level);
+    return lv ? lv->goals : none;
 }
 
 constexpr float kDegrees = 57.2957795f;
@@ -84,8 +77,8 @@ float way_there(const engine::SceneObject& tornado, engine::Vec3 to, float radiu
 Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
     if (engine::Scene* s = engine_.scene()) {
         report_.level = s->name();
-        level_ = level_number(s->name());
-        if (engine::SceneObject* c = s->find("COUNTDOWNcontrol"))
+        level_ = mission::level_number(s->name());
+        if (engine::SceneObject* c = s->find(Countdown::kObject))
             if (auto* cd = c->get_component<Countdown>(); cd && cd->CountDOWNtimer) report_.level_clock = cd->SetTIMEtogo;
     }
     level_start_ = engine_.clock().game_time;
@@ -93,8 +86,8 @@ Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
 }
 
 bool Autopilot::goal_open(const std::string& category) const {
-    for (const LevelGoal& g : level_goals(level_))
-        if (g.counter == category && tally(g.counter) < g.value) return true;
+    for (const mission::Goal& g : goals_of(level_))
+        if (g.category->name == category && tally(*g.category) < g.value) return true;
     return false;
 }
 
@@ -206,8 +199,9 @@ void Autopilot::steer() {
     // TORNADO_AUTOPILOT_TRACE=1 prints what it is doing once a second.
     if (trace_ && frames_ % 60 == 0) {
         std::string goals;
-        for (const LevelGoal& g : level_goals(level_))
-            goals += " " + g.counter + " " + std::to_string(static_cast<int>(tally(g.counter))) + "/" +
+        for (const mission::Goal& g : goals_of(level_))
+            goals += " " + std::string(g.category->name) + " " +
+                     std::to_string(static_cast<int>(tally(*g.category))) + "/" +
                      std::to_string(static_cast<int>(g.value));
         std::fprintf(stderr, "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f: %s %.1f m at %.0f, %s, %.1f m/s;%s\n",
                      engine_.clock().game_time, tornado->position().x, tornado->position().z, yaw, yaw_rate_,
@@ -238,9 +232,9 @@ void Autopilot::observe() {
         return;
     }
     report_.game_time = engine_.clock().game_time - level_start_;
-    if (!report_.goals_met && !level_goals(level_).empty()) {
+    if (!report_.goals_met && !goals_of(level_).empty()) {
         bool all = true;
-        for (const LevelGoal& g : level_goals(level_)) all = all && tally(g.counter) >= g.value;
+        for (const mission::Goal& g : goals_of(level_)) all = all && tally(*g.category) >= g.value;
         if (all) {
             report_.goals_met = true;
             report_.goals_time = report_.game_time;

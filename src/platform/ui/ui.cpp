@@ -92,12 +92,9 @@ bool Button::press() {
     if (!is_live() || !onClick) return false;
     SceneObject* target = onClick.target.get();
     if (!target) return false;
-    const ComponentType* type = engine().content().registry().find(onClick.component);
-    if (!type) return false;
-    const OperationInfo* op = type->operation(onClick.operation);
-    Component* c = target->get_component(*type);
-    if (!op || !c) return false;
-    op->call(*c);
+    Component* c = target->get_component(*onClick.type);
+    if (!c) return false;
+    onClick.call->call(*c);
     return true;
 }
 

@@ -20,6 +20,9 @@ class Level:
         self.n = number
         self.mood = mood
         self.goals = facts.goals(number)
+        if not countdown and not facts.count_up_clock(number):
+            raise SystemExit("LEVEL%d: the mission controller runs no counting-up clock in this level; "
+                             "give it a countdown" % number)
         self.countdown = countdown
         self.seconds = seconds
         self.alwaysmove = alwaysmove
