@@ -18,25 +18,25 @@ REMOTE = (-40, 440)
 
 
 def town(lv, rnd, x, z, walls):
-    """A small grid town of four blocks round a square, with parked cars."""
+    """A small town on the highway, which is its main street: a row of houses
+    each side of it, back streets behind them and parked cars."""
     lv.deco(patch(lv.name_for("TownGround"), "Pavement", x, z, 150, 130, 0, 0.03))
-    for i, dz in enumerate([-30, 30]):
+    for dz in (-40, 40):
         lv.deco(strip(lv.name_for("TownStreet"), "Road", (x - 75, z + dz), (x + 75, z + dz), 9, 0.05))
-    for i, dx in enumerate([-35, 35]):
-        lv.deco(strip(lv.name_for("TownAvenue"), "Road", (x + dx, z - 65), (x + dx, z + 65), 9, 0.052))
+    for dx in (-35, 35):
+        lv.deco(strip(lv.name_for("TownAvenue"), "Road", (x + dx, z - 60), (x + dx, z + 60), 9, 0.052))
     spots = []
-    for bx in (-60, 0, 60):
-        for bz in (-52, 0, 52):
-            if (bx, bz) == (0, 0):
-                continue
-            spots.append((x + bx - 8, z + bz, 90))
-            spots.append((x + bx + 8, z + bz, 270))
+    for bx in (-60, -16, 16, 60):
+        spots.append((x + bx, z + 14, 180))   # facing the main street
+        spots.append((x + bx, z - 14, 0))
+        spots.append((x + bx, z + 58, 180))   # on the back streets
+        spots.append((x + bx, z - 58, 0))
     farmsteads.hamlet(lv, spots, walls)
-    lv.put("Tree", x - 6, z + 4)
-    lv.put("Tree", x + 6, z - 4)
+    lv.put("Tree", x - 35, z + 20)
+    lv.put("Tree", x + 35, z - 20)
     colors = ["CarBlue", "CarRed", "CarWhite", "CarYellow", "CarGreen"]
     for i in range(6):
-        vehicles.car(lv, x - 35 + 4.5 * (1 if i % 2 else -1), z - 40 + i * 16, 0 if i % 2 else 180, colors[i % 5])
+        vehicles.car(lv, x - 50 + i * 20, z + 40 + (4 if i % 2 else -4), 90, colors[i % 5])
 
 
 def build():
@@ -77,12 +77,15 @@ def build():
         houses.house(lv, x, z, yaw, "WallCream", "RoofSlate")
     # Wilderness: forest, scattered rocks.
     rocks = []
-    for i in range(40):
+    places = list(TOWNS.values()) + [REMOTE]
+    while len(rocks) < 40:
         a = rnd.uniform(0, 2 * math.pi)
         r = rnd.uniform(250, HALF - 30)
         x, z = r * math.cos(a), r * math.sin(a)
+        if any(math.hypot(x - px, z - pz) < 120 for px, pz in places):
+            continue
         s = rnd.uniform(2, 6)
-        rocks.append(mesh("Rock%d" % i, "sphere", "Concrete", [x, s * 0.2, z], [s, s * 0.6, s * 0.8],
+        rocks.append(mesh("Rock%d" % len(rocks), "sphere", "Concrete", [x, s * 0.2, z], [s, s * 0.6, s * 0.8],
                           [0, rnd.uniform(0, 360), 0]))
     lv.deco(obj("Rocks", [0, 0, 0], children=rocks))
     keep = [(x, z, 90) for x, z in TOWNS.values()] + [(REMOTE[0] + 30, REMOTE[1], 110), (-300, -40, 30),

@@ -18,10 +18,10 @@ def build():
     lv = Level(8, mood("grey coast",
                        "A cold coast on a grey day: a fishing harbour with piers, cranes and boats, the village "
                        "above it, turbines on the headland and offshore, open sea to the north-east."),
-               True, 200, 2500, (-60, -220), 10)
+               True, 200, 2500, (-60, -60), 0)
     rnd = random.Random(808)
     lv.deco(ground("GrassDry"))
-    lv.deco(patch("Moor", "GrassDark", 120, -160, 200, 120, 5))
+    lv.deco(patch("Moor", "HillGreen", 120, -160, 200, 120, 5))
     # The sea: all of the map north of the shore.
     coast.sea(lv, -350, SHORE, 350, 350)
     coast.beach(lv, "Beach", (-350, SHORE - 6), (350, SHORE - 6), 16)
@@ -65,7 +65,7 @@ def build():
     farmsteads.farm(lv, 150, -60, 0, "WallCream", "RoofSlate", barns=1, sheds=1, silos=1)
     houses.house(lv, 240, -20, 200, "WallBlue")
     trees.scatter(lv, rnd, (-300, -300, 300, SHORE - 20), 35, kinds=("Pine",),
-                  avoid=[(-140, -60, 110), (150, -60, 36), (240, -20, 14), (-60, -220, 30), (-290, -80, 30)],
+                  avoid=[(-140, -60, 110), (150, -60, 36), (240, -20, 14), (-60, -60, 30), (-290, -80, 30)],
                   paths=[(village_road, 7), (line, 6), ([(-60, -330), (-60, -88)], 7)])
     bonus_sets.place(lv, [(220, -230), (60, -30), (-220, -230), (250, -110), (-20, -280)], rnd)
     # The coast's own extras: more boats moored in set 2, a warehouse in set 4.
