@@ -4,9 +4,8 @@ harbour cranes, warehouses and moored fishing boats that break up."""
 import math
 import random
 
-from lib.breakables import piece, points
+from lib.breakables import piece, simple_break, vanishing
 from lib.objects import mesh, obj
-from lib.output import template
 from lib.terrain import Footing
 
 PALETTE = {
@@ -36,9 +35,7 @@ def warehouse_templates():
             mesh("Roof", "prism", "MetalRust", [0, 9.0, 0], [16.6, 2.0, 10.6]),
             mesh("Door", "box", "WoodDark", [0, 2.6, -5.02], [6, 5.2, 0.1]),
             mesh("Stripe", "box", "CraneOrange", [0, 7.0, -5.03], [16, 0.5, 0.05])]
-    template("Warehouse", obj("Warehouse", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 5, 0], "size": [16.4, 10, 10.4]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenWarehouse"]}], children=kids))
+    vanishing("Warehouse", "BrokenWarehouse", [0, 5, 0], [16.4, 10, 10.4], kids)
     rnd = random.Random(51)
     ps = [mesh("Slab", "box", "Concrete", [0, 0.1, 0], [16, 0.2, 10])]
     for i in range(8):
@@ -49,8 +46,7 @@ def warehouse_templates():
     for i in range(3):
         ps.append(piece("Crate%d" % i, "box", "Wood", [rnd.uniform(-5, 5), 1.2, rnd.uniform(-3, 3)], [1.4, 1.4, 1.4],
                         mass=1.5, life=12))
-    template("BrokenWarehouse", obj("BrokenWarehouse", [0, 0, 0], comps=[
-        points(None, 45), {"type": "DeleteObjecttimer", "timerdel": 26}], children=ps))
+    simple_break("Warehouse", "BrokenWarehouse", None, 45, ps, life=26)
 
 
 def boat_templates():
@@ -60,14 +56,11 @@ def boat_templates():
             mesh("Wheelhouse", "box", "WhitePaint", [0, 2.6, -2.0], [2.2, 2.2, 2.6]),
             mesh("Window", "box", "WindowDark", [0, 3.0, -0.68], [1.8, 0.7, 0.05]),
             mesh("Mast", "cylinder", "WoodDark", [0, 4.5, 1.5], [0.2, 6, 0.2])]
-    template("FishingBoat", obj("FishingBoat", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.5, 0], "size": [3.4, 3.5, 10]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenFishingBoat"]}], children=kids))
+    vanishing("FishingBoat", "BrokenFishingBoat", [0, 1.5, 0], [3.4, 3.5, 10], kids)
     ps = [piece("Hull", "box", "Burnt", [0, 1.2, 0], [3.0, 1.4, 8], [8, 0, 14], mass=6, life=16),
           piece("Wheelhouse", "box", "WhitePaint", [0.5, 3.0, -2], [2.2, 2.2, 2.6], [0, 30, 40], mass=2, life=12),
           piece("Mast", "cylinder", "WoodDark", [0, 4.0, 1.5], [0.2, 5, 0.2], [60, 0, 0], mass=0.5, life=12)]
-    template("BrokenFishingBoat", obj("BrokenFishingBoat", [0, 0, 0], comps=[
-        points(None, 20), {"type": "DeleteObjecttimer", "timerdel": 18}], children=ps))
+    simple_break("FishingBoat", "BrokenFishingBoat", None, 20, ps, life=18)
 
 
 def sea(lv, x0, z0, x1, z1, mat="SeaCold"):

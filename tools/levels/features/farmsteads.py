@@ -5,20 +5,14 @@ import math
 
 from features import houses
 from lib.map_pieces import fence, patch
-
-
-def local(x, z, yaw):
-    """A function turning the farm's own (lx, lz) into world (x, z)."""
-    a = math.radians(yaw)
-    ca, sa = math.cos(a), math.sin(a)
-    return lambda lx, lz: (x + lx * ca + lz * sa, z - lx * sa + lz * ca)
+from lib.objects import local_frame
 
 
 def farm(lv, x, z, yaw=0, wall="WallCream", roof="RoofTile", barns=1, sheds=2, silos=1, bales=3, yard=True,
          into=None):
     """A farmstead round a yard at (x, z): the farmhouse in front, barns
     behind, sheds to the side and a row of silos. Returns the house."""
-    at = local(x, z, yaw)
+    at = local_frame(x, z, yaw)
     if yard and not lv.hills and into is None:
         lv.deco(patch(lv.name_for("Yard"), "Dirt", x, z, 46, 40, yaw, 0.035))
     hx, hz = at(-8, -10)
@@ -49,7 +43,7 @@ def pasture(lv, rnd, name, x, z, w, d, cows=0, sheep=0, yaw=0):
     from features import sheep as flock
     if not lv.hills:
         lv.deco(patch(name, "GrassDark", x, z, w, d, yaw, 0.032))
-    at = local(x, z, yaw)
+    at = local_frame(x, z, yaw)
     corners = [at(-w / 2, -d / 2), at(w / 2, -d / 2), at(w / 2, d / 2), at(-w / 2, d / 2)]
     if not lv.hills:
         for i in range(4):

@@ -5,10 +5,9 @@ pours a concrete pad kept clear for a gun, a rocket site or the jet."""
 import math
 import random
 
-from lib.breakables import piece, points
+from lib.breakables import piece, simple_break, vanishing
 from lib.map_pieces import patch, strip
-from lib.objects import mesh, obj
-from lib.output import template
+from lib.objects import local_frame, mesh, obj
 from lib.terrain import Footing
 
 PALETTE = {
@@ -34,8 +33,8 @@ def write_templates():
 
 
 def _broken(name, value, pieces, life=26):
-    template(name, obj(name, [0, 0, 0], comps=[points(None, value), {"type": "DeleteObjecttimer", "timerdel": life}],
-                       children=pieces))
+    """A broken version scoring `value` points and no category."""
+    simple_break(name[len("Broken"):], name, None, value, pieces, life)
 
 
 def _sheets(rnd, n, mats, area, size, mass=2.0):
@@ -52,9 +51,7 @@ def hangar_templates():
             mesh("DoorL", "box", "Metal", [-5.5, 3.8, -13.05], [10.5, 7.6, 0.2]),
             mesh("DoorR", "box", "Metal", [5.5, 3.8, -12.9], [10.5, 7.6, 0.2]),
             mesh("Apron", "box", "Tarmac", [0, 0.03, -20], [22, 0.06, 14])]
-    template("Hangar", obj("Hangar", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 5, 0], "size": [22, 10, 26]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenHangar"]}], children=kids))
+    vanishing("Hangar", "BrokenHangar", [0, 5, 0], [22, 10, 26], kids)
     rnd = random.Random(61)
     ps = [mesh("Floor", "box", "Concrete", [0, 0.1, 0], [22, 0.2, 26]),
           mesh("Apron", "box", "Tarmac", [0, 0.03, -20], [22, 0.06, 14])]
@@ -70,9 +67,7 @@ def radar_templates():
             mesh("Cabin", "box", "RadarWhite", [0, 8.4, 0], [2.6, 1.6, 2.6]),
             mesh("Base", "box", "Concrete", [0, 0.2, 0], [4, 0.4, 4]),
             mesh("Beacon", "sphere", "WarningLamp", [0, 10.9, 0], [0.5, 0.5, 0.5], shadow=False), dish]
-    template("Radar", obj("Radar", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 5, 0], "size": [4, 10, 4]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenRadar"]}], children=kids))
+    vanishing("Radar", "BrokenRadar", [0, 5, 0], [4, 10, 4], kids)
     rnd = random.Random(62)
     ps = [mesh("Base", "box", "Concrete", [0, 0.2, 0], [4, 0.4, 4]),
           piece("Tower", "box", "Metal", [0.5, 4, 0], [1.6, 7, 1.6], [20, 0, 30], mass=4, life=16),
@@ -89,9 +84,7 @@ def tower_templates():
             mesh("CabRoof", "box", "Concrete", [0, 17.2, 0], [7, 0.4, 7]),
             mesh("Mast", "cylinder", "Metal", [0, 19.5, 0], [0.2, 4, 0.2]),
             mesh("Beacon", "sphere", "WarningLamp", [0, 21.7, 0], [0.5, 0.5, 0.5], shadow=False)]
-    template("ControlTower", obj("ControlTower", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 8, 0], "size": [6.6, 16, 6.6]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenControlTower"]}], children=kids))
+    vanishing("ControlTower", "BrokenControlTower", [0, 8, 0], [6.6, 16, 6.6], kids)
     rnd = random.Random(63)
     ps = [mesh("Stump", "box", "Concrete", [0, 2.5, 0], [4, 5, 4])]
     ps += _sheets(rnd, 5, ["Concrete", "WindowDark", "Concrete"], (3, 14, 3), 3.0, mass=3)
@@ -103,12 +96,9 @@ def tank_templates():
             mesh("Top", "sphere", "WhitePaint", [0, 6, 0], [7, 1.2, 7]),
             mesh("Band", "cylinder", "FuelRed", [0, 4.8, 0], [7.1, 0.5, 7.1]),
             mesh("Ladder", "box", "Metal", [3.6, 3, 0], [0.1, 6, 0.6])]
-    template("FuelTank", obj("FuelTank", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 3.4, 0], "size": [7.2, 6.8, 7.2]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenFuelTank"]},
+    vanishing("FuelTank", "BrokenFuelTank", [0, 3.4, 0], [7.2, 6.8, 7.2], kids, extra=[
         # Air attacks scorch it (MaterialChange).
-        {"type": "MaterialChange", "fueltank": True, "mytexture": "Burnt"}],
-        children=kids))
+        {"type": "MaterialChange", "fueltank": True, "mytexture": "Burnt"}])
     rnd = random.Random(64)
     ps = [mesh("Ring", "cylinder", "Burnt", [0, 0.6, 0], [7, 1.2, 7]),
           obj("Fire", [0, 1, 0], comps=[
@@ -129,9 +119,7 @@ def camp_templates():
             mesh("Door", "box", "WoodDark", [0, 1.1, -3.52], [1.4, 2.2, 0.06])]
     for i, x in enumerate([-5, -2.5, 2.5, 5]):
         kids.append(mesh("Window%d" % i, "box", "WindowLit", [x, 2.2, -3.52], [1.2, 0.8, 0.06]))
-    template("Barracks", obj("Barracks", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 2.4, 0], "size": [14.4, 4.8, 7.4]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenBarracks"]}], children=kids))
+    vanishing("Barracks", "BrokenBarracks", [0, 2.4, 0], [14.4, 4.8, 7.4], kids)
     rnd = random.Random(65)
     ps = [mesh("Floor", "box", "Concrete", [0, 0.1, 0], [14, 0.2, 7])]
     ps += _sheets(rnd, 7, ["HangarGreen", "MetalRust", "WoodDark"], (6, 4, 3), 3.0, mass=1.5)
@@ -139,9 +127,7 @@ def camp_templates():
 
     kids = [mesh("Canvas", "prism", "Canvas", [0, 1.4, 0], [4.4, 2.8, 6]),
             mesh("Flap", "box", "WoodDark", [0, 0.9, -3.02], [1.0, 1.8, 0.05])]
-    template("Tent", obj("Tent", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.4, 0], "size": [4.6, 2.8, 6.2]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenTent"]}], children=kids))
+    vanishing("Tent", "BrokenTent", [0, 1.4, 0], [4.6, 2.8, 6.2], kids)
     ps = [piece("Canvas%d" % i, "box", "Canvas", [(-1) ** i * 1.2, 1.6 + i * 0.4, 0], [2.4, 0.06, 3.0],
                 [20 * i, 40 * i, 30], mass=0.4, life=10) for i in range(3)]
     ps.append(piece("Pole", "cylinder", "WoodDark", [0, 1.5, 0], [0.12, 2.8, 0.12], [70, 0, 0], mass=0.3, life=10))
@@ -185,12 +171,7 @@ def pad(lv, name, x, z, size=14, yaw=0):
 
 def army_camp(lv, x, z, yaw=0, tents=6):
     """An army camp: barracks, a row of tents and a flagpole inside a perimeter."""
-    a = math.radians(yaw)
-    ca, sa = math.cos(a), math.sin(a)
-
-    def at(lx, lz):
-        return x + lx * ca + lz * sa, z - lx * sa + lz * ca
-
+    at = local_frame(x, z, yaw)
     lv.deco(patch("CampGround", "Dirt", x, z, 90, 70, yaw, 0.035))
     for i, lx in enumerate([-22, 0, 22]):
         bx, bz = at(lx, 18)

@@ -7,8 +7,8 @@ the yard."""
 import math
 import random
 
-from lib.breakables import piece, points
-from lib.objects import mesh, obj
+from lib.breakables import piece, points, vanishing
+from lib.objects import local_frame, mesh, obj
 from lib.output import template
 from lib.terrain import Footing
 
@@ -53,10 +53,8 @@ def pylon_templates():
         kids.append(mesh("Insulator%d" % i, "cylinder", "Insulator", [x, y + 0.4, 0], [0.25, 0.8, 0.25]))
     # The warning lamp on the peak; an "IronCannon" hit breaks the pylon too.
     kids.append(_lamps("Lamp", "WarningLamp", 23.8))
-    template("Pylon", obj("Pylon", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 9, 0], "size": [3.4, 18, 3.4]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenPylon"]},
-        {"type": "PowerON", "LightsON": True, "WindowExp": ["BrokenPylon"], "LightON": "Lamp"}], children=kids))
+    vanishing("Pylon", "BrokenPylon", [0, 9, 0], [3.4, 18, 3.4], kids, extra=[
+        {"type": "PowerON", "LightsON": True, "WindowExp": ["BrokenPylon"], "LightON": "Lamp"}])
 
     rnd = random.Random(41)
     ps = [mesh("Stump", "box", "PylonSteel", [0, 3, 0], [0.9, 6, 0.9]),
@@ -94,11 +92,8 @@ def transformer_templates():
     for i, x in enumerate([-1.2, 0, 1.2]):
         kids.append(mesh("Bushing%d" % i, "cylinder", "Insulator", [x, 4.0, 0], [0.35, 1.4, 0.35]))
     kids.append(obj("Lights", [0, 0, 0], children=[_lamps("Lamp", "WarningLamp", 3.6)]))
-    template("Transformer", obj("Transformer", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 2.2, 0], "size": [5.4, 4.4, 3.2]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenTransformer"]},
-        {"type": "PowerON", "LightsON": True, "WindowExp": ["BrokenTransformer"], "LightON": "Lights"}],
-        children=kids))
+    vanishing("Transformer", "BrokenTransformer", [0, 2.2, 0], [5.4, 4.4, 3.2], kids, extra=[
+        {"type": "PowerON", "LightsON": True, "WindowExp": ["BrokenTransformer"], "LightON": "Lights"}])
     rnd = random.Random(42)
     ps = [mesh("Plinth", "box", "Concrete", [0, 0.1, 0], [5.2, 0.2, 3.4]),
           piece("Tank", "box", "Burnt", [0, 1.6, 0], [3.8, 2.8, 2.4], [6, 10, 4], mass=8, life=20)]
@@ -167,12 +162,7 @@ def substation(lv, x, z, yaw=0, transformers=((-16, -24), (0, -26), (16, -24)), 
     width by depth, behind the transformers) cuts the clock to two seconds
     when the tornado touches it; the transformers stand in a row in front.
     Returns the live volume's object."""
-    a = math.radians(yaw)
-    ca, sa = math.cos(a), math.sin(a)
-
-    def at(lx, lz):
-        return x + lx * ca + lz * sa, z - lx * sa + lz * ca
-
+    at = local_frame(x, z, yaw)
     for (lx, lz) in transformers:
         tx, tz = at(lx, lz)
         lv.put("Transformer", tx, tz, yaw)

@@ -1,8 +1,7 @@
 """Sheep: a woolly ewe of a grazing flock that the tornado carries off;
 flock() scatters a flock over a pasture."""
-from lib.breakables import piece, simple_break
-from lib.objects import mesh, obj
-from lib.output import template
+from lib.breakables import piece, simple_break, vanishing
+from lib.objects import mesh
 from lib.terrain import Footing
 
 PALETTE = {
@@ -18,9 +17,7 @@ def write_templates():
             mesh("Head", "box", "SheepFace", [0, 0.95, 0.72], [0.32, 0.34, 0.4])]
     for i, (x, z) in enumerate([(-0.22, 0.35), (0.22, 0.35), (-0.22, -0.35), (0.22, -0.35)]):
         kids.append(mesh("Leg%d" % i, "box", "SheepFace", [x, 0.25, z], [0.1, 0.5, 0.1]))
-    template("Sheep", obj("Sheep", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 0.7, 0], "size": [1.0, 1.4, 1.6]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenSheep"]}], children=kids))
+    vanishing("Sheep", "BrokenSheep", [0, 0.7, 0], [1.0, 1.4, 1.6], kids)
     ps = [piece("Sheep", "sphere", "Wool", [0, 1.2, 0], [0.9, 0.75, 1.3], [0, 0, 50], mass=1.5, life=10),
           piece("Tuft", "sphere", "Wool", [0.3, 1.6, 0.2], [0.4, 0.3, 0.4], mass=0.1, life=6)]
     simple_break("Sheep", "BrokenSheep", "Sheep", 6, ps, life=12)

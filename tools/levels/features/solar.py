@@ -1,11 +1,10 @@
 """Solar panels: a table of panels on a steel frame that vanishes when the
 tornado reaches it, leaving shattered panels and a bent frame; park() lays
 out a solar park in rows, roof_panels() a small array beside a farm."""
-import math
 import random
 
-from lib.breakables import piece, points
-from lib.objects import mesh, obj
+from lib.breakables import piece, points, vanishing
+from lib.objects import local_frame, mesh, obj
 from lib.output import template
 from lib.terrain import Footing
 
@@ -28,9 +27,7 @@ def write_templates():
             mesh("Rail", "box", "SolarFrame", [0, 1.05, 0], [WIDTH + 0.1, 0.1, 0.12]),
             mesh("LegFront", "box", "SolarFrame", [0, 0.45, -0.7], [0.12, 0.9, 0.12]),
             mesh("LegBack", "box", "SolarFrame", [0, 0.75, 0.7], [0.12, 1.5, 0.12])]
-    template("SolarPanel", obj("SolarPanel", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.0, 0], "size": [WIDTH + 0.4, 2.0, DEPTH + 0.4]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenSolarPanel"]}], children=kids))
+    vanishing("SolarPanel", "BrokenSolarPanel", [0, 1.0, 0], [WIDTH + 0.4, 2.0, DEPTH + 0.4], kids)
 
     rnd = random.Random(31)
     ps = [piece("Half%d" % i, "box", "SolarCell", [(i - 0.5) * 2.0, 1.4 + 0.3 * i, 0],
@@ -50,8 +47,7 @@ def park(lv, x, z, rows, cols, yaw=0, spacing=(6.0, 7.0), gaps=(), into=None):
     """A solar park of `rows` x `cols` tables centred on (x, z), the rows
     running along the park's x axis, turned by `yaw`. `gaps` lists (row, col)
     left empty (a service track, a transformer)."""
-    a = math.radians(yaw)
-    ca, sa = math.cos(a), math.sin(a)
+    at = local_frame(x, z, yaw)
     dx, dz = spacing
     placed = []
     for r in range(rows):
@@ -60,8 +56,6 @@ def park(lv, x, z, rows, cols, yaw=0, spacing=(6.0, 7.0), gaps=(), into=None):
                 continue
             lx = (c - (cols - 1) / 2) * dx
             lz = (r - (rows - 1) / 2) * dz
-            # Local +X turned by yaw about up (left-handed, +yaw turns right).
-            wx = x + lx * ca + lz * sa
-            wz = z - lx * sa + lz * ca
+            wx, wz = at(lx, lz)
             placed.append(lv.put("SolarPanel", wx, wz, yaw, into=into))
     return placed

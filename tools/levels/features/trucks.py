@@ -2,9 +2,8 @@
 cargo; truck() parks one in a given colour (army trucks in olive)."""
 import random
 
-from lib.breakables import piece, simple_break
-from lib.objects import mesh, obj
-from lib.output import template
+from lib.breakables import piece, simple_break, vanishing
+from lib.objects import mesh
 from lib.terrain import Footing
 
 PALETTE = {
@@ -22,9 +21,7 @@ def write_templates():
     for i, (x, z) in enumerate([(-1.15, 3.4), (1.15, 3.4), (-1.15, -2.6), (1.15, -2.6), (-1.15, -3.8),
                                 (1.15, -3.8)]):
         kids.append(mesh("Wheel%d" % i, "cylinder", "Tyre", [x, 0.5, z], [1.0, 0.4, 1.0], [0, 0, 90]))
-    template("Truck", obj("Truck", [0, 0, 0], comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.9, 0], "size": [2.7, 3.8, 9.8]},
-        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenTruck"]}], children=kids))
+    vanishing("Truck", "BrokenTruck", [0, 1.9, 0], [2.7, 3.8, 9.8], kids)
     rnd = random.Random(71)
     ps = [piece("Cab", "box", "Burnt", [0, 1.6, 3.6], [2.4, 2.4, 2.2], [10, 20, 15], mass=5, life=18),
           piece("Box", "box", "TruckBox", [0.4, 2.4, -1.2], [2.5, 2.8, 6.5], [0, 15, 30], mass=6, life=18)]

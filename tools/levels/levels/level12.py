@@ -94,4 +94,7 @@ def build():
     trees.scatter(lv, rnd, (-HALF + 20, -HALF + 20, HALF - 20, HALF - 20), 150, kinds=("Pine", "Pine", "Tree"),
                   avoid=keep, paths=[(highway, 9), (track, 6), (south, 8)])
     bonus_sets.place(lv, [(-150, 150), (150, -150), (-400, -300), (400, 300), (0, -250)], rnd)
+    # The open country's own extra: a camp of tents in the wild in set 5.
+    for i in range(4):
+        lv.put("Tent", 40 + i * 9, -250 + (i % 2) * 6, 20 * i, into=5)
     lv.build()

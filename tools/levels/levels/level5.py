@@ -4,7 +4,7 @@ solar park, Irene's country farm (Farm2) in the west and Donald's farm
 and pastures with cows and sheep."""
 import random
 
-from features import bonus_sets, farmsteads, houses, solar, trees
+from features import bonus_sets, farmsteads, houses, sheep, solar, trees
 from lib.level import Level
 from lib.map_pieces import fence, patch, path, strip
 from lib.moods import mood
@@ -72,4 +72,8 @@ def build():
     trees.scatter(lv, rnd, (-290, -280, 290, 280), 55, avoid=keep,
                   paths=[(road, 14), (lane, 14), (west_track, 14), (start_track, 5)])
     bonus_sets.place(lv, [(-250, 40), (250, -40), (-230, -230), (250, 240), (-60, -220)], rnd)
+    # The solar farmland's own extras: a flock with the herd in set 3, a
+    # second row of panels by the silo row in set 4.
+    sheep.flock(lv, rnd, -205, -215, 8, into=3)
+    solar.park(lv, 250, 215, 1, 6, 0, into=4)
     lv.build()

@@ -2,7 +2,6 @@
 highway down the valley with a lay-by, a substation whose live yard cuts the
 clock short, pylon lines strung out from it to the turbine ridge and across
 the highway, and solar fields on the slopes."""
-import math
 import random
 
 from features import bonus_sets, farmsteads, power, solar, trees, trucks, vehicles
