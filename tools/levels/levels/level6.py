@@ -1,7 +1,8 @@
 """LEVEL6, the power valley: a hazy summer noon over rolling ground, a
-highway down the valley with a lay-by, a substation whose live yard cuts the
-clock short, pylon lines strung out from it to the turbine ridge and across
-the highway, and solar fields on the slopes."""
+highway up the valley with a lay-by, the valley line of pylons beside it
+into a substation whose live yard cuts the clock short, lines on from there
+to the turbine ridge and west over the hills, and solar fields both sides of
+the highway."""
 import random
 
 from features import bonus_sets, farmsteads, power, solar, trees, trucks, vehicles

@@ -1,7 +1,8 @@
 """LEVEL9, the green county: a bright summer day over a county that has
-everything: the green country farm (Farm5), the farm shop with its fuel
-station on the west cliff road (Farm6), a village at the crossroads, a solar
-park, a wind farm on the downs and the power line between them."""
+everything: a village at the crossroads, the green country farm (Farm5)
+along the east road, the farm shop with its fuel station (Farm6) along the
+west road, a solar park by the north road and the power line beside it up
+to the wind farm in the north."""
 import math
 import random
 
