@@ -33,9 +33,9 @@ constexpr int kRuns = 5;
 constexpr double kWindDownSeconds = 40.0;
 
 // What must be gone once the load has wound down.
-const char* const kTransient[] = {"TrafficCar", "TrafficBus", "Truck", "AAShell", "AACasing", "AAMuzzleFlash",
+const char* const kTransient[] = {"TrafficCar", "TrafficBus", "TrafficTruck", "AAShell", "AACasing", "AAMuzzleFlash",
                                   "AAFlak", "SAMRocket", "SAMBlast", "Exhaust", "TargetDrone",
-                                  "BrokenTrafficCar", "BrokenTrafficBus", "BrokenTruck"};
+                                  "BrokenTrafficCar", "BrokenTrafficBus", "BrokenTrafficTruck"};
 
 engine::EngineConfig config() {
     engine::EngineConfig c;
@@ -64,7 +64,7 @@ struct Loader {
 // five vehicles heading north from the south end and five south from the
 // north end of each, so they meet in the middle.
 void place_traffic(Loader& l) {
-    const char* kinds[] = {"TrafficCar", "TrafficCar", "TrafficBus", "TrafficCar", "Truck"};
+    const char* kinds[] = {"TrafficCar", "TrafficCar", "TrafficBus", "TrafficCar", "TrafficTruck"};
     for (int lane = 0; lane < kLanes; ++lane) {
         const float x = 160.0f + 18.0f * float(lane);
         for (int k = 0; k < kPerLane; ++k) {

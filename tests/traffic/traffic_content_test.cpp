@@ -70,7 +70,7 @@ TEST_F(TrafficContentTest, TheDestructionVolumeBreaksATruckIntoAScoringWreck) {
     obj("EXPLODE")->set_position(lorry->position() + Vec3(2, 1, 0));
     step(3);
     EXPECT_FALSE(lorry);
-    EXPECT_EQ(count_named("BrokenTruck"), 1u);
+    EXPECT_EQ(count_named("BrokenTrafficTruck"), 1u);
     EXPECT_EQ(Countdown::Truck, 1.0f);
     EXPECT_EQ(Countdown::Damagescore, 45.0f);
 }

@@ -19,7 +19,6 @@ PALETTE = {
     "TracerGlow":    {"color": [1.00, 0.85, 0.35, 1], "blend": "opaque", "lit": False, "emissive": 1},
     "Brass":         {"color": [0.80, 0.62, 0.25, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "RocketWhite":   {"color": [0.92, 0.92, 0.88, 1], "blend": "opaque", "lit": True, "emissive": 0},
-    "RadarWhite":    {"color": [0.85, 0.87, 0.90, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "DroneOrange":   {"color": [0.95, 0.45, 0.10, 1], "blend": "opaque", "lit": True, "emissive": 0.2},
 }
 

@@ -1,8 +1,8 @@
 """Road traffic: cars, buses and trucks that drive straight along their own
 right axis (MoveVehicle), swerve when they run into each other, stop on
-"Ground" slabs and leave the level 30.8 s after they start. The car and the
-bus are the parked ones of vehicles.py turned to face along their right axis;
-the truck is drawn here. Every vehicle also carries GetHeavy, so a "SkyRescue"
+"Ground" slabs and leave the level 30.8 s after they start. The car, the bus and
+the truck are the parked ones of vehicles.py and trucks.py turned to face
+along their right axis. Every vehicle also carries GetHeavy, so a "SkyRescue"
 volume wakes one that waits switched off.
 
 Helpers: vehicle() places one vehicle heading from a point towards another;
@@ -11,23 +11,21 @@ segment, each covering it in its 30.8 s; stagger() switches any placed
 objects on at given times."""
 import math
 
-from lib.breakables import piece, simple_break
+from lib.breakables import piece
 from lib.objects import mesh, obj, r3
 from lib.output import template
 from lib.terrain import Footing
 
 PALETTE = {
-    "TruckCab":      {"color": [0.20, 0.42, 0.70, 1], "blend": "opaque", "lit": True, "emissive": 0},
-    "TruckCargo":    {"color": [0.86, 0.84, 0.78, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "CrateWood":     {"color": [0.66, 0.50, 0.30, 1], "blend": "opaque", "lit": True, "emissive": 0},
 }
 
-FOOTINGS = {"TrafficCar": Footing(2.2), "TrafficBus": Footing(5.5), "Truck": Footing(4.0)}
+FOOTINGS = {"TrafficCar": Footing(2.2), "TrafficBus": Footing(5.5), "TrafficTruck": Footing(5.0)}
 
 # How long a vehicle drives: it is removed 30.8 s after it starts.
 LIFE = 30.8
 # Driving speeds (m/s) when a stream does not set them from its road's length.
-SPEEDS = {"TrafficCar": (4.0, 6.0), "TrafficBus": (3.0, 4.0), "Truck": (3.5, 4.5)}
+SPEEDS = {"TrafficCar": (4.0, 6.0), "TrafficBus": (3.0, 4.0), "TrafficTruck": (3.5, 4.5)}
 
 # The body every vehicle drives on: pushed about by collisions, never tipped,
 # never falling (its height is what the road gives it).
@@ -48,7 +46,7 @@ def _driving(speed, hull_center, hull_size, broken):
             {"type": "GetHeavy"}]
 
 
-def _turned(kind, broken, parked, speed, hull_center, hull_size):
+def _turned(kind, broken, parked, speed, hull_center, hull_size, wreck_extra=None):
     """`kind` drawn by the parked template `parked`, turned a quarter right so
     that its length lies along the right axis it drives on. The parked copy's
     own break and trigger are switched off: the driving root breaks instead."""
@@ -61,35 +59,22 @@ def _turned(kind, broken, parked, speed, hull_center, hull_size):
     # carries the points and its own clean-up.
     template(broken, obj(broken, [0, 0, 0], comps=[{"type": "DeleteObjecttimer", "timerdel": 31}],
                          children=[{"template": "Broken" + parked, "name": "Wreck", "position": [0, 0, 0],
-                                    "rotation": [0, 90, 0]}]))
+                                    "rotation": [0, 90, 0]}] + (wreck_extra or [])))
 
 
-def _truck():
-    kids = [mesh("Chassis", "box", "Tyre", [0, 0.75, 0], [8.0, 0.4, 2.3]),
-            mesh("Cab", "box", "TruckCab", [2.9, 1.95, 0], [2.2, 2.1, 2.4]),
-            mesh("Windscreen", "box", "WindowDark", [4.02, 2.3, 0], [0.05, 0.9, 2.1], [0, 0, 15]),
-            mesh("Cargo", "box", "TruckCargo", [-1.2, 2.35, 0], [5.4, 2.8, 2.5]),
-            mesh("Stripe", "box", "TruckCab", [-1.2, 1.4, 0], [5.42, 0.25, 2.52])]
-    for i, (x, z) in enumerate([(3.0, -1.1), (3.0, 1.1), (-1.6, -1.1), (-1.6, 1.1), (-3.0, -1.1), (-3.0, 1.1)]):
-        kids.append(mesh("Wheel%d" % i, "cylinder", "Tyre", [x, 0.5, z], [1.0, 0.35, 1.0], [90, 0, 0]))
-    template("Truck", obj("Truck", [0, 0, 0], tag="vehicle", layer="Traffic",
-                          comps=_driving(SPEEDS["Truck"], [0, 1.9, 0], [8.1, 3.7, 2.5], "BrokenTruck"),
-                          children=kids))
-    # The load bursts: crates are kicked up and drift aside for a moment.
+def _load():
+    """A driving truck's load: crates kicked up out of the burst box, drifting
+    aside as they rise (AddforceUpdate), then cleared like any debris."""
     kick = {"type": "AddforceUpdate", "powermin": 10, "powermax": 13, "Right": 3, "Left": 3, "speed": 60}
-    ps = [piece("Chassis", "box", "Burnt", [0, 0.8, 0], [8.0, 0.5, 2.3], [4, 0, 6], mass=8, life=22),
-          piece("Cab", "box", "TruckCab", [3.0, 2.0, 0.3], [2.2, 2.0, 2.3], [0, 25, 12], mass=3, life=16),
-          piece("Roof", "box", "TruckCargo", [-1.0, 3.4, 0], [5.0, 0.1, 2.4], [15, 10, 30], mass=1, life=12)]
-    for i in range(4):
-        ps.append(piece("Crate%d" % i, "box", "CrateWood", [-3.0 + i * 1.3, 2.0, (-1) ** i * 0.5],
-                        [1.0, 1.0, 1.0], [0, 20 * i, 0], mass=0.8, life=12, extra=[kick]))
-    simple_break("Truck", "BrokenTruck", "Truck", 45, ps)
+    return [piece("Crate%d" % i, "box", "CrateWood", [-3.0 + i * 1.3, 2.2, (-1) ** i * 0.5], [1.0, 1.0, 1.0],
+                  [0, 20 * i, 0], mass=0.8, life=12, extra=[kick]) for i in range(4)]
 
 
 def write_templates():
     _turned("TrafficCar", "BrokenTrafficCar", "Car", SPEEDS["TrafficCar"], [0, 0.9, 0], [4.3, 1.8, 2.0])
     _turned("TrafficBus", "BrokenTrafficBus", "Bus", SPEEDS["TrafficBus"], [0, 1.8, 0], [11.2, 3.6, 2.6])
-    _truck()
+    _turned("TrafficTruck", "BrokenTrafficTruck", "Truck", SPEEDS["TrafficTruck"], [0, 1.9, 0], [9.8, 3.8, 2.7],
+            _load())
 
 
 def heading(a, b):
@@ -98,7 +83,7 @@ def heading(a, b):
 
 
 def vehicle(lv, kind, a, b, waiting=False, speed=None, color=None, into=None):
-    """A `kind` ("TrafficCar", "TrafficBus", "Truck") standing at `a`, heading
+    """A `kind` ("TrafficCar", "TrafficBus", "TrafficTruck") standing at `a`, heading
     for `b`, tilted along the ground's slope from a to b. `waiting`: it stands
     switched off until a "SkyRescue" volume reaches it; `speed`: (low, high)
     m/s; `color`: the car's body material. Returns the placed entry."""
