@@ -75,7 +75,7 @@ Run run_level(bool crowded) {
         place(eng, "Villager", kPeople / 3, 0, 60, kHips, rnd);
         place(eng, "Worker", kPeople / 3, 0, 60, kHips, rnd);
         place(eng, "Soldier", kPeople - 2 * (kPeople / 3), 0, 60, kHips, rnd);
-        place(eng, "Sheep", kSheep, 0, 60, 0.05f, rnd);
+        place(eng, "LivingSheep", kSheep, 0, 60, 0.05f, rnd);
         place(eng, "LivingCow", kCows, 0, 60, 0.05f, rnd);
     }
     auto* physics = eng.scene()->find_system<PhysicsSystem>();

@@ -1,27 +1,24 @@
 """Living animals: cows that flee the tornado's ground marks and calm down
 (Footmove), sheep that keep turning to face the tornado and walk towards it
 (ANIMALmove), the "FarmLAND" marker cows need, and a walker's pair of feet
-stamping towards the tornado. Cows and sheep break as the farm's cows do.
+stamping towards the tornado.
 
-The farm's "Cow" (features/farm.py) is the grazing herd's still cow: a
-breakable without a body. "LivingCow" has the same break (into "BrokenCow",
-counted as a cow) and adds a body, the flight and the trot."""
-import random
-
-from lib.breakables import piece, simple_break
+The farm's "Cow" (features/farm.py) and the flock's "Sheep" (features/
+sheep.py) are grazing animals that stand still: breakables without a body.
+"LivingCow" and "LivingSheep" break the same way (into "BrokenCow" and
+"BrokenSheep", counted as cows and sheep) and add a body, the behaviour and
+legs that trot; they wear the same colours."""
 from lib.objects import mesh, obj
 from lib.terrain import Footing
 from lib.output import template
 
 PALETTE = {
-    "Wool":          {"color": [0.94, 0.93, 0.88, 1], "blend": "opaque", "lit": True, "emissive": 0.05},
-    "SheepFace":     {"color": [0.16, 0.14, 0.13, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "CowPink":       {"color": [0.92, 0.62, 0.62, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "WalkerSteel":   {"color": [0.40, 0.43, 0.48, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "WalkerLight":   {"color": [1.00, 0.25, 0.15, 1], "blend": "opaque", "lit": False, "emissive": 1},
 }
 
-FOOTINGS = {"LivingCow": Footing(1.0), "Sheep": Footing(0.8), "WalkerFeet": Footing(2.0)}
+FOOTINGS = {"LivingCow": Footing(1.0), "LivingSheep": Footing(0.8), "WalkerFeet": Footing(2.0)}
 
 
 def legs(mat, spots, length, width, states):
@@ -73,16 +70,11 @@ def sheep():
         mesh("EarR", "box", "SheepFace", [-0.2, 0.95, 0.55], [0.18, 0.06, 0.1])]
         + legs("SheepFace", [(-0.2, 0.35), (0.2, 0.35), (-0.2, -0.35), (0.2, -0.35)], 0.45, 0.1,
                ("SheepLegA", "SheepLegB")))
-    template("Sheep", obj("Sheep", [0, 0, 0], comps=[
+    template("LivingSheep", obj("LivingSheep", [0, 0, 0], comps=[
         animal_body(),
         {"type": "BoxCollider", "center": [0, 0.6, 0.05], "size": [0.85, 1.2, 1.4]},
         {"type": "ANIMALmove", "MoveAnimal": 0.9},
         {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": ["BrokenSheep"]}], children=[body]))
-    rnd = random.Random(5301)
-    tufts = [piece("Wool%d" % i, "sphere", "Wool", [rnd.uniform(-0.4, 0.4), 0.8 + rnd.uniform(0, 0.5), rnd.uniform(-0.5, 0.5)],
-                   [0.35, 0.3, 0.35], mass=0.2, life=rnd.uniform(8, 11)) for i in range(5)]
-    tufts.append(piece("Head", "box", "SheepFace", [0, 0.9, 0.6], [0.3, 0.34, 0.4], mass=0.4, life=10))
-    simple_break("Sheep", "BrokenSheep", "Sheep", 8, tufts, life=14)
 
 
 def foot(name, x, drift, delayed):
@@ -119,16 +111,17 @@ def farmland(lv, x, z, w, d, rot=0, mat="FieldGreen", into=None):
     return o
 
 
-def herd(lv, x, z, n, rnd, radius=10.0, kind="LivingCow", into=None):
-    """`n` living cows (or sheep with kind="Sheep") scattered round (x, z)."""
-    return [lv.put(kind, x + rnd.uniform(-radius, radius), z + rnd.uniform(-radius, radius), rnd.uniform(0, 360),
+def herd(lv, rnd, x, z, n, spread=10.0, kind="LivingCow", into=None):
+    """`n` living cows (or living sheep with kind="LivingSheep") scattered
+    round (x, z). Cows need farmland() somewhere in the level to flee."""
+    return [lv.put(kind, x + rnd.uniform(-spread, spread), z + rnd.uniform(-spread, spread), rnd.uniform(0, 360),
                    into=into) for _ in range(n)]
 
 
-def flock(lv, x, z, n, rnd, radius=8.0, speed=0.9, into=None):
-    """`n` sheep round (x, z); a negative `speed` makes them back away from the
-    tornado instead of walking towards it."""
-    placed = herd(lv, x, z, n, rnd, radius, "Sheep", into)
+def walking_flock(lv, rnd, x, z, n, spread=8.0, speed=0.9, into=None):
+    """`n` living sheep round (x, z), walking towards the tornado; a negative
+    `speed` makes them face it and back away instead."""
+    placed = herd(lv, rnd, x, z, n, spread, "LivingSheep", into)
     if speed != 0.9:
         for o in placed:
             o["overrides"] = {"ANIMALmove": {"MoveAnimal": speed}}

@@ -10,7 +10,7 @@ import json
 import math
 import random
 
-from features import animals, sea
+from features import animals, coast, sea
 from lib.breakables import piece, points
 from lib.objects import mesh, obj
 from lib.level import Level
@@ -212,10 +212,10 @@ def write_demo():
     crowd(lv, 30, -58, 3, rnd, 3, ("PoisonedVillager",))
     releases_people(lv.put("House", -45, -70, 90))
     animals.farmland(lv, 22, -62, 40, 30)
-    animals.herd(lv, 14, -60, 6, rnd, 4)
-    animals.flock(lv, -40, -28, 7, rnd, 6)
+    animals.herd(lv, rnd, 14, -60, 6, 4)
+    animals.walking_flock(lv, rnd, -40, -28, 7, 6)
     animals.walker(lv, -12, -24, 180)
-    sea.sea(lv, 0, 80, 500, 200)
+    coast.sea(lv, -250, -20, 250, 180)
     ship = sea.liner(lv, 40, 90, 200)
     sea.iceberg_ahead(lv, ship, 3.0)
     sea.iceberg(lv, -55, 15)

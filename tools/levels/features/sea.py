@@ -1,7 +1,7 @@
-"""The sea and what sails on it: the sea's surface volume ("SeaSurface") and
-its solid body ("Ocean"), a liner that sails a wide circle until it strikes
-an iceberg, then launches its lifeboats and goes down by the sinking mode of
-Fanrotate, the lifeboats in their three forms, and icebergs.
+"""What sails on the sea (features/coast.py lays the sea itself, its
+"SeaSurface" volume and its solid "Ocean"): a liner that sails a wide circle
+until it strikes an iceberg, then launches its lifeboats and goes down by the
+sinking mode of Fanrotate, the lifeboats in their three forms, and icebergs.
 
 A liner is a pivot turned by Fanrotate's tank mode, carrying the ship (a
 kinematic body) at its rim, so the ship sails a circle round the
@@ -10,12 +10,11 @@ which hands over from the sailing one, drops its boats and goes down."""
 import math
 import random
 
-from lib.objects import inst, mesh, mesh_comp, obj
+from features.coast import SEA_LEVEL
+from lib.objects import inst, mesh, obj
 from lib.output import template
 
 PALETTE = {
-    "SeaDeep":       {"color": [0.08, 0.24, 0.42, 0.92], "blend": "transparent", "lit": True, "emissive": 0},
-    "Seabed":        {"color": [0.05, 0.13, 0.22, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "LinerHull":     {"color": [0.10, 0.10, 0.12, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "LinerRed":      {"color": [0.62, 0.12, 0.10, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "LinerWhite":    {"color": [0.95, 0.94, 0.90, 1], "blend": "opaque", "lit": True, "emissive": 0.05},
@@ -26,29 +25,16 @@ PALETTE = {
     "IceBlue":       {"color": [0.62, 0.84, 0.95, 1], "blend": "opaque", "lit": True, "emissive": 0.05},
 }
 
-SEA_SIZE = 100.0   # the templates' square; placing scales them
-WATER_Y = 0.3      # the water's surface above the sea object
+WATER_Y = SEA_LEVEL  # the water's drawn surface
 LINER_LENGTH = 60.0
 DROPS = ((-16, 1), (-6, -1), (6, 1), (16, -1))  # (x along the ship, side) of each lifeboat
 DECK_Y = 6.0
 
 
 def write_templates():
-    sea_templates()
     lifeboat_templates()
     liner_template()
     iceberg_template()
-
-
-def sea_templates():
-    s = SEA_SIZE
-    template("SeaSurface", obj("SeaSurface", [0, 0, 0], tag="SeaSurface", layer="Water", comps=[
-        {"type": "BoxCollider", "is_trigger": True, "center": [0, WATER_Y - 0.8, 0], "size": [s, 2.0, s]}],
-        children=[mesh("Water", "plane", "SeaDeep", [0, WATER_Y, 0], [s, 1, s], shadow=False)]))
-    # Its top sits just above the ground, so what falls into the sea meets it first.
-    template("Ocean", obj("Ocean", [0, 0, 0], layer="Water", comps=[
-        {"type": "BoxCollider", "center": [0, -0.45, 0], "size": [s, 1.0, s]}],
-        children=[mesh("Seabed", "plane", "Seabed", [0, 0.02, 0], [s, 1, s], shadow=False)]))
 
 
 def boat_art(people=0):
@@ -65,13 +51,17 @@ def boat_art(people=0):
 def lifeboat_templates():
     # The sailing boat: pushed along its own x (its length) and turning off
     # to the left, floating where it landed; its height is locked after 10 s.
+    # It comes where the falling boat met the top of the sea's volume, about
+    # half a metre over the water: its hull sits that much lower.
+    low = -0.55
     template("SailingLifeboat", obj("SailingLifeboat", [0, 0, 0], comps=[
         {"type": "RigidBody", "mass": 1, "drag": 0.6, "angular_drag": 2, "use_gravity": False,
          "freeze_rotation_x": True, "freeze_rotation_y": True, "freeze_rotation_z": True},
-        {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [5, 0.9, 2]},
+        {"type": "BoxCollider", "center": [0, 0.4 + low, 0], "size": [5, 0.9, 2]},
         {"type": "lifeboat", "OnWater": True, "Neg": True, "TurnS": 6, "Speed2": 1.2, "Boat": "."},
         {"type": "DeleteObjecttimer", "timerdel": 150}],
-        children=[obj("Hull", [0, 0, 0], comps=[{"type": "Animator", "state": "BoatBob"}], children=boat_art(4))]))
+        children=[obj("Hull", [0, low, 0], comps=[{"type": "Animator", "state": "BoatBob"}],
+                      children=boat_art(4))]))
 
 
 def hanging_boat(i, x, side):
@@ -168,14 +158,6 @@ def iceberg_template():
 
 
 # --- placement helpers --------------------------------------------------------------
-
-
-def sea(lv, x, z, w, d, y=0.0):
-    """The sea over the rectangle w x d centred on (x, z): the "SeaSurface"
-    volume with the water, and the solid "Ocean" just under it."""
-    scale = [w / SEA_SIZE, 1, d / SEA_SIZE]
-    lv.deco(inst("SeaSurface", lv.name_for("SeaSurface"), [x, y, z], None, scale))
-    lv.deco(inst("Ocean", "Ocean", [x, y, z], None, scale))
 
 
 def liner(lv, cx, cz, start=0.0, y=0.0):
