@@ -68,6 +68,15 @@ def control(name, tag, sx, sy, arrow_rot):
                [pad, arrow, stem], tag=tag, layer="Controls")
 
 
+def side_vortex_wind():
+    """The stronger wind the side vortex brings ("SkyArmy"): a wind turbine
+    whose rotor it reaches changes to its strong-wind mode and spins up to
+    twice the speed. It comes with the side vortex, past 400 points."""
+    return obj("SkyArmy", [-9, 0, -4], tag="SkyArmy", layer="Volumes",
+               comps=[{"type": "CapsuleCollider", "is_trigger": True, "radius": 26, "height": 80,
+                       "center": [0, 30, 0]}])
+
+
 def write_templates():
     cam = obj("Main Camera", [0, 80, -56], [52, 0, 0], None,
               [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200}],
@@ -96,7 +105,7 @@ def write_templates():
     small = obj("Small Vortex", [9, 0, 4], children=[
         mesh("Core", "cone", "TornadoCore", [0, 7, 0], [2.5, 14, 2.5], [180, 0, 0], shadow=False),
         mesh("Outer", "cone", "TornadoOuter", [0, 8, 0], [5, 13, 5], [180, 0, 0]),
-        mesh("Skirt", "sphere", "Dust", [0, 0.8, 0], [6, 1.6, 6], shadow=False)])
+        mesh("Skirt", "sphere", "Dust", [0, 0.8, 0], [6, 1.6, 6], shadow=False), side_vortex_wind()])
     marks = [
         obj("ParticalsGroundmarksF2", [0, 0.3, 0], comps=[
             {"type": "ParticleEmitter", "rate": 40, "lifetime": 1.6, "speed": 6, "spread": 85,

@@ -3,6 +3,7 @@ its ground (named as the editor names copies), its five bonus sets, and the
 scene it writes with the tornado, the mission controller and the HUD."""
 import math
 
+from features import volumes
 from lib import facts, scoring
 from lib.hud import countdown_component, hud
 from lib.objects import inst, obj
@@ -36,6 +37,9 @@ class Level:
         # (x, z, yaw) kept clear for things a later pass stands there.
         self.places = {}
         self.pads = {}
+        # Checks a later pass adds (busy roads, "Ground" slabs), run by build()
+        # once everything is placed; each returns the problems it finds.
+        self.checks = []
 
     def place(self, name, x, z, radius):
         """Marks the named place (a farm, a town) at (x, z) for its location volume."""
@@ -70,6 +74,8 @@ class Level:
         # Enough of every goal's kind outside the bonus sets that the player
         # has a choice and must travel: half as many again as the goal asks.
         short = scoring.check_spread("LEVEL%d" % self.n, self.goals, self.objects)
+        for check in self.checks:
+            short += check(self)
         if short:
             raise SystemExit("\n".join(short))
         write("scenes", "LEVEL%d" % self.n, self.scene())
@@ -87,7 +93,9 @@ class Level:
                            obj("COUNTDOWNcontrol", [0, 1, 0], layer="Volumes",
                                comps=[countdown_component(self.n, self.goals, self.countdown, self.seconds),
                                       {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
-                           inst("PlasticPaper", "PlasticPaper", [0, 0, 0])])
+                           inst("PlasticPaper", "PlasticPaper", [0, 0, 0]),
+                           # Wakes the vehicles that wait switched off in its way.
+                           volumes.rescue_volume()])
         sets = []
         for i in range(1, BONUS_SETS + 1):
             sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
