@@ -1,7 +1,8 @@
 // The autopilot plays a level the way a player would: each frame it picks the
 // nearest intact breakable that still counts towards an unmet goal and holds
 // the pointer over the on-screen control that turns the tornado towards it or
-// drives it on. It keeps out of clock-cut volumes, and in a level without
+// drives it on, leaving traffic and aircraft alone (they leave the level on
+// their own). It keeps out of clock-cut volumes, and in a level without
 // goals it roams from breakable to breakable until the clock runs out. Used
 // by `tornado sim LEVELn --autopilot` and by tests that check each level can
 // be won within its clock.

@@ -5,7 +5,7 @@ moor) all round to the map's far edges. No goals: the clock runs out."""
 import math
 import random
 
-from features import bonus_sets, farmsteads, houses, power, trees, vehicles
+from features import aircraft, bonus_sets, farmsteads, houses, life, power, trees, vehicles
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.moods import mood
@@ -88,6 +88,22 @@ def build():
         rocks.append(mesh("Rock%d" % len(rocks), "sphere", "Concrete", [x, s * 0.2, z], [s, s * 0.6, s * 0.8],
                           [0, rnd.uniform(0, 360), 0]))
     lv.deco(obj("Rocks", [0, 0, 0], children=rocks))
+    # Traffic between the towns all the while, people in their streets and
+    # at the lakeside farm, a helicopter now and then over the wild.
+    for route, width in [(highway, 10), (track, 5), (south, 8)]:
+        life.way(lv, route, width)
+    through = [(-HALF, -40), (-300, -40), (0, 0), (300, 40), (HALF, 40)]
+    mixed = ("TrafficCar", "TrafficCar", "TrafficTruck", "TrafficCar", "TrafficBus")
+    life.busy_route(lv, "HighwayEast", through, 300, 20, mixed, side=2.4)
+    life.busy_route(lv, "HighwayWest", through[::-1], 300, 22, mixed[::-1], side=2.4)
+    folk = random.Random(12121)
+    for x, z in TOWNS.values():
+        life.strollers(lv, folk, x, z + 27, 5, 30, (0, 180))
+        life.strollers(lv, folk, x, z - 27, 4, 30, (0, 180))
+    life.strollers(lv, folk, REMOTE[0] - 10, REMOTE[1] - 10, 3, 6, (20, 200), ("Villager", "Worker"))
+    aircraft.flights(lv, "Helicopter", (-560, 300), (560, -200), [10, 110, 210])
+    for (x, z) in [(-220, -320), (260, -260), (220, 320), (-300, 250)]:
+        life.slab(lv, x, z, 60, 50)
     keep = [(x, z, 90) for x, z in TOWNS.values()] + [(REMOTE[0] + 30, REMOTE[1], 110), (-300, -40, 30),
                                                        (-150, -70, 14), (120, 70, 14), (200, -120, 14),
                                                        (-220, 160, 14), (30, 260, 14)]

@@ -67,6 +67,7 @@ def build():
     life.strollers(lv, people, 5, 25, 8, 14, (0, 90, 180, 270))
     life.strollers(lv, people, -65, 95, 4, 6, (0, 180))
     life.strollers(lv, people, 75, -45, 4, 6, (90, 270), ("Villager", "Worker"))
+    life.way(lv, [(-10, -300), (-10, -110)], 12)
     for (x, z) in [(-200, 60), (200, -60), (180, 200), (-200, -220)]:
         life.slab(lv, x, z, 60, 60)
     trees.scatter(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)],

@@ -61,6 +61,8 @@ def build():
         lv.put("LivingSheep", 215 + animals.uniform(-8, 8), 80 + animals.uniform(-6, 6), animals.uniform(0, 360),
                {"ANIMALmove": {"MoveAnimal": -0.6}})
     life.strollers(lv, animals, 5, 15, 6, 14, (0, 90, 180, 270))
+    life.way(lv, ring, 9)
+    life.way(lv, lane, 7)
     for (x, z) in [(-230, -230), (230, -200), (220, 230), (-240, 230)]:
         life.slab(lv, x, z, 60, 60)
     trees.scatter(lv, rnd, (-280, -280, 280, 280), 30, kinds=("Pine",),

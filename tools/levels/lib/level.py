@@ -40,6 +40,8 @@ class Level:
         # Checks a later pass adds (busy roads, "Ground" slabs), run by build()
         # once everything is placed; each returns the problems it finds.
         self.checks = []
+        # What a level hangs under its tornado besides what every tornado carries.
+        self.riders = []
 
     def place(self, name, x, z, radius):
         """Marks the named place (a farm, a town) at (x, z) for its location volume."""
@@ -95,7 +97,7 @@ class Level:
                                       {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
                            inst("PlasticPaper", "PlasticPaper", [0, 0, 0]),
                            # Wakes the vehicles that wait switched off in its way.
-                           volumes.rescue_volume()])
+                           volumes.rescue_volume()] + self.riders)
         sets = []
         for i in range(1, BONUS_SETS + 1):
             sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
