@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render/render_frame.h"
@@ -46,10 +47,15 @@ public:
     bool save_screenshot(const std::string& path, std::string& error) const {
         return renderer_->save_png(path, error);
     }
+    // F5: reloads the content from disk and restarts the running scene; a
+    // content error leaves the scene running and shows the errors on screen
+    // (and in the log) until the next reload. Returns whether it took effect.
+    bool reload_content();
 
 private:
     GameWindow() = default;
     void update_overlay(double real_dt, double update_ms, std::uint64_t steps);
+    void add_reload_notice();
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
@@ -61,6 +67,9 @@ private:
     bool screen_awake_ = false;
     double fps_ = 0;
     double update_ms_ = 0;
+    // What the last F5 reported, and how much longer a success shows (s).
+    std::vector<std::string> reload_notice_;
+    double reload_notice_left_ = 0;
 };
 
 }  // namespace engine
