@@ -6,6 +6,7 @@
 #include "menus/menu_control.h"
 #include "menus/menu_shell.h"
 #include "menus/panel_switch.h"
+#include "menus/settings_panel.h"
 #include "platform/registry.h"
 
 void register_menus_components(engine::ComponentRegistry& r) {
@@ -16,4 +17,5 @@ void register_menus_components(engine::ComponentRegistry& r) {
     r.add<Appdontsleep>();
     r.add<DeleteAllPrefs>();
     r.add<PanelSwitch>();
+    r.add<SettingsPanel>();
 }
