@@ -116,7 +116,11 @@ int run_play(const PlayOptions& o) {
     }
     Engine& eng = game->engine();
     std::unique_ptr<tools::Autopilot> pilot;
-    if (o.autopilot) pilot = std::make_unique<tools::Autopilot>(eng);
+    if (o.autopilot) {
+        pilot = std::make_unique<tools::Autopilot>(eng);
+        std::printf("demo mode: the autopilot plays %s; the back key (Escape) leaves it\n", o.scene.c_str());
+        std::fflush(stdout);
+    }
     bool reported = false;
 
     std::uint64_t frame = 0;

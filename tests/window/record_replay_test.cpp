@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -143,6 +144,54 @@ TEST_F(RecordReplay, AGamePlayedInTheWindowReplaysTheSameHeadless) {
     EXPECT_EQ(replayed.car_hidden, played.car_hidden);
 }
 
+struct CommandRun {
+    int status = -1;
+    std::string out;
+};
+
+CommandRun run(const std::string& cmd) {
+    CommandRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+    r.status = pclose(p);
+    return r;
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string play_command(const std::string& args) {
+    return std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " play " + args +
+           " --prefs :memory: --size 320x180 2>/dev/null";
+}
+
+// Runs the replay a recording names and checks that it ends as the recording
+// says the game did; returns those end fields.
+std::string expect_replay_ends_alike(const std::string& recording, const std::string& extra = "") {
+    const std::string text = read_text(recording);
+    std::smatch end, cmd;
+    if (!std::regex_search(text, end, std::regex("# end after [0-9]+ frames: \\{(.*)\\}\n")) ||
+        !std::regex_search(text, cmd, std::regex("# replay: tornado (sim [^\n]*)\n"))) {
+        ADD_FAILURE() << "no end and replay lines in " << recording << ":\n" << text;
+        return "";
+    }
+    const CommandRun sim = run(std::string("ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " " + cmd[1].str() + extra +
+                        " --json");
+    EXPECT_EQ(sim.status, 0) << cmd[1];
+    // sim's last line is its end event: {"event":"end","time":T,<the same fields>}
+    const std::string last = sim.out.substr(sim.out.rfind('{'));
+    std::smatch fields;
+    EXPECT_TRUE(std::regex_search(last, fields, std::regex("\"time\":[^,]*,(.*)\\}"))) << last;
+    EXPECT_EQ(fields[1].str(), end[1].str());
+    return end[1].str();
+}
+
 // `tornado play --input ... --record FILE` notes the end state in FILE, and the
 // `sim` command FILE names ends the same.
 TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
@@ -152,41 +201,34 @@ TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
     {
         std::ofstream f(script);
         f << "pref \"Levelunlock\" int 2\n0.1 key forward down\n1.2 key right down\n1.6 key right up\n"
-             "2.0 click 320 50\n3.5 key forward up\n";
+             "2.0 click 160 50\n3.5 key forward up\n";
     }
     std::remove(rec.c_str());
-    const std::string play = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
-                             " play test_record_session --overlay " + fixtures() + " --prefs :memory: --seed 5 --input " +
-                             script + " --record " + rec + " --frames 240 --size 640x360 2>/dev/null";
-    FILE* p = popen(play.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ASSERT_EQ(pclose(p), 0) << play << "\n" << out;
-
-    std::ifstream f(rec);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string text = ss.str();
+    const CommandRun play = run(play_command("test_record_session --overlay " + fixtures() + " --seed 5 --input " + script +
+                                      " --record " + rec + " --frames 240"));
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_NE(play.out.find("replay with: tornado sim test_record_session --seed 5"), std::string::npos) << play.out;
+    const std::string text = read_text(rec);
     EXPECT_NE(text.find("pref \"Levelunlock\" int 2"), std::string::npos) << text;
-    std::smatch end, cmd;
-    ASSERT_TRUE(std::regex_search(text, end, std::regex("# end after 240 frames: \\{(.*)\\}\n"))) << text;
-    ASSERT_TRUE(std::regex_search(text, cmd, std::regex("# replay: tornado (sim [^\n]*)\n"))) << text;
-    EXPECT_NE(out.find("replay with: tornado sim test_record_session --seed 5"), std::string::npos) << out;
+    EXPECT_NE(text.find("screen 320 180"), std::string::npos) << text;
+    const std::string end = expect_replay_ends_alike(rec, " --overlay " + fixtures());
+    EXPECT_NE(end.find("\"tornado_position\""), std::string::npos) << end;
+}
 
-    const std::string sim = std::string("ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " " + cmd[1].str() +
-                            " --overlay " + fixtures() + " --json";
-    p = popen(sim.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string last;
-    while (std::fgets(buf, sizeof buf, p)) last = buf;
-    ASSERT_EQ(pclose(p), 0) << sim;
-    // sim's end event: {"event":"end","time":T,<the same fields>}
-    std::smatch fields;
-    ASSERT_TRUE(std::regex_search(last, fields, std::regex("\"time\":[^,]*,(.*)\\}"))) << last;
-    EXPECT_EQ(fields[1].str(), end[1].str());
-    EXPECT_NE(end[1].str().find("\"tornado_position\""), std::string::npos);
+// Demo mode: the autopilot drives the tornado in the window, and a recording
+// of it replays the same.
+TEST(RecordCommand, TheAutopilotPlaysInTheWindowAndItsGameReplays) {
+    const std::string rec = ::testing::TempDir() + "/record_demo.txt";
+    std::remove(rec.c_str());
+    const CommandRun play = run(play_command("LEVEL1 --autopilot --seed 2 --record " + rec + " --frames 240"));
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_NE(play.out.find("demo mode: the autopilot plays LEVEL1"), std::string::npos) << play.out;
+    const std::string end = expect_replay_ends_alike(rec);
+    // LEVEL1 starts the tornado at (0, 0, -150); the autopilot has moved it.
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(end, at, std::regex("\"tornado_position\":\\[([^,]*),[^,]*,([^\\]]*)\\]")))
+        << end;
+    EXPECT_GT(std::hypot(std::stod(at[1].str()), std::stod(at[2].str()) + 150.0), 5.0) << end;
 }
 
 }  // namespace

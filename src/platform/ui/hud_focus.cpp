@@ -7,16 +7,45 @@
 
 namespace engine {
 
+namespace {
+
+bool inside(const SceneObject* o, const SceneObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<HudFocus::Candidate> HudFocus::live(Vec2 screen) const {
-    std::vector<Candidate> out;
-    for (SceneObject* o : scene_.all_objects()) {
+    struct Shown {
+        std::size_t at;
+        SceneObject* object;
+        ScreenBox box;
+    };
+    std::vector<Shown> buttons, images;
+    const std::vector<SceneObject*> all = scene_.all_objects();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SceneObject* o = all[i];
         if (!o->active_in_scene() || o->removing()) continue;
-        auto* b = o->get_component<Button>();
         auto* r = o->get_component<ScreenRect>();
-        if (!b || !r || !b->is_live() || !b->onClick) continue;
-        ScreenBox box = r->box(screen);
+        if (!r || !r->is_live()) continue;
+        const ScreenBox box = r->box(screen);
+        if (auto* img = o->get_component<Image>(); img && img->is_live() && img->shown_alpha(img->color.a) > 0)
+            images.push_back({i, o, box});
+        auto* b = o->get_component<Button>();
+        if (!b || !b->is_live() || !b->onClick) continue;
         if (box.max.x <= 0 || box.max.y <= 0 || box.min.x >= screen.x || box.min.y >= screen.y) continue;
-        out.push_back({o, box});
+        buttons.push_back({i, o, box});
+    }
+    std::vector<Candidate> out;
+    for (const Shown& b : buttons) {
+        // A button under a panel drawn over it is out of sight, and out of reach.
+        const Vec2 c = (b.box.min + b.box.max) * 0.5f;
+        bool covered = false;
+        for (const Shown& img : images)
+            covered = covered || (img.at > b.at && !inside(img.object, b.object) && img.box.contains(c));
+        if (!covered) out.push_back({b.object, b.box});
     }
     // Rows a little apart count as one row.
     std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {

@@ -4,8 +4,9 @@
 // shoulder buttons step through the buttons in reading order. With nothing
 // focused yet, the first live button in reading order takes the focus; when
 // buttons come on that were not live before (a panel opened), the first of
-// them takes it, as a dialog does. Once a gamepad has used it, a frame is
-// drawn round the focused button.
+// them takes it, as a dialog does. A button under a panel drawn over it
+// cannot take the focus. Once a gamepad has used it, a frame is drawn round
+// the focused button.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,8 @@ private:
         ScreenBox box;
         Vec2 centre() const { return (box.min + box.max) * 0.5f; }
     };
-    // The live buttons on screen, in reading order (rows top to bottom, then left to right).
+    // The live buttons on screen and in sight, in reading order (rows top to
+    // bottom, then left to right).
     std::vector<Candidate> live(Vec2 screen) const;
     // Keeps the focus on a live button: a newly live one, the one focused, or the first.
     int refresh(const std::vector<Candidate>& buttons);
