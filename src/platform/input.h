@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/prefs.h"
 
 namespace engine {
 
@@ -96,14 +97,8 @@ public:
     // The screen size of the last "screen" event sampled; false before one.
     bool screen_size(Vec2& out) const;
 
-    // A "pref" line: the store the recorded run started from.
-    struct Pref {
-        std::string key;
-        char type = 'i';  // 'i' int, 'f' float, 's' string
-        std::int32_t i = 0;
-        float f = 0;
-        std::string s;
-    };
+    // A "pref" line: a key of the store the recorded run started from.
+    using Pref = PrefStore::Entry;
     const std::vector<Pref>& prefs() const { return prefs_; }
 
 private:

@@ -17,7 +17,6 @@ FOOTINGS = {"Barn": Footing(6.0), "Shed": Footing(2.5), "Silo": Footing(2.0)}
 
 BOARD_MATS = ["Wood", "WoodDark", "DebrisWood"]
 WOOD = (0.48, 0.34, 0.20, 1)
-HAY = (0.90, 0.78, 0.40, 1)
 
 
 def write_templates():
@@ -159,8 +158,7 @@ def barn_templates():
 def broken_barns():
     fx = [effects.splinters([0, 3, 0], (0.62, 0.14, 0.11, 1), radius=4.5, count=26),
           effects.dust_burst([0, 1.0, 0], 6.0, count=22),
-          effects.emitter("Hay", [0, 2.0, 0], HAY, HAY[:3] + (0,), count=20, size=0.35, size_end=0.3, speed=6,
-                          spread=80, lifetime=2.2, gravity=0.4, radius=3.0)]
+          effects.straw([0, 2.0, 0], radius=3.0, size=0.35, speed=6, name="Hay")]
     rnd = random.Random(13)
     ps = [piece("Board%d" % i, "box", rnd.choice(["BarnRed", "BarnRed", "WhitePaint", "RoofSlate"]),
                 [rnd.uniform(-5, 5), rnd.uniform(0.5, 7), rnd.uniform(-7, 7)],
@@ -217,8 +215,7 @@ def silo_templates():
         {"type": "BoxCollider", "is_trigger": True, "center": [0, 5.5, 0], "size": [3.8, 11, 3.8]},
         {"type": "Walldestroy", "Silo": True, "Wall": ["BrokenSilo", "BrokenSiloBent"]}], children=kids))
     fx = [effects.dust_burst([0, 1.0, 0], 3.5, count=14), effects.sparks([0, 4.0, 0], 2.0, count=20),
-          effects.emitter("Grain", [0, 6.0, 0], HAY, HAY[:3] + (0,), count=30, size=0.3, size_end=0.25, speed=5,
-                          spread=70, lifetime=2.4, gravity=0.6, radius=1.5)]
+          effects.straw([0, 6.0, 0], radius=1.5, count=30, gravity=0.6, lifetime=2.4, name="Grain")]
     # The silo falls apart into rings that crumple on landing.
     rings = []
     for i in range(4):

@@ -16,8 +16,6 @@ PALETTE = {
 
 FOOTINGS = {"HayBale": Footing(1.0), "Cow": Footing(1.0), "Scarecrow": Footing(0.3)}
 
-HAY = (0.90, 0.78, 0.40, 1)
-
 
 def write_templates():
     cow_templates()
@@ -74,8 +72,7 @@ def scarecrow_templates():
         {"type": "BoxCollider", "is_trigger": True, "center": [0, 1.3, 0], "size": [1.8, 2.6, 0.6]},
         {"type": "Walldestroy", "Trees": True, "WindowExp": ["BrokenScarecrow", "BrokenScarecrowPole"]}],
         children=kids))
-    straw = effects.emitter("Straw", [0, 1.8, 0], HAY, HAY[:3] + (0,), count=16, size=0.25, size_end=0.2, speed=4,
-                            spread=80, lifetime=2.0, gravity=0.4, radius=0.5)
+    straw = effects.straw([0, 1.8, 0], radius=0.5, count=16, size=0.25, speed=4, lifetime=2.0)
     ps = [piece("Straw%d" % i, "box", "Straw", [0.3 * i - 0.3, 1.5 + 0.3 * i, 0], [0.3, 0.15, 0.6], [0, 60 * i, 0],
                 mass=0.2, life=8) for i in range(3)]
     ps.append(piece("Coat", "box", "CarBlue", [0, 1.6, 0], [0.7, 0.8, 0.2], mass=0.3, life=10))
@@ -97,8 +94,7 @@ def haybale_templates():
         {"type": "BoxCollider", "is_trigger": True, "center": [0, 0.7, 0], "size": [1.6, 1.4, 1.6]},
         {"type": "Walldestroy", "Trees": True, "WindowExp": ["BrokenHayBale", "BrokenHayBaleBurst"]}],
         children=kids))
-    hay = effects.emitter("Hay", [0, 0.8, 0], HAY, HAY[:3] + (0,), count=26, size=0.3, size_end=0.26, speed=5,
-                          spread=85, lifetime=2.4, gravity=0.35, radius=0.8)
+    hay = effects.straw([0, 0.8, 0], radius=0.8, count=26, gravity=0.35, lifetime=2.4, name="Hay")
     ps = [piece("Straw%d" % i, "box", "Straw", [0.4 * i - 0.6, 0.8 + 0.2 * i, 0.2 * i], [0.5, 0.2, 0.4], [0, 45 * i, 0],
                 mass=0.2, life=8) for i in range(4)]
     simple_break("HayBale", "BrokenHayBale", None, 2, ps + [hay], life=10)

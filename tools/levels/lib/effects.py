@@ -55,6 +55,13 @@ def leaves(pos, color=(0.24, 0.52, 0.20, 1.0), radius=2.0, count=18, name="Leave
                    lifetime=2.4, gravity=0.35, radius=radius)
 
 
+def straw(pos, radius=1.0, count=20, size=0.3, speed=5.0, gravity=0.4, lifetime=2.2, name="Straw"):
+    """Straw, hay or grain thrown about."""
+    c = (0.90, 0.78, 0.40, 1.0)
+    return emitter(name, pos, c, fade(c), count=count, size=size, size_end=round(size * 0.85, 3), speed=speed,
+                   spread=80, lifetime=lifetime, gravity=gravity, radius=radius)
+
+
 def sparks(pos, radius=1.0, count=24, name="Sparks"):
     c = (1.0, 0.85, 0.35, 1.0)
     return emitter(name, pos, c, (1.0, 0.35, 0.05, 0.0), count=count, size=0.2, size_end=0.08, speed=9.0,
