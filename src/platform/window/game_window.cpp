@@ -28,17 +28,19 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
                                              Failure& failure) {
     failure = Failure::None;
     std::unique_ptr<GameWindow> g(new GameWindow());
-    // The engine first: the store holds the settings the window opens with.
-    g->engine_ = std::make_unique<Engine>(options.engine);
-    Engine& e = *g->engine_;
-    g->stored_ = read_settings(e.prefs());
     WindowOptions wo = options.window;
-    wo.fullscreen = options.fullscreen.value_or(g->stored_.fullscreen);
+    if (options.fullscreen) wo.fullscreen = *options.fullscreen;
     g->window_ = Window::open(wo, error);
     if (!g->window_) {
         failure = Failure::NoDisplay;
         return nullptr;
     }
+    g->engine_ = std::make_unique<Engine>(options.engine);
+    Engine& e = *g->engine_;
+    // The stored settings, where the command line gives none.
+    g->stored_ = read_settings(e.prefs());
+    if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
+        g->window_->set_fullscreen(g->stored_.fullscreen);
     if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
     e.url_opener = open_url_with_desktop;

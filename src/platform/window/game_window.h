@@ -23,8 +23,8 @@ struct GameWindowOptions {
     std::string scene;     // empty: the project's start scene
     bool sound = true;     // false: record plays instead of opening a device
     // Settings given on the command line win over the store's for this run
-    // (until the player changes them in the menu); window.fullscreen is
-    // replaced by what applies.
+    // (until the player changes them in the menu); without one the store's
+    // fullscreen setting wins over window.fullscreen.
     std::optional<float> volume;     // master volume, 0 to 1
     std::optional<bool> fullscreen;
     // Called with the engine before the first scene loads (a replay sets the
