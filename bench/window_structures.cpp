@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components.h"
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
@@ -42,6 +43,7 @@ struct Level {
         }
         EngineConfig cfg;
         cfg.prefs_path = ":memory:";
+        cfg.components = game_components();
         engine = std::make_unique<Engine>(cfg);
         engine->load_scene_now("LEVEL1");
         tools::Autopilot pilot(*engine);

@@ -15,13 +15,14 @@ int run_play(const PlayOptions&) {
 #include <thread>
 
 #include "app/play_recording.h"
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/input_record.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/window/game_window.h"
 #include "tools/autopilot.h"
-#include "tools/level_goals.h"
+#include "mission/level_goals.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int run_play(const PlayOptions& o) {
         std::fprintf(stderr, "tornado play: --autopilot and --input both play the game; give one of them\n");
         return 2;
     }
-    if (o.autopilot && tools::level_number(o.scene) == 0) {
+    if (o.autopilot && mission::level_number(o.scene) == 0) {
         std::fprintf(stderr, "tornado play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 --autopilot`\n");
         return 2;
     }
@@ -81,6 +82,7 @@ int run_play(const PlayOptions& o) {
     if (o.volume_set) options.volume = o.volume;
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
+    options.engine.components = game_components();
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
     options.engine.seed = o.seed_set ? o.seed
                                      : static_cast<std::uint64_t>(

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/end_state.h"
+#include "game/components.h"
 #include "game/figures.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -21,6 +22,7 @@ int run_sim(const SimOptions& o) {
     cfg.overlay_dirs = o.overlays;
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
+    cfg.components = game_components();
     engine::Engine eng(cfg);
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {

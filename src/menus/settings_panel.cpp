@@ -18,6 +18,8 @@ void set_label(const engine::ObjectHandle& h, const std::string& text) {
 
 }  // namespace
 
+TORNADO_REGISTER_COMPONENT(SettingsPanel);
+
 void SettingsPanel::describe(engine::Fields<SettingsPanel>& f) {
     f.field("VolumeText", &SettingsPanel::VolumeText)
         .field("FullscreenText", &SettingsPanel::FullscreenText)

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/components.h"
 #include "game/figures.h"
 #include "mission/countdown.h"
 #include "platform/input_record.h"
@@ -84,6 +85,7 @@ TEST_F(RecordReplay, AGamePlayedInTheWindowReplaysTheSameHeadless) {
     o.engine.overlay_dirs = {fixtures()};
     o.engine.prefs_path = ":memory:";
     o.engine.seed = kSeed;
+    o.engine.components = game_components();
     o.engine.fixed_frame_time = true;
     o.scene = "test_record_session";
     o.sound = false;
