@@ -61,7 +61,8 @@ def details():
     kids.append(panel("ShopWindow2", front, "WindowPane", *SHOP_WINDOWS[1], t=0.08))
     kids.append(panel("Door", front, "WindowDark", *DOOR, t=0.08))
     kids.append(panel("DoorFrame", front, "Metal", DOOR[0], DOOR[1], DOOR[2] + 0.2, DOOR[3] + 0.1, t=0.05))
-    kids.append(mesh("RoofEdge", "box", "FuelRed", [0, HALF[1] + 0.1, 0], [W + 0.2, 0.2, D + 0.2]))
+    kids.append(mesh("RoofSlab", "box", "Concrete", [0, HALF[1] + 0.06, 0], [W + 0.2, 0.12, D + 0.2]))
+    kids.append(panel("Fascia", front, "FuelRed", 0, HALF[1] - 0.1, W + 0.2, 0.5, t=0.12))
     kids.append(mesh("Base", "box", "Concrete", [0, -HALF[1] + 0.1, 0], [W + 0.2, 0.2, D + 0.2]))
     y_canopy_under = 3.0 - 0.3
     for i, x in enumerate((-5, -1.7, 1.7, 5)):
