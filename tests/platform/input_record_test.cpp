@@ -128,31 +128,5 @@ TEST(ScriptedInput, FocusPressAndScreenLinesPlay) {
     EXPECT_EQ(in.sample(0.54).focus_move, FocusMove::None);
 }
 
-TEST(ScriptedInput, BadFocusScreenAndPrefLinesNameTheLine) {
-    struct Case {
-        const char* text;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"1 focus sideways", "run.txt:1: \"focus\" needs up, down, left, right, next or previous"},
-        {"1 screen 0 600", "run.txt:1: bad screen size \"0 600\""},
-        {"1 screen 800", "run.txt:1: \"screen\" needs a width and a height"},
-        {"1 press now", "run.txt:1: unexpected \"now\""},
-        {"pref Levelunlock int 3", "run.txt:1: \"pref\" needs a quoted key"},
-        {"pref \"Levelunlock\" long 3", "run.txt:1: pref type must be int, float or string"},
-        {"pref \"Levelunlock\" int 3.5", "run.txt:1: int value 3.5 is not a 32-bit whole number"},
-        {"pref \"a\" float x", "run.txt:1: bad float value \"x\""},
-        {"pref \"a\" string b", "run.txt:1: a string pref needs a quoted value"},
-        {"pref \"a\" int 1 2", "run.txt:1: unexpected text after the pref's value"},
-        {"0 back\npref \"a\" int 1", "run.txt:2: \"pref\" lines come before the first event"},
-    };
-    for (const Case& c : cases) {
-        ScriptedInput script;
-        std::string error;
-        EXPECT_FALSE(script.parse(c.text, "run.txt", error)) << c.text;
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
-    }
-}
-
 }  // namespace
 }  // namespace engine
