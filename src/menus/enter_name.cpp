@@ -25,7 +25,8 @@ void EnterName::on_start() {
 void EnterName::on_frame(float) {
     // Once a new name is typed this would hold every frame; the store is
     // written only when it holds something else, so a name costs one commit.
-    if (username2 != username && !(prefs().has_key("NameStay") && prefs().get_string("NameStay") == username2))
+    if (username2 != username &&
+        !(prefs().has_key("NameStay") && prefs().get_string("NameStay") == username2))
         prefs().set_string("NameStay", username2);
     username = prefs().get_string("Player name");
     if (engine::SceneObject* o = find("Placeholder"))

@@ -12,7 +12,7 @@
 #include "platform/ui/ui.h"
 
 class EnterName : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "EnterName";
     engine::ComponentRef<engine::InputField> Playername35;  // the field the player types in
     static void describe(engine::Fields<EnterName>& f);
@@ -23,7 +23,7 @@ public:
     void on_start() override;
     void on_frame(float dt) override;
 
-private:
+  private:
     std::string username = "Enter Name";  // the stored name as read in the last frame
     std::string username2;                // the name held when the scene started
     std::string Blank;                    // the empty name

@@ -18,7 +18,8 @@ void TOPSCORE::on_start() {
         store.set_float("HighScore1", score);
         highScore = score;
         store.set_string("Winner1", store.get_string("Winner"));
-        text = "Fastest Time: " + store.get_string("Winner1") + space + mission::clock_text(score) + "\n";
+        text = "Fastest Time: " + store.get_string("Winner1") + space + mission::clock_text(score) +
+               "\n";
     } else {
         highScore = store.get_float("HighScore1");
         // A tie keeps the old record.
@@ -27,8 +28,9 @@ void TOPSCORE::on_start() {
             highScore = score;
             store.set_string("Winner1", store.get_string("Winner"));
         }
-        text = "Fastest Time: " + store.get_string("Winner1") + space + mission::clock_text(highScore) +
-               "\nYour Time: " + store.get_string("Player name") + space + mission::clock_text(score);
+        text = "Fastest Time: " + store.get_string("Winner1") + space +
+               mission::clock_text(highScore) + "\nYour Time: " + store.get_string("Player name") +
+               space + mission::clock_text(score);
     }
     if (auto* label = object().get_component<engine::Label>()) label->set_text(text);
 }

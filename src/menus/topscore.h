@@ -10,13 +10,13 @@
 #include "platform/registry.h"
 
 class TOPSCORE : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "TOPSCORE";
     static void describe(engine::Fields<TOPSCORE>& f);
 
     void on_start() override;
 
-private:
+  private:
     float score = 0;            // this run: "Fastesttime" + 1
     float highScore = 0;        // the record after the comparison
     std::string space = "  :";  // between a name and a time

@@ -45,8 +45,14 @@ void EnableDissable::show(bool top, bool side, bool rotating, bool clouds) {
     set_active(Clouds, clouds);
 }
 
-void EnableDissable::TopView() { show(true, false, false, false); }
-void EnableDissable::SideView() { show(false, true, false, true); }
-void EnableDissable::CamRotate() { show(false, false, true, true); }
+void EnableDissable::TopView() {
+    show(true, false, false, false);
+}
+void EnableDissable::SideView() {
+    show(false, true, false, true);
+}
+void EnableDissable::CamRotate() {
+    show(false, false, true, true);
+}
 
 TORNADO_REGISTER_COMPONENT(EnableDissable);

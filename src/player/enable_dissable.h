@@ -11,7 +11,7 @@
 #include "platform/registry.h"
 
 class EnableDissable : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "EnableDissable";
     // The cloud cap every level holds, found by this name before the first frame.
     static constexpr std::string_view kClouds = "TornadoUPPERclouds (2)";
@@ -27,7 +27,7 @@ public:
 
     void on_start() override;
 
-private:
+  private:
     void show(bool top, bool side, bool rotating, bool clouds);
     engine::Routine DisableClouds();
 };

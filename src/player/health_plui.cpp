@@ -13,7 +13,9 @@ void HealthPLUI::describe(engine::Fields<HealthPLUI>& f) {
         .field("timer", &HealthPLUI::timer);
 }
 
-void HealthPLUI::on_start() { timer = 1; }
+void HealthPLUI::on_start() {
+    timer = 1;
+}
 
 void HealthPLUI::on_frame(float dt) {
     timer -= dt;

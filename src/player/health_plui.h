@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class HealthPLUI : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "HealthPLUI";
     engine::ObjectHandle loadbarH, loadbarA, loadbarF;  // bars with a screen rectangle each
     float timer = 0;

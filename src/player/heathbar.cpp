@@ -60,20 +60,24 @@ void Heathbar::describe(engine::Fields<Heathbar>& f) {
         .tests_tag("Health");
 }
 
+namespace {
+// Health and armour: held between 0 and the maximum, and a maximum of 0 or
+// less made 1 afterwards (the value is limited first, so it ends at 0).
+void adjust_limited(std::int32_t& current, std::int32_t& maximum, float& bar, std::int32_t adj) {
+    current += adj;
+    if (current < 0) current = 0;
+    if (current > maximum) current = maximum;
+    if (maximum <= 0) maximum = 1;
+    bar = static_cast<float>(current) / static_cast<float>(maximum) * Heathbar::kFullBar;
+}
+}  // namespace
+
 void Heathbar::AdjustCurrentHealth(std::int32_t adj) {
-    curHealth += adj;
-    if (curHealth < 0) curHealth = 0;
-    if (curHealth > maxHealth) curHealth = maxHealth;
-    if (maxHealth <= 0) maxHealth = 1;
-    healthBarLength = static_cast<float>(curHealth) / static_cast<float>(maxHealth) * kFullBar;
+    adjust_limited(curHealth, maxHealth, healthBarLength, adj);
 }
 
 void Heathbar::AdjustCurrentArmor(std::int32_t adj) {
-    curArmor += adj;
-    if (curArmor < 0) curArmor = 0;
-    if (curArmor > maxArmor) curArmor = maxArmor;
-    if (maxArmor <= 0) maxArmor = 1;
-    armorBarLength = static_cast<float>(curArmor) / static_cast<float>(maxArmor) * kFullBar;
+    adjust_limited(curArmor, maxArmor, armorBarLength, adj);
 }
 
 void Heathbar::AdjustCurrentFuel(std::int32_t adj) {
@@ -88,7 +92,8 @@ void Heathbar::AdjustCurrentFuel(std::int32_t adj) {
 
 void Heathbar::on_start() {
     ExtraFuel = prefs().get_int("extrafuel");
-    for (const engine::ObjectHandle* o : {&Bulletdam1, &Bulletdam2, &Bulletdam3, &Bulletdam4, &Bulletdam5, &Fuelalarm})
+    for (const engine::ObjectHandle* o :
+         {&Bulletdam1, &Bulletdam2, &Bulletdam3, &Bulletdam4, &Bulletdam5, &Fuelalarm})
         set_active(*o, false);
     curfuel = 150;
     curArmor = 100;
@@ -173,8 +178,10 @@ void Heathbar::on_trigger_begin(engine::SceneObject& other) {
 void Heathbar::lose_unit() {
     engine::SceneObject& unit = object();
     engine::RigidBody* body = unit.get_component_in_parents<engine::RigidBody>();
-    if (engine::SceneObject* wreck = instantiate_one_of(PlaneCrash, unit.position(), unit.rotation()))
-        if (auto* wreck_body = wreck->get_component_in_children<engine::RigidBody>(); wreck_body && body)
+    if (engine::SceneObject* wreck =
+            instantiate_one_of(PlaneCrash, unit.position(), unit.rotation()))
+        if (auto* wreck_body = wreck->get_component_in_children<engine::RigidBody>();
+            wreck_body && body)
             wreck_body->set_velocity(body->velocity());
     if (body) {
         body->set_use_gravity(true);
@@ -184,7 +191,8 @@ void Heathbar::lose_unit() {
     if (auto* spin = unit.get_component<Fanrotate>()) spin->set_enabled(true);
     LossSound();
     set_active(Cam1, true);
-    for (const engine::ObjectHandle* o : {&Cam2, &Cam3, &Cam4, &CANvas1, &CANvas2}) set_active(*o, false);
+    for (const engine::ObjectHandle* o : {&Cam2, &Cam3, &Cam4, &CANvas1, &CANvas2})
+        set_active(*o, false);
 }
 
 engine::Routine Heathbar::LossSound() {

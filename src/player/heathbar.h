@@ -14,7 +14,7 @@
 #include "platform/registry.h"
 
 class Heathbar : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Heathbar";
 
     // The vitals: one copy for the whole game, shared by every Heathbar in a
@@ -42,10 +42,11 @@ public:
     std::int32_t ICBMdamagelarge = 0;  // "ICBMBig"
     std::int32_t damagegun = 0;        // "AAbullet"
     std::int32_t damageAAplane = 0;    // "AAPlane", straight off health
-    bool onoff1 = true, onoff2 = true, onoff3 = true, onoff4 = true, onoff5 = true;  // damage states
-    bool onoff6 = true;                // the loss has not happened
-    bool onoff8 = true;                // the fuel alarm is off
-    std::int32_t Healthboost = 10;     // a "Health" box
+    bool onoff1 = true, onoff2 = true, onoff3 = true, onoff4 = true,
+         onoff5 = true;                                                // damage states
+    bool onoff6 = true;                                                // the loss has not happened
+    bool onoff8 = true;                                                // the fuel alarm is off
+    std::int32_t Healthboost = 10;                                     // a "Health" box
     float healthBarLength = 0, armorBarLength = 0, fuelBarLength = 0;  // 94 is a full bar
 
     static constexpr float kFullBar = 94;
@@ -60,7 +61,7 @@ public:
     void on_frame(float dt) override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     void periodic_update();
     void armour_hit(std::int32_t d);
     void lose_unit();

@@ -2,8 +2,8 @@
 // walker's RoboControl): the same four touch controls as the tornado, but the
 // unit swings its rotation towards a point on its left or right instead of
 // yawing at a rate, its body's speed is capped and it slides forward at a
-// constant pace. The two classes hold the same fields under the same names;
-// these templates work on either, so the rules are written once.
+// steady pace. Both classes derive from this one, so they carry the same
+// fields in the same order and the rules are written once.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,9 @@
 
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/handle.h"
 #include "platform/physics/physics_components.h"
+#include "platform/refs.h"
 #include "platform/registry.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
@@ -20,135 +22,159 @@
 
 namespace player {
 
-// Declares the steering fields in their order, and the four control tags.
-template <class U>
-void describe_side_target_steering(engine::Fields<U>& f) {
-    f.field("GameUnit", &U::GameUnit)
-        .field("myTargetR", &U::myTargetR)
-        .field("myTargetL", &U::myTargetL)
-        .field("resetturnR", &U::resetturnR)
-        .field("resetturnL", &U::resetturnL)
-        .field("Alwaysmove", &U::Alwaysmove)
-        .field("Cruise", &U::Cruise)
-        .field("Speed", &U::Speed)
-        .field("MaxSpeed", &U::MaxSpeed)
-        .field("Acceleration", &U::Acceleration)
-        .field("Deceleration", &U::Deceleration)
-        .field("turnSpeed", &U::turnSpeed)
-        .field("turnSpeedslow", &U::turnSpeedslow)
-        .field("Maskedlayers", &U::Maskedlayers)
-        .field("left", &U::left)
-        .field("right", &U::right)
-        .tests_tag("FORWARD")
-        .tests_tag("BACK")
-        .tests_tag("LEFT")
-        .tests_tag("RIGHT");
-}
+class SideTargetSteering : public engine::Component {
+  public:
+    engine::ComponentRef<engine::RigidBody> GameUnit;  // the body on this object, taken at set-up
+    engine::ObjectHandle myTargetR, myTargetL;    // points to the right and left it turns to face
+    bool resetturnR = false, resetturnL = false;  // reset the rate at the next turn to that side
+    float Alwaysmove = 0;                         // forward slide, units per second
+    float Cruise = 1;
+    float Speed = 0;  // negative drives forwards
+    float MaxSpeed = 10;
+    float Acceleration = 10;
+    float Deceleration = 10;
+    float turnSpeed = 0.1f;         // blend rate, 0 to 0.07
+    float turnSpeedslow = 0.0006f;  // constant part of the continuing turn's blend
+    engine::LayerMask Maskedlayers;
+    engine::Camera::Ray ray{};
+    std::optional<engine::RaycastHit> hit;
+    bool left = false;
+    bool right = false;
 
-// Before the first frame. Acceleration and Deceleration are the scene's own:
-// unlike the tornado's, nothing replaces them here.
-template <class U>
-void side_target_setup(U& u) {
-    u.turnSpeed = 0;
-    u.resetturnR = false;
-    u.resetturnL = false;
-    u.GameUnit = engine::ComponentRef<engine::RigidBody>(u.object().handle());
-    u.left = false;
-    u.right = false;
-}
+  protected:
+    // Declares the steering fields of the unit type U, in their order, and the
+    // four control tags.
+    template <class U>
+    static void describe_steering(engine::Fields<U>& f) {
+        f.field("GameUnit", as<U>(&SideTargetSteering::GameUnit))
+            .field("myTargetR", as<U>(&SideTargetSteering::myTargetR))
+            .field("myTargetL", as<U>(&SideTargetSteering::myTargetL))
+            .field("resetturnR", as<U>(&SideTargetSteering::resetturnR))
+            .field("resetturnL", as<U>(&SideTargetSteering::resetturnL))
+            .field("Alwaysmove", as<U>(&SideTargetSteering::Alwaysmove))
+            .field("Cruise", as<U>(&SideTargetSteering::Cruise))
+            .field("Speed", as<U>(&SideTargetSteering::Speed))
+            .field("MaxSpeed", as<U>(&SideTargetSteering::MaxSpeed))
+            .field("Acceleration", as<U>(&SideTargetSteering::Acceleration))
+            .field("Deceleration", as<U>(&SideTargetSteering::Deceleration))
+            .field("turnSpeed", as<U>(&SideTargetSteering::turnSpeed))
+            .field("turnSpeedslow", as<U>(&SideTargetSteering::turnSpeedslow))
+            .field("Maskedlayers", as<U>(&SideTargetSteering::Maskedlayers))
+            .field("left", as<U>(&SideTargetSteering::left))
+            .field("right", as<U>(&SideTargetSteering::right))
+            .tests_tag("FORWARD")
+            .tests_tag("BACK")
+            .tests_tag("LEFT")
+            .tests_tag("RIGHT");
+    }
 
-// Turns the unit part of the way (`fraction`) to face `target`, world up kept
-// up; no target, no turn.
-inline void turn_to_face(engine::SceneObject& unit, const engine::ObjectHandle& target, float fraction) {
-    if (engine::SceneObject* t = target.get()) unit.turn_towards(unit.look_rotation_to(t->position()), fraction);
-}
+    // Before the first frame. Acceleration and Deceleration are the scene's
+    // own: unlike the tornado's, nothing replaces them here.
+    void set_up_steering() {
+        turnSpeed = 0;
+        resetturnR = false;
+        resetturnL = false;
+        GameUnit = engine::ComponentRef<engine::RigidBody>(object().handle());
+        left = false;
+        right = false;
+    }
 
-template <class U>
-bool hit_tagged(const U& u, std::string_view tag) {
-    return u.hit && u.hit->object && u.hit->object->has_tag(tag);
-}
-
-// One physics step. `back_rate` is what "BACK" adds per second while Speed is
-// under 3050 (1630 for the jet, 830 for the walker).
-template <class U>
-void side_target_step(U& u, float back_rate, float dt) {
-    engine::SceneObject& unit = u.object();
-    const engine::InputState& in = u.engine().input();
-    if (in.pointer_held) {
-        u.hit.reset();
-        engine::Scene& scene = u.scene();
-        if (engine::Camera* cam = engine::main_camera(scene)) {
-            u.ray = cam->screen_ray(in.pointer, scene.template system<engine::UiSystem>().screen);
-            u.hit = scene.template system<engine::PhysicsSystem>().ray_cast(u.ray.origin, u.ray.direction,
-                                                                             engine::kInfinity, u.Maskedlayers);
+    // One physics step. `back_rate` is what "BACK" adds per second while Speed
+    // is under 3050 (1630 for the jet, 830 for the walker).
+    void steer(float back_rate, float dt) {
+        const engine::InputState& in = engine().input();
+        if (in.pointer_held) {
+            hit.reset();
+            if (engine::Camera* cam = engine::main_camera(scene())) {
+                ray = cam->screen_ray(in.pointer, scene().system<engine::UiSystem>().screen);
+                hit = scene().system<engine::PhysicsSystem>().ray_cast(
+                    ray.origin, ray.direction, engine::kInfinity, Maskedlayers);
+            }
+            if (hit_tagged("FORWARD")) Speed -= Acceleration * dt;
+            if (hit_tagged("BACK") && Speed < 3050) Speed += back_rate * dt;
+        } else {
+            // Released, the drive fades at the full rate both ways (the
+            // tornado's forward drive fades at half).
+            const float d = Deceleration * dt;
+            if (Speed > d)
+                Speed -= d;
+            else if (Speed < -d)
+                Speed += d;
+            else
+                Speed = 0;
         }
-        if (hit_tagged(u, "FORWARD")) u.Speed -= u.Acceleration * dt;
-        if (hit_tagged(u, "BACK") && u.Speed < 3050) u.Speed += back_rate * dt;
-    } else {
-        // Released, the drive fades at the full rate both ways (the tornado's
-        // forward drive fades at half).
-        const float d = u.Deceleration * dt;
-        if (u.Speed > d)
-            u.Speed -= d;
-        else if (u.Speed < -d)
-            u.Speed += d;
-        else
-            u.Speed = 0;
-    }
-    if (u.Speed < -10000) u.Speed = -10000;
+        if (Speed < -10000) Speed = -10000;
 
-    // "LEFT" is tested before "RIGHT" here, the other way round from the
-    // tornado. A press of one side arms the reset of the other side's rate.
-    if (in.pointer_held && u.hit) {
-        if (hit_tagged(u, "LEFT")) {
-            u.turnSpeed += 0.0004f;
-            u.left = true;
-            u.right = false;
-            turn_to_face(unit, u.myTargetL, u.turnSpeed * dt);
-            u.resetturnR = true;
-        } else if (hit_tagged(u, "RIGHT")) {
-            u.left = false;
-            u.right = true;
-            u.turnSpeed += 0.0004f;
-            turn_to_face(unit, u.myTargetR, u.turnSpeed * dt);
-            u.resetturnL = true;
+        // "LEFT" is tested before "RIGHT" here, the other way round from the
+        // tornado. A press of one side arms the reset of the other side's rate.
+        if (in.pointer_held && hit) {
+            if (hit_tagged("LEFT")) {
+                turnSpeed += 0.0004f;
+                left = true;
+                right = false;
+                turn_to_face(myTargetL, turnSpeed * dt);
+                resetturnR = true;
+            } else if (hit_tagged("RIGHT")) {
+                left = false;
+                right = true;
+                turnSpeed += 0.0004f;
+                turn_to_face(myTargetR, turnSpeed * dt);
+                resetturnL = true;
+            }
         }
-    }
 
-    // The cap acts on the velocity the body has now, before this step's push.
-    engine::RigidBody* body = u.GameUnit.get();
-    if (body) {
-        const engine::Vec3 v = body->velocity();
-        const float speed = glm::length(v);
-        if (speed > u.MaxSpeed) body->set_velocity(v / speed * u.MaxSpeed);
-    }
-
-    u.turnSpeed -= 0.00005f;
-    if (u.turnSpeed <= 0)
-        u.turnSpeed = 0;
-    else if (u.turnSpeed >= 0.07f)
-        u.turnSpeed = 0.07f;
-
-    // Held or not, the unit keeps swinging slowly towards the side it was last
-    // steered to; the first such turn after a change of side ends with the
-    // rate reset.
-    if (u.right) {
-        turn_to_face(unit, u.myTargetR, u.turnSpeed * dt + u.turnSpeedslow);
-        if (u.resetturnR) {
-            u.turnSpeed = 0;
-            u.resetturnR = false;
+        // The cap acts on the velocity the body has now, before this step's push.
+        engine::RigidBody* body = GameUnit.get();
+        if (body) {
+            const engine::Vec3 v = body->velocity();
+            const float speed = glm::length(v);
+            if (speed > MaxSpeed) body->set_velocity(v / speed * MaxSpeed);
         }
-    }
-    if (u.left) {
-        turn_to_face(unit, u.myTargetL, u.turnSpeed * dt + u.turnSpeedslow);
-        if (u.resetturnL) {
-            u.turnSpeed = 0;
-            u.resetturnL = false;
+
+        turnSpeed -= 0.00005f;
+        if (turnSpeed <= 0)
+            turnSpeed = 0;
+        else if (turnSpeed >= 0.07f)
+            turnSpeed = 0.07f;
+
+        // Held or not, the unit keeps swinging slowly towards the side it was
+        // last steered to; the first such turn after a change of side ends
+        // with the rate reset.
+        if (right) {
+            turn_to_face(myTargetR, turnSpeed * dt + turnSpeedslow);
+            if (resetturnR) {
+                turnSpeed = 0;
+                resetturnR = false;
+            }
         }
+        if (left) {
+            turn_to_face(myTargetL, turnSpeed * dt + turnSpeedslow);
+            if (resetturnL) {
+                turnSpeed = 0;
+                resetturnL = false;
+            }
+        }
+
+        if (body) body->add_relative_force({0, 0, Cruise - Speed * dt});
+        object().move_own(engine::kForward * (Alwaysmove * dt));
     }
 
-    if (body) body->add_relative_force({0, 0, u.Cruise - u.Speed * dt});
-    unit.move_own(engine::kForward * (u.Alwaysmove * dt));
-}
+  private:
+    // A member of this class as a member of the unit type U, for U's describe.
+    template <class U, class M>
+    static M U::*as(M SideTargetSteering::*member) {
+        return static_cast<M U::*>(member);
+    }
+    bool hit_tagged(std::string_view tag) const {
+        return hit && hit->object && hit->object->has_tag(tag);
+    }
+    // Turns the unit part of the way (`fraction`) to face `target`, world up
+    // kept up; no target, no turn.
+    void turn_to_face(const engine::ObjectHandle& target, float fraction) {
+        engine::SceneObject& unit = object();
+        if (engine::SceneObject* t = target.get())
+            unit.turn_towards(unit.look_rotation_to(t->position()), fraction);
+    }
+};
 
 }  // namespace player

@@ -3,10 +3,9 @@
 #include <array>
 
 #include "platform/prefs.h"
-#include "player/side_target_steering.h"
 
 void UserControl2::describe(engine::Fields<UserControl2>& f) {
-    player::describe_side_target_steering(f);
+    describe_steering(f);
     f.field("STUFFholder1", &UserControl2::STUFFholder1)
         .field("STUFFholder2", &UserControl2::STUFFholder2)
         .field("STUFFholder3", &UserControl2::STUFFholder3)
@@ -22,7 +21,7 @@ void UserControl2::on_start() {
     Loyaltycount = prefs().get_float("Loyaltycount") + 1;
     prefs().set_float("Loyaltycount", Loyaltycount);
 
-    player::side_target_setup(*this);
+    set_up_steering();
 
     struct Window {
         float lo, hi;
@@ -40,6 +39,8 @@ void UserControl2::on_start() {
         if (Loyaltycount >= w.lo && Loyaltycount <= w.hi) set_active(*w.set, true);
 }
 
-void UserControl2::on_step(float dt) { player::side_target_step(*this, 1630, dt); }
+void UserControl2::on_step(float dt) {
+    steer(1630, dt);
+}
 
 TORNADO_REGISTER_COMPONENT(UserControl2);

@@ -17,8 +17,8 @@ using menus_test::named;
 namespace {
 
 struct Stored {
-    float fastest;    // "Fastesttime", -1: none
-    float record;     // "HighScore1", -1: none
+    float fastest;       // "Fastesttime", -1: none
+    float record;        // "HighScore1", -1: none
     const char* holder;  // "Winner1"
     const char* winner;  // "Winner"
     const char* player;  // "Player name"
@@ -32,7 +32,9 @@ struct RecordCase {
     const char* holder_after;
 };
 
-[[maybe_unused]] void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Records : public ::testing::TestWithParam<RecordCase> {};
 
@@ -57,30 +59,56 @@ INSTANTIATE_TEST_SUITE_P(
     ScoreScreen, Records,
     ::testing::Values(
         // The run is shown and compared with one second added.
-        RecordCase{"FirstFinishedRun", {41.6f, -1, "", "Ann", "Bob"}, "Fastest Time: Ann  :43\n", 42.6f, "Ann"},
-        RecordCase{"NoNewRecord", {45, 42.6f, "Ann", "Bob", "Bob"}, "Fastest Time: Ann  :43\nYour Time: Bob  :46",
-                   42.6f, "Ann"},
-        RecordCase{"ATieKeepsTheRecord", {45, 46, "Ann", "Bob", "Bob"}, "Fastest Time: Ann  :46\nYour Time: Bob  :46",
-                   46, "Ann"},
-        RecordCase{"NewRecord", {30.2f, 50, "Ann", "Bob", "Bob"}, "Fastest Time: Bob  :31\nYour Time: Bob  :31",
-                   31.2f, "Bob"},
+        RecordCase{"FirstFinishedRun",
+                   {41.6f, -1, "", "Ann", "Bob"},
+                   "Fastest Time: Ann  :43\n",
+                   42.6f,
+                   "Ann"},
+        RecordCase{"NoNewRecord",
+                   {45, 42.6f, "Ann", "Bob", "Bob"},
+                   "Fastest Time: Ann  :43\nYour Time: Bob  :46",
+                   42.6f,
+                   "Ann"},
+        RecordCase{"ATieKeepsTheRecord",
+                   {45, 46, "Ann", "Bob", "Bob"},
+                   "Fastest Time: Ann  :46\nYour Time: Bob  :46",
+                   46,
+                   "Ann"},
+        RecordCase{"NewRecord",
+                   {30.2f, 50, "Ann", "Bob", "Bob"},
+                   "Fastest Time: Bob  :31\nYour Time: Bob  :31",
+                   31.2f,
+                   "Bob"},
         // The holder is the name stored for the next record, the second line
         // the name as last typed.
-        RecordCase{"NewRecordHolderIsTheWinnerKey", {8.4f, 50, "Ann", "Cy", "Dee"},
-                   "Fastest Time: Cy  :09\nYour Time: Dee  :09", 9.4f, "Cy"},
-        RecordCase{"EmptyNames", {30.2f, 50, "Ann", "", ""}, "Fastest Time:   :31\nYour Time:   :31", 31.2f, ""},
+        RecordCase{"NewRecordHolderIsTheWinnerKey",
+                   {8.4f, 50, "Ann", "Cy", "Dee"},
+                   "Fastest Time: Cy  :09\nYour Time: Dee  :09",
+                   9.4f,
+                   "Cy"},
+        RecordCase{"EmptyNames",
+                   {30.2f, 50, "Ann", "", ""},
+                   "Fastest Time:   :31\nYour Time:   :31",
+                   31.2f,
+                   ""},
         // A record of 0 is a record: the key being there is what counts.
-        RecordCase{"ARecordOfZeroStands", {12, 0, "Ann", "Bob", "Bob"}, "Fastest Time: Ann  :00\nYour Time: Bob  :13",
-                   0, "Ann"},
+        RecordCase{"ARecordOfZeroStands",
+                   {12, 0, "Ann", "Bob", "Bob"},
+                   "Fastest Time: Ann  :00\nYour Time: Bob  :13",
+                   0,
+                   "Ann"},
         RecordCase{"NothingStoredYet", {-1, -1, "", "", "名字"}, "Fastest Time:   :01\n", 1, ""},
-        RecordCase{"ChineseNames", {20, 30, "王", "李小龙", "李小龙"}, "Fastest Time: 李小龙  :21\nYour Time: 李小龙  :21",
-                   21, "李小龙"}),
+        RecordCase{"ChineseNames",
+                   {20, 30, "王", "李小龙", "李小龙"},
+                   "Fastest Time: 李小龙  :21\nYour Time: 李小龙  :21",
+                   21,
+                   "李小龙"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the name
 
 class NameField : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<engine::Engine> e = testing_support::make_engine();
     int name_stay_writes = 0;
 
@@ -94,10 +122,13 @@ protected:
         e->frame();
         e->frame();
     }
-    std::string placeholder() { return named(*e, "Placeholder")->get_component<engine::Label>()->text; }
+    std::string placeholder() {
+        return named(*e, "Placeholder")->get_component<engine::Label>()->text;
+    }
     // Clicks into the field, types `text` and presses enter, each in a frame of its own.
     void type_name(const std::string& text, int backspaces = 0) {
-        const engine::ScreenBox box = named(*e, "NameField")->get_component<engine::ScreenRect>()->box(e->screen_size());
+        const engine::ScreenBox box =
+            named(*e, "NameField")->get_component<engine::ScreenRect>()->box(e->screen_size());
         engine::RawInput in;
         in.pointer_held = true;
         in.pointer = (box.min + box.max) * 0.5f;

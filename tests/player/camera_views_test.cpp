@@ -13,6 +13,7 @@
 #include "player/enable_dissable.h"
 #include "player/user_control.h"
 #include "support/test_engine.h"
+#include "units_support.h"
 
 using namespace engine;
 using testing_support::make_engine;
@@ -20,7 +21,7 @@ using testing_support::make_engine;
 namespace {
 
 class CameraViews : public ::testing::Test {
-public:
+  public:
     std::unique_ptr<Engine> eng = make_engine();
 
     void SetUp() override {
@@ -34,27 +35,17 @@ public:
         std::size_t at = 0;
         while (o && at <= path.size()) {
             const std::size_t slash = path.find('/', at);
-            o = o->child(path.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+            o = o->child(
+                path.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
             if (slash == std::string::npos) break;
             at = slash + 1;
         }
         return o;
     }
     bool on(const std::string& path) { return under(path)->active_self(); }
-    // A press and release of a HUD button at its place on screen.
     void press(const std::string& button) {
-        SceneObject* b = nullptr;
-        for (SceneObject* o : eng->scene()->all_objects())
-            if (o->name() == button) b = o;
-        ASSERT_NE(b, nullptr) << button;
-        const ScreenBox box = b->get_component<ScreenRect>()->box(eng->screen_size());
-        RawInput in;
-        in.pointer_held = true;
-        in.pointer = (box.min + box.max) * 0.5f;
-        eng->set_raw_input(in);
-        eng->frame();
-        eng->set_raw_input(RawInput{});
-        eng->frame();
+        ASSERT_NE(units_test::named(*eng, button), nullptr) << button;
+        units_test::press_button(*eng, button);
     }
     void run_to(double t) {
         while (eng->clock().game_time < t) eng->frame();
@@ -72,8 +63,9 @@ void expect_shown(CameraViews& v, Shown s) {
     EXPECT_EQ(v.on("SideCamera"), s.side);
     EXPECT_EQ(v.on("RotateView"), s.rotating);
     EXPECT_EQ(v.on("TornadoUPPERclouds (2)"), s.clouds);
-    EXPECT_EQ(main_camera(*v.eng->scene())->object().name(),
-              s.top ? "Main Camera" : s.side ? "SideCamera" : "RotateCamera");
+    EXPECT_EQ(main_camera(*v.eng->scene())->object().name(), s.top    ? "Main Camera"
+                                                             : s.side ? "SideCamera"
+                                                                      : "RotateCamera");
 }
 
 TEST_F(CameraViews, TheLevelOpensInTheTopViewWithTheCloudsUpForOneSecond) {
@@ -92,7 +84,9 @@ struct SwitchCase {
     Shown shown;
 };
 
-[[maybe_unused]] void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraViewSwitch : public CameraViews, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -106,9 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, CameraViewSwitch,
     ::testing::Values(SwitchCase{"Side", {"SideViewButton"}, {false, true, false, true}},
                       SwitchCase{"Rotating", {"RotateViewButton"}, {false, false, true, true}},
-                      SwitchCase{"TopAgainHidesTheClouds", {"SideViewButton", "TopViewButton"}, {true, false, false, false}},
-                      SwitchCase{"SideThenRotating", {"SideViewButton", "RotateViewButton"}, {false, false, true, true}},
-                      SwitchCase{"TheShownViewAgain", {"RotateViewButton", "RotateViewButton"}, {false, false, true, true}},
+                      SwitchCase{"TopAgainHidesTheClouds",
+                                 {"SideViewButton", "TopViewButton"},
+                                 {true, false, false, false}},
+                      SwitchCase{"SideThenRotating",
+                                 {"SideViewButton", "RotateViewButton"},
+                                 {false, false, true, true}},
+                      SwitchCase{"TheShownViewAgain",
+                                 {"RotateViewButton", "RotateViewButton"},
+                                 {false, false, true, true}},
                       SwitchCase{"TopWhileTop", {"TopViewButton"}, {true, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,7 +137,9 @@ struct KeysCase {
     const char* camera;  // the camera whose FORWARD the pointer ray meets
 };
 
-[[maybe_unused]] void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraViewKeys : public CameraViews, public ::testing::WithParamInterface<KeysCase> {};
 
@@ -147,8 +149,7 @@ TEST_P(CameraViewKeys, SteerThroughTheShownViewsControls) {
     RawInput in;
     in.keys.forward = true;
     eng->set_raw_input(in);
-    const std::uint64_t steps = eng->clock().steps;
-    while (eng->clock().steps < steps + 3) eng->frame();
+    units_test::steps(*eng, 3);
     ASSERT_TRUE(uc->hit);
     ASSERT_NE(uc->hit->object.get(), nullptr);
     EXPECT_EQ(uc->hit->object->tag(), "FORWARD");
@@ -159,7 +160,8 @@ TEST_P(CameraViewKeys, SteerThroughTheShownViewsControls) {
 INSTANTIATE_TEST_SUITE_P(Views, CameraViewKeys,
                          ::testing::Values(KeysCase{"Top", "", "Main Camera"},
                                            KeysCase{"Side", "SideViewButton", "SideCamera"},
-                                           KeysCase{"Rotating", "RotateViewButton", "RotateCamera"}),
+                                           KeysCase{"Rotating", "RotateViewButton",
+                                                    "RotateCamera"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

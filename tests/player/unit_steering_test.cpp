@@ -14,6 +14,7 @@
 #include "player/robo_control.h"
 #include "player/user_control2.h"
 #include "support/test_engine.h"
+#include "units_support.h"
 
 using namespace engine;
 using testing_support::make_engine;
@@ -33,7 +34,7 @@ struct Steering {
 };
 
 class UnitSteering : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     UserControl2* jet = nullptr;
     RoboControl* walker = nullptr;
@@ -45,13 +46,7 @@ protected:
         release();
         step();  // set-up runs before the first step
     }
-    // Exactly one physics step.
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t before = eng->clock().steps;
-            while (eng->clock().steps == before) eng->frame();
-        }
-    }
+    void step(int n = 1) { units_test::steps(*eng, n); }
     void hold(Vec2 px) {
         RawInput in;
         in.pointer_held = true;
@@ -68,9 +63,10 @@ protected:
     void release() { eng->set_raw_input(RawInput{}); }
     Steering of(bool walker_unit) {
         if (walker_unit)
-            return {&walker->Speed, &walker->turnSpeed, &walker->left, &walker->right,
-                    &walker->object(), walker->GameUnit.get()};
-        return {&jet->Speed, &jet->turnSpeed, &jet->left, &jet->right, &jet->object(), jet->GameUnit.get()};
+            return {&walker->Speed, &walker->turnSpeed, &walker->left,
+                    &walker->right, &walker->object(),  walker->GameUnit.get()};
+        return {&jet->Speed, &jet->turnSpeed, &jet->left,
+                &jet->right, &jet->object(),  jet->GameUnit.get()};
     }
 };
 
@@ -95,7 +91,9 @@ struct DriveCase {
     float expect;  // after one step
 };
 
-[[maybe_unused]] void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const DriveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnitDrive : public UnitSteering, public ::testing::WithParamInterface<DriveCase> {};
 
@@ -112,29 +110,31 @@ TEST_P(UnitDrive, OneStep) {
 }
 
 // Deceleration and Acceleration are 1000: one step's change is 20.
-INSTANTIATE_TEST_SUITE_P(
-    Steering, UnitDrive,
-    ::testing::Values(
-        // Released, the drive fades at the full rate both ways.
-        DriveCase{"JetBackwardFades", false, "", 100, 80}, DriveCase{"JetForwardFadesAtFullRate", false, "", -100, -80},
-        DriveCase{"JetWithinAStepSnapsToRest", false, "", -20, 0},
-        DriveCase{"WalkerBackwardFades", true, "", 100, 80},
-        DriveCase{"WalkerForwardFadesAtFullRate", true, "", -100, -80},
-        DriveCase{"WalkerWithinAStepSnapsToRest", true, "", 15, 0},
-        // Held.
-        DriveCase{"JetForward", false, "Forward", 0, -20}, DriveCase{"WalkerForward", true, "Forward", 0, -20},
-        DriveCase{"JetForwardLimit", false, "Forward", -9990, -10000},
-        DriveCase{"WalkerForwardLimit", true, "Forward", -9995, -10000},
-        DriveCase{"JetLimitEvenReleased", false, "", -12000, -10000},
-        DriveCase{"JetBackBelowTheLimit", false, "Back", 3040, 3040 + 1630 * kDt},
-        DriveCase{"WalkerBacksUpSlower", true, "Back", 3040, 3040 + 830 * kDt},
-        DriveCase{"JetBackStopsAt3050", false, "Back", 3050, 3050},
-        DriveCase{"WalkerBackStopsAt3050", true, "Back", 3050, 3050},
-        // A pointer over no control neither drives nor lets the drive fade.
-        DriveCase{"JetOverNothing", false, "nothing", -500, -500},
-        // Turning does not eat into the drive here, unlike the tornado.
-        DriveCase{"JetTurning", false, "Left", -500, -500}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steering, UnitDrive,
+                         ::testing::Values(
+                             // Released, the drive fades at the full rate both ways.
+                             DriveCase{"JetBackwardFades", false, "", 100, 80},
+                             DriveCase{"JetForwardFadesAtFullRate", false, "", -100, -80},
+                             DriveCase{"JetWithinAStepSnapsToRest", false, "", -20, 0},
+                             DriveCase{"WalkerBackwardFades", true, "", 100, 80},
+                             DriveCase{"WalkerForwardFadesAtFullRate", true, "", -100, -80},
+                             DriveCase{"WalkerWithinAStepSnapsToRest", true, "", 15, 0},
+                             // Held.
+                             DriveCase{"JetForward", false, "Forward", 0, -20},
+                             DriveCase{"WalkerForward", true, "Forward", 0, -20},
+                             DriveCase{"JetForwardLimit", false, "Forward", -9990, -10000},
+                             DriveCase{"WalkerForwardLimit", true, "Forward", -9995, -10000},
+                             DriveCase{"JetLimitEvenReleased", false, "", -12000, -10000},
+                             DriveCase{"JetBackBelowTheLimit", false, "Back", 3040,
+                                       3040 + 1630 * kDt},
+                             DriveCase{"WalkerBacksUpSlower", true, "Back", 3040, 3040 + 830 * kDt},
+                             DriveCase{"JetBackStopsAt3050", false, "Back", 3050, 3050},
+                             DriveCase{"WalkerBackStopsAt3050", true, "Back", 3050, 3050},
+                             // A pointer over no control neither drives nor lets the drive fade.
+                             DriveCase{"JetOverNothing", false, "nothing", -500, -500},
+                             // Turning does not eat into the drive here, unlike the tornado.
+                             DriveCase{"JetTurning", false, "Left", -500, -500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- turn rate
 
@@ -146,7 +146,9 @@ struct TurnCase {
     float expect;
 };
 
-[[maybe_unused]] void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnitTurnRate : public UnitSteering, public ::testing::WithParamInterface<TurnCase> {};
 
@@ -168,14 +170,15 @@ TEST_P(UnitTurnRate, GainsAndLosesPerStepWithinItsClamp) {
 
 // Held, +0.0004 and -0.00005 a step, a net 0.00035, up to 0.07; released,
 // -0.00005 a step down to 0.
-INSTANTIATE_TEST_SUITE_P(
-    Steering, UnitTurnRate,
-    ::testing::Values(TurnCase{"OneStep", false, 1, 0, 0.00035f}, TurnCase{"TenSteps", false, 10, 0, 0.0035f},
-                      TurnCase{"JustUnderTheClamp", false, 199, 0, 0.06965f},
-                      TurnCase{"AtTheClamp", false, 200, 0, 0.07f}, TurnCase{"HeldLong", true, 300, 0, 0.07f},
-                      TurnCase{"ReleasedTenSteps", false, 10, 10, 0.003f},
-                      TurnCase{"ReleasedToZero", true, 10, 100, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steering, UnitTurnRate,
+                         ::testing::Values(TurnCase{"OneStep", false, 1, 0, 0.00035f},
+                                           TurnCase{"TenSteps", false, 10, 0, 0.0035f},
+                                           TurnCase{"JustUnderTheClamp", false, 199, 0, 0.06965f},
+                                           TurnCase{"AtTheClamp", false, 200, 0, 0.07f},
+                                           TurnCase{"HeldLong", true, 300, 0, 0.07f},
+                                           TurnCase{"ReleasedTenSteps", false, 10, 10, 0.003f},
+                                           TurnCase{"ReleasedToZero", true, 10, 100, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The unit swings from `q` towards `target` as the steering does.
 Quat swung(Quat q, Vec3 from, Vec3 target, float fraction) {
@@ -286,14 +289,16 @@ TEST_P(JetPlays, TheSharedCounterPicksTheSetAndNeverWraps) {
     EXPECT_EQ(written, "Loyaltycount;") << "the walker counts nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, JetPlays,
-    ::testing::Values(CountCase{-1, 0}, CountCase{1, 1}, CountCase{3, 1}, CountCase{4, 2}, CountCase{9, 2},
-                      CountCase{10, 3}, CountCase{19, 3}, CountCase{20, 4}, CountCase{27, 4}, CountCase{28, 5},
-                      CountCase{599, 5}, CountCase{600, 0}, CountCase{1000, 0}));
+INSTANTIATE_TEST_SUITE_P(Windows, JetPlays,
+                         ::testing::Values(CountCase{-1, 0}, CountCase{1, 1}, CountCase{3, 1},
+                                           CountCase{4, 2}, CountCase{9, 2}, CountCase{10, 3},
+                                           CountCase{19, 3}, CountCase{20, 4}, CountCase{27, 4},
+                                           CountCase{28, 5}, CountCase{599, 5}, CountCase{600, 0},
+                                           CountCase{1000, 0}));
 
 TEST(JetPlaysWithoutL1, CountsButShowsNoSet) {
-    std::ifstream in(std::string(TORNADO_SOURCE_DIR) + "/tests/content/scenes/test_units_steer.json");
+    std::ifstream in(std::string(TORNADO_SOURCE_DIR) +
+                     "/tests/content/scenes/test_units_steer.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string scene = text.str();
@@ -303,7 +308,8 @@ TEST(JetPlaysWithoutL1, CountsButShowsNoSet) {
     auto e = make_engine();
     e->prefs().set_float("Loyaltycount", 5);
     std::string errors;
-    ASSERT_TRUE(testing_support::load_inline_scene(*e, "test_units_steer_no_l1", scene, &errors)) << errors;
+    ASSERT_TRUE(testing_support::load_inline_scene(*e, "test_units_steer_no_l1", scene, &errors))
+        << errors;
     e->frame();
     e->frame();
     EXPECT_EQ(shown_set(*e), 0);

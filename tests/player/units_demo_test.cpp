@@ -14,13 +14,14 @@
 #include "player/user_control.h"
 #include "player/user_control2.h"
 #include "support/test_engine.h"
+#include "units_support.h"
 
 using namespace engine;
 
 namespace {
 
 class UnitsDemo : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = testing_support::make_engine();
 
     void SetUp() override {
@@ -28,24 +29,13 @@ protected:
         eng->frame();
         eng->frame();
     }
-    SceneObject* named(const std::string& name) {
-        for (SceneObject* o : eng->scene()->all_objects())
-            if (o->name() == name) return o;
-        return nullptr;
-    }
+    SceneObject* named(const std::string& name) { return units_test::named(*eng, name); }
     SceneObject& jet() { return *eng->scene()->find("Jet"); }
     UserControl2& jet_steering() { return *jet().get_component<UserControl2>(); }
-    UserControl& tornado_steering() { return *eng->scene()->find("Tornado")->get_component<UserControl>(); }
-    void press(const std::string& button) {
-        const ScreenBox box = named(button)->get_component<ScreenRect>()->box(eng->screen_size());
-        RawInput in;
-        in.pointer_held = true;
-        in.pointer = (box.min + box.max) * 0.5f;
-        eng->set_raw_input(in);
-        eng->frame();
-        eng->set_raw_input(RawInput{});
-        eng->frame();
+    UserControl& tornado_steering() {
+        return *eng->scene()->find("Tornado")->get_component<UserControl>();
     }
+    void press(const std::string& button) { units_test::press_button(*eng, button); }
     void hold_forward_key(double seconds) {
         RawInput in;
         in.keys.forward = true;
@@ -63,7 +53,8 @@ TEST_F(UnitsDemo, TheSideViewFliesTheJetThroughItsOwnControls) {
     ASSERT_TRUE(jet_steering().hit);
     EXPECT_EQ(jet_steering().hit->object->parent()->name(), "JetCam");
     EXPECT_LT(jet_steering().Speed, 0.0f);
-    EXPECT_FLOAT_EQ(tornado_steering().Speed, 0.0f) << "the tornado's steering sees none of the jet's controls";
+    EXPECT_FLOAT_EQ(tornado_steering().Speed, 0.0f)
+        << "the tornado's steering sees none of the jet's controls";
     EXPECT_GT(glm::dot(jet().position() - start, jet().forward()), 2.0f);
     EXPECT_NEAR(jet().position().y, start.y, 1e-3f) << "it holds its height";
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "player/heathbar.h"
 #include "support/test_engine.h"
+#include "units_support.h"
 
 using namespace engine;
 using testing_support::make_engine;
@@ -22,7 +23,7 @@ using testing_support::make_engine;
 namespace {
 
 class Vitals : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     Heathbar* hb = nullptr;
     std::vector<std::pair<double, std::string>> writes;  // (time, key) of each store write
@@ -39,11 +40,7 @@ protected:
         ASSERT_TRUE(hb->started());
     }
     SceneObject& unit() { return *eng->scene()->find("Unit"); }
-    SceneObject* named(const std::string& name) {
-        for (SceneObject* o : eng->scene()->all_objects())
-            if (o->name() == name) return o;
-        return nullptr;
-    }
+    SceneObject* named(const std::string& name) { return units_test::named(*eng, name); }
     bool on(const std::string& name) { return named(name)->active_self(); }
     // Runs until `t` seconds of game time have passed since the scene loaded.
     void run_to(double t) {
@@ -56,12 +53,13 @@ protected:
         ASSERT_NE(def, nullptr);
         SceneObject* shot = eng->scene()->instantiate(*def, unit().position(), identity_rotation());
         shot->set_tag(tag);
-        const std::uint64_t steps = eng->clock().steps;
-        while (eng->clock().steps == steps) eng->frame();
+        units_test::steps(*eng);
         eng->scene()->remove(*shot);
         eng->frame();
     }
-    float bar_width(const std::string& bar) { return named(bar)->get_component<ScreenRect>()->size.x; }
+    float bar_width(const std::string& bar) {
+        return named(bar)->get_component<ScreenRect>()->size.x;
+    }
     // Runs until the next periodic update has written the bars.
     void next_update() {
         const std::size_t before = times_of("playerfuel").size();
@@ -92,13 +90,9 @@ TEST(VitalsSetUp, ResetsTheSharedValuesAndStoresFullBars) {
     for (const char* key : {"playerhealth", "playerarmor", "playerfuel"})
         EXPECT_FLOAT_EQ(e->prefs().get_float(key), Heathbar::kFullBar) << key;
     for (const char* name : {"Dam1", "Dam2", "Dam3", "Dam4", "Dam5", "FuelAlarm"}) {
-        bool found = false;
-        for (SceneObject* o : e->scene()->all_objects())
-            if (o->name() == name) {
-                found = true;
-                EXPECT_FALSE(o->active_self()) << name;
-            }
-        EXPECT_TRUE(found) << name;
+        SceneObject* o = units_test::named(*e, name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_FALSE(o->active_self()) << name;
     }
 }
 
@@ -114,7 +108,8 @@ TEST_F(Vitals, UpdatesFirstAtEightSecondsThenEvery1Point2) {
     // below 0, the first counted from the set-up's frame.
     const double frame = 1.0 / 60;
     EXPECT_NEAR(t[1] - t[0], 8.0, 2 * frame);
-    for (std::size_t i = 2; i < t.size(); ++i) EXPECT_NEAR(t[i] - t[i - 1], 1.2, frame + 1e-6) << "update " << i;
+    for (std::size_t i = 2; i < t.size(); ++i)
+        EXPECT_NEAR(t[i] - t[i - 1], 1.2, frame + 1e-6) << "update " << i;
     EXPECT_EQ(Heathbar::curfuel, 116);
     EXPECT_NEAR(eng->prefs().get_float("playerfuel"), 116.0f / 120 * 94, 1e-4f);
     EXPECT_FLOAT_EQ(eng->prefs().get_float("playerhealth"), 94.0f);
@@ -132,13 +127,15 @@ TEST(VitalsExtraFuel, KeepsTheTankFull) {
 
 struct HitCase {
     const char* name;
-    std::vector<std::string> tags;  // shots during the first 8 s, in order
-    int health_now, armour_now;     // right after them
+    std::vector<std::string> tags;   // shots during the first 8 s, in order
+    int health_now, armour_now;      // right after them
     int health_after, armour_after;  // after the first update
     std::vector<std::string> damage_shown;
 };
 
-[[maybe_unused]] void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VitalsHits : public Vitals, public ::testing::WithParamInterface<HitCase> {};
 
@@ -148,12 +145,14 @@ TEST_P(VitalsHits, ChangeTheValuesAtOnceAndTheLimitsAtTheUpdate) {
     ASSERT_LT(eng->clock().game_time, 7.0);
     EXPECT_EQ(Heathbar::curHealth, c.health_now);
     EXPECT_EQ(Heathbar::curArmor, c.armour_now);
-    for (const char* d : {"Dam1", "Dam2", "Dam3", "Dam4", "Dam5"}) EXPECT_FALSE(on(d)) << d << " before the update";
+    for (const char* d : {"Dam1", "Dam2", "Dam3", "Dam4", "Dam5"})
+        EXPECT_FALSE(on(d)) << d << " before the update";
     next_update();
     EXPECT_EQ(Heathbar::curHealth, c.health_after);
     EXPECT_EQ(Heathbar::curArmor, c.armour_after);
     for (const char* d : {"Dam1", "Dam2", "Dam3", "Dam4", "Dam5"}) {
-        const bool expect = std::find(c.damage_shown.begin(), c.damage_shown.end(), d) != c.damage_shown.end();
+        const bool expect =
+            std::find(c.damage_shown.begin(), c.damage_shown.end(), d) != c.damage_shown.end();
         EXPECT_EQ(on(d), expect) << d;
     }
 }
@@ -171,12 +170,35 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"Missile", {"Missile"}, 100, 70, 100, 70, {}},
         HitCase{"ICBMsmall", {"ICBMsmall"}, 100, 60, 100, 60, {}},
         HitCase{"ICBMBig", {"ICBMBig"}, 100, 30, 100, 30, {"Dam4"}},
-        HitCase{"ArmourBelowZeroUntilTheUpdate", {"ICBMBig", "ICBMBig"}, 100, -40, 100, 0, {"Dam4", "Dam1"}},
-        HitCase{"NoArmourLeftHitsHealth", {"ICBMBig", "ICBMBig", "Bullet"}, 70, -40, 70, 0, {"Dam4", "Dam1", "Dam2"}},
-        HitCase{"HealthBoxAboveTheMaximumUntilTheUpdate", {"AAPlane", "Health", "Health", "Health"}, 105, 100, 100,
-                100, {}},
-        HitCase{"HeavyDamage", {"AAPlane", "AAPlane", "AAPlane"}, 25, 100, 25, 100, {"Dam2", "Dam3"}},
-        HitCase{"NearlyLost", {"AAPlane", "AAPlane", "AAPlane", "Bullet", "ICBMBig", "AAbullet"}, 20, 0, 20, 0,
+        HitCase{"ArmourBelowZeroUntilTheUpdate",
+                {"ICBMBig", "ICBMBig"},
+                100,
+                -40,
+                100,
+                0,
+                {"Dam4", "Dam1"}},
+        HitCase{"NoArmourLeftHitsHealth",
+                {"ICBMBig", "ICBMBig", "Bullet"},
+                70,
+                -40,
+                70,
+                0,
+                {"Dam4", "Dam1", "Dam2"}},
+        HitCase{"HealthBoxAboveTheMaximumUntilTheUpdate",
+                {"AAPlane", "Health", "Health", "Health"},
+                105,
+                100,
+                100,
+                100,
+                {}},
+        HitCase{
+            "HeavyDamage", {"AAPlane", "AAPlane", "AAPlane"}, 25, 100, 25, 100, {"Dam2", "Dam3"}},
+        HitCase{"NearlyLost",
+                {"AAPlane", "AAPlane", "AAPlane", "Bullet", "ICBMBig", "AAbullet"},
+                20,
+                0,
+                20,
+                0,
                 {"Dam4", "Dam1", "Dam2", "Dam3"}},
         HitCase{"OtherTagsDoNothing", {"Untagged", "EXPLODE", "Enemy"}, 100, 100, 100, 100, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -198,7 +220,8 @@ TEST_F(Vitals, DamageStatesStayWhenHealthIsMended) {
 TEST_F(Vitals, FuelAlarmComesOnBelow30GoesOffAbove30AndKeepsItsStateAt30) {
     next_update();
     // Fuel after each update (the update itself burns one) and the alarm then.
-    const std::pair<int, bool> steps[] = {{31, false}, {30, false}, {29, true}, {30, true}, {31, false}, {-5, true}};
+    const std::pair<int, bool> steps[] = {{31, false}, {30, false}, {29, true},
+                                          {30, true},  {31, false}, {-5, true}};
     for (const auto& [fuel, alarm] : steps) {
         Heathbar::curfuel = fuel + 1;
         next_update();
@@ -252,7 +275,8 @@ TEST_F(Vitals, TheUnitIsLostOnceAtTheNextUpdate) {
     ASSERT_EQ(audio.plays.size(), 1u);
     EXPECT_EQ(audio.plays[0].clip, "crash");
     EXPECT_FLOAT_EQ(audio.plays[0].volume, 1.0f);
-    EXPECT_NEAR(glm::length(audio.plays[0].position - unit().position()), 0.0f, 1e-3f) << "where the falling unit is";
+    EXPECT_NEAR(glm::length(audio.plays[0].position - unit().position()), 0.0f, 1e-3f)
+        << "where the falling unit is";
 
     // Updates go on, the loss does not come again, and the level goes on.
     const std::size_t writes_before = times_of("playerfuel").size();

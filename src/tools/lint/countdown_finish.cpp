@@ -11,12 +11,13 @@ namespace {
 
 constexpr const char* kFinishTag = "timer";
 
-void find_finishes(tools::lint::SceneCheck& s, const engine::ObjectDef& o, const std::string& pointer,
-                   const std::string& path) {
+void find_finishes(tools::lint::SceneCheck& s, const engine::ObjectDef& o,
+                   const std::string& pointer, const std::string& path) {
     if (!o.active) return;
     if (o.tag == kFinishTag)
         s.report(pointer + ": \"" + path + "\"",
-                 s.name() + " counts its clock down but holds a finish line (tag \"" + kFinishTag + "\")");
+                 s.name() + " counts its clock down but holds a finish line (tag \"" + kFinishTag +
+                     "\")");
     for (const engine::ObjectDef& c : o.children) find_finishes(s, c, pointer, path + "/" + c.name);
 }
 
