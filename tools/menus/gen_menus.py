@@ -192,10 +192,34 @@ def score_scene():
                         {"type": "LevelScoreTotal"}]),
         button("BackToMenu", "Back to menu", (0.5, 1), (0, -80), (280, 64), (0.85, 0.85, 0.88, 1),
                binding("ScoreShell", "LevelShell", "DoneSinking"), text_color=INK),
-    ])
+    ] + score_records("Canvas"))
     # The back key leaves for the level select like in a level.
     shell = obj("ScoreShell", [{"type": "LevelShell"}], layer="Default")
     return {"description": "The results of a timed run.", "objects": [shell, canvas]}
+
+# The results screen's records: the record label (TOPSCORE: the best time with
+# its holder, then this run with the player's name) between the title and the
+# run's time, and the name field under the time (EnterName: its placeholder
+# shows the stored name, an edit stores the typed one). Names are UTF-8,
+# Chinese ones included, up to NAME_LIMIT characters.
+NAME_LIMIT = 16
+
+def score_records(canvas):
+    """The record label and the name field with its caption, for the canvas `canvas`."""
+    field = canvas + "/NameField"
+    return [
+        obj("Record", [rect(anchor=(0.5, 0), offset=(0, 160), size=(900, 90)),
+                       label("", 30, (1, 0.85, 0.3, 1)), {"type": "TOPSCORE"}]),
+        obj("NameCaption", [rect(anchor=(0.5, 0.5), offset=(0, 104), size=(420, 30)),
+                            label("Your name", 22, (0.70, 0.76, 0.86, 1))]),
+        obj("NameField", [rect(anchor=(0.5, 0.5), offset=(0, 150), size=(420, 56)), image((0.92, 0.94, 0.98, 1)),
+                          {"type": "InputField", "character_limit": NAME_LIMIT, "text_label": field + "/PlayerName",
+                           "placeholder_label": field + "/Placeholder"},
+                          {"type": "EnterName", "Playername35": field}], [
+            obj("Placeholder", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
+            obj("PlayerName", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("", 28, INK)]),
+        ]),
+    ]
 
 def write(path, scene):
     text = json.dumps(scene, indent=1, ensure_ascii=False)
