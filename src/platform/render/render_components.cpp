@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene_object.h"
+#include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -539,6 +540,7 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
     int sort = 0;
     for (SceneObject* o : scene.all_objects())
         if (!o->parent()) walk_hud(*o, screen, frame, sort);
+    if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
 }
 
 void register_render_components(ComponentRegistry& r) {

@@ -42,6 +42,9 @@ class Level:
         self.checks = []
         # What a level hangs under its tornado besides what every tornado carries.
         self.riders = []
+        # Fields that a unit of the level sets on the tornado's components, by
+        # component path ("EnableDissable": the jet takes over the side view).
+        self.tornado_overrides = {}
 
     def place(self, name, x, z, radius):
         """Marks the named place (a farm, a town) at (x, z) for its location volume."""
@@ -98,6 +101,7 @@ class Level:
                            inst("PlasticPaper", "PlasticPaper", [0, 0, 0]),
                            # Wakes the vehicles that wait switched off in its way.
                            volumes.rescue_volume()] + self.riders)
+        tornado["overrides"].update(self.tornado_overrides)
         sets = []
         for i in range(1, BONUS_SETS + 1):
             sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
