@@ -5,7 +5,7 @@ fields. Pads stand ready round the field for the anti-aircraft guns, the
 rocket sites and the jet, and by the gate for the limousine."""
 import random
 
-from features import bonus_sets, defences, life, military, people, power, solar, trees, trucks
+from features import bonus_sets, defences, jet, life, military, people, power, solar, trees, trucks
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.moods import mood
@@ -88,6 +88,8 @@ def build():
     defences.radar(lv, -150, 152)
     defences.radar(lv, 244, -68)
     lv.riders.append(obj("Collider4(Far)", [0, 0, 0]))
+    # The player's jet hovers over its stand by the tower: the side view flies it.
+    jet.jet(lv, "JetStand")
     # The general's limousine waits by the gate.
     x, z, yaw = lv.pads["LimousinePad"]
     limousine = lv.put("Car", x, z, 90, {"Body/MeshRenderer": {"material": "RotorDark"}})

@@ -5,7 +5,7 @@ lane runs round the county with a farm strung along each of its stretches,
 and an army camp holds the west."""
 import random
 
-from features import bonus_sets, farmsteads, life, military, people, trees, trucks, vehicles, weapons
+from features import bonus_sets, farmsteads, life, military, people, trees, trucks, vehicles, walker, weapons
 from lib.level import Level
 from lib.map_pieces import patch, path
 from lib.moods import mood
@@ -93,7 +93,9 @@ def build():
     trees.scatter(lv, rnd, (-380, -380, 380, 380), 55, avoid=keep,
                   paths=[(highway, 30), (RING, 20), (street, 20)])
     bonus_sets.place(lv, [(-340, 330), (340, 330), (340, -330), (-340, -330), (0, 330)], rnd)
-    # The finale's own extras: a fuel station in set 2 and an army lorry column in set 3.
+    # The finale's own extras: a fuel station in set 2, an army lorry column
+    # in set 3, and in set 5 the walker, striding with the tornado's controls.
+    walker.walker(lv, 20, 300, 180, into=5)
     lv.put("FuelStation", 200, -330, 0, into=2)
     for i in range(3):
         trucks.truck(lv, -320 + i * 12, -320, 90, "Military", "Military", into=3)
