@@ -276,6 +276,8 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("color", &ParticleEmitter::color)
         .field("color_end", &ParticleEmitter::color_end)
         .field("gravity", &ParticleEmitter::gravity)
+        .field("shape_box", &ParticleEmitter::shape_box)
+        .field("streak", &ParticleEmitter::streak)
         .field("shape_radius", &ParticleEmitter::shape_radius)
         .field("local", &ParticleEmitter::local);
 }
@@ -310,7 +312,11 @@ void ParticleEmitter::emit(int n) {
         Vec3 dir(sin_t * std::cos(phi), cos_t, sin_t * std::sin(phi));
         Particle p;
         p.position = origin;
-        if (shape_radius > 0) {
+        if (has_box()) {
+            Vec3 at(random_.range_float(-0.5f, 0.5f) * shape_box.x, random_.range_float(-0.5f, 0.5f) * shape_box.y,
+                    random_.range_float(-0.5f, 0.5f) * shape_box.z);
+            p.position += rot * at;
+        } else if (shape_radius > 0) {
             Vec3 d(random_.range_float(-1, 1), random_.range_float(-1, 1), random_.range_float(-1, 1));
             float len = glm::length(d);
             if (len > 1e-6f) d /= len;
@@ -365,6 +371,7 @@ void ParticleEmitter::simulate(float dt) {
 }
 
 void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
+    if (streak > 0) return;  // drawn by add_streaks
     Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
@@ -374,6 +381,21 @@ void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
         b.rotation_degrees = p.rotation;
         b.color = lerp_color(color, color_end, t);
         out.push_back(b);
+    }
+}
+
+void ParticleEmitter::add_streaks(std::vector<Streak>& out) const {
+    if (!(streak > 0)) return;
+    Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
+    Quat rot = local ? object().rotation() : identity_rotation();
+    for (const Particle& p : particles_) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Streak s;
+        s.head = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
+        s.tail = s.head - rot * p.velocity * streak;
+        s.width = size + (size_end - size) * t;
+        s.color = lerp_color(color, color_end, t);
+        out.push_back(s);
     }
 }
 
@@ -532,6 +554,11 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
     }
 
     if (Camera* cam = main_camera(scene)) frame.camera = cam->view();
+
+    frame.streaks.clear();
+    if (auto* ps = scene.find_system<ParticleSystem>())
+        for (ParticleEmitter* e : ps->emitters())
+            if (e->is_live() && e->streak > 0) e->add_streaks(frame.streaks);
 
     frame.hud_quads.clear();
     frame.hud_texts.clear();
