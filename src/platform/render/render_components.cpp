@@ -278,6 +278,8 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("gravity", &ParticleEmitter::gravity)
         .field("shape_box", &ParticleEmitter::shape_box)
         .field("streak", &ParticleEmitter::streak)
+        .field("cluster", &ParticleEmitter::cluster)
+        .field("cluster_radius", &ParticleEmitter::cluster_radius)
         .field("shape_radius", &ParticleEmitter::shape_radius)
         .field("local", &ParticleEmitter::local);
 }
@@ -388,14 +390,28 @@ void ParticleEmitter::add_streaks(std::vector<Streak>& out) const {
     if (!(streak > 0)) return;
     Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
     Quat rot = local ? object().rotation() : identity_rotation();
+    const int per_particle = std::clamp(cluster, 1, 256);
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         Streak s;
-        s.head = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
-        s.tail = s.head - rot * p.velocity * streak;
+        const Vec3 head = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
+        const Vec3 along = rot * p.velocity * streak;
         s.width = size + (size_end - size) * t;
         s.color = lerp_color(color, color_end, t);
-        out.push_back(s);
+        // The cluster's scatter is fixed per particle (its spin angle seeds it),
+        // so a cell of rain keeps its shape as it falls.
+        auto bits = static_cast<std::uint32_t>(p.rotation * 1000.0f) * 2654435761u + 1u;
+        auto next = [&bits] {
+            bits ^= bits << 13, bits ^= bits >> 17, bits ^= bits << 5;
+            return static_cast<float>(bits & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
+        };
+        for (int i = 0; i < per_particle; ++i) {
+            Vec3 offset(0);
+            if (i > 0 && cluster_radius > 0) offset = Vec3(next(), next(), next()) * cluster_radius;
+            s.head = head + offset;
+            s.tail = s.head - along;
+            out.push_back(s);
+        }
     }
 }
 

@@ -144,7 +144,10 @@ struct Particle {
 // sphere of `shape_radius` or, when `shape_box` is set, from anywhere in a box
 // of that size turned with the object (a wide sheet of rain). With `streak`
 // above 0 each particle is drawn as a streak along its velocity, as long as
-// the way it travels in `streak` seconds.
+// the way it travels in `streak` seconds; with `cluster` above 1 each
+// particle is drawn as that many streaks scattered about it within
+// `cluster_radius` (a cell of rain), so a few particles a second still read as
+// a shower.
 class ParticleEmitter : public Component {
 public:
     static constexpr std::string_view kType = "ParticleEmitter";
@@ -164,6 +167,8 @@ public:
     float gravity = 0.0f;           // times the project's gravity
     Vec3 shape_box{0, 0, 0};        // particles start within this box (size in metres), when set
     float streak = 0.0f;            // seconds of travel each is drawn along; 0: round billboards
+    std::int32_t cluster = 1;       // streaks drawn per particle
+    float cluster_radius = 0.0f;    // metres they scatter about it
     float shape_radius = 0.0f;      // particles start within this sphere
     bool local = false;             // simulate in the object's own space
     static void describe(Fields<ParticleEmitter>& f);
