@@ -20,7 +20,7 @@ from lib.output import template
 PALETTE = {
     "LightningBolt":  {"color": [0.92, 0.95, 1.00, 1], "blend": "additive", "lit": False, "emissive": 1},
     "LightningGlow":  {"color": [0.55, 0.62, 1.00, 0.35], "blend": "additive", "lit": False, "emissive": 1},
-    "CloudShadow":    {"color": [0.02, 0.03, 0.06, 0.10], "blend": "transparent", "lit": False, "emissive": 0},
+    "CloudShadow":    {"color": [0.02, 0.03, 0.06, 0.05], "blend": "transparent", "lit": False, "emissive": 0},
 }
 
 # The lightning templates the HUD's button chooses from (panels.py binds them).
@@ -29,7 +29,7 @@ LIGHTNING = ["Lightning1", "Lightning2", "Lightning3"]
 # How high above the tornado strikes start, and how far ahead of it they land,
 # so they fall in front of the default top view.
 STRIKE_HEIGHT = 90.0
-STRIKE_AHEAD = (24.0, 38.0)
+STRIKE_AHEAD = (18.0, 26.0)
 
 
 def rain():
@@ -89,16 +89,14 @@ def lightning_template(name, seed):
     the roll of thunder a moment later."""
     rnd = random.Random(seed)
     main = bolt_points(rnd, STRIKE_HEIGHT, 14, 4.5)
-    parts = bolt_meshes("Seg", main, 0.55)
+    parts = bolt_meshes("Seg", main, 0.4)
     for bi in range(rnd.randint(1, 2)):
         start = main[rnd.randint(3, 8)]
         branch = bolt_points(rnd, rnd.uniform(18, 30), 5, 4.0)
         branch = [(start[0] + x * 1.4, start[1] + y, start[2] + z * 1.4) for x, y, z in branch]
-        parts += bolt_meshes("Branch%d_" % bi, branch, 0.3)
+        parts += bolt_meshes("Branch%d_" % bi, branch, 0.22)
     end = main[-1]
-    parts.append(mesh("Glow", "sphere", "LightningGlow", [end[0], end[1] + 2, end[2]], [16, 9, 16], shadow=False))
-    parts.append(mesh("Halo", "cylinder", "LightningGlow", [main[5][0], -STRIKE_HEIGHT * 0.45, main[5][2]],
-                      [7, STRIKE_HEIGHT * 0.95, 7], shadow=False))
+    parts.append(mesh("Glow", "sphere", "LightningGlow", [end[0], end[1] + 1.5, end[2]], [10, 5, 10], shadow=False))
     bolt = obj("Bolt", [0, 0, 0], comps=[{"type": "desable", "settime": 0.18}], children=parts)
     root = obj(name, [0, 0, 0], comps=[
         {"type": "LightningFlash", "Frames": 2, "Strength": 1},
@@ -111,8 +109,9 @@ def lightning_template(name, seed):
 
 
 def cloud_shadows_template():
-    """Soft round shadows of passing clouds, each three stacked discs for a
-    soft edge, turning slowly about the middle of the map so they sweep over it."""
+    """Soft round shadows of passing clouds, each five faint stacked discs
+    that darken towards the middle, turning slowly about the middle of the
+    map so they sweep over it."""
     rnd = random.Random(1402)
     kids = []
     for i in range(14):
@@ -122,7 +121,8 @@ def cloud_shadows_template():
         x, z = r * math.cos(a), r * math.sin(a)
         stretch = rnd.uniform(0.7, 1.0)
         rings = [mesh("Edge%d" % k, "cylinder", "CloudShadow", [0, 0.02 * k, 0],
-                      [d * f, 0.05, d * f * stretch], shadow=False) for k, f in enumerate((1.0, 0.78, 0.55))]
+                      [d * f, 0.05, d * f * stretch], shadow=False)
+                 for k, f in enumerate((1.0, 0.86, 0.72, 0.58, 0.44))]
         kids.append(obj("Cloud%d" % i, [x, 0.25, z], [0, rnd.uniform(0, 180), 0], children=rings))
     root = obj("CloudShaddows", [0, 0, 0], comps=[
         {"type": "Fanrotate", "tank": True, "turnspeed": 1.2},

@@ -55,6 +55,11 @@ class Level:
         self.objects.append(o)
 
     def build(self):
+        write("scenes", "LEVEL%d" % self.n, self.scene())
+
+    def scene(self):
+        """The scene as content JSON: the tornado with the mission controller, the
+        placed objects, the bonus sets and the HUD."""
         # The tornado's height is frozen: it keeps the ground height of its start.
         tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
                        [0, self.heading, 0],
@@ -75,7 +80,7 @@ class Level:
             "objects": [tornado, obj("LevelShell", comps=[{"type": "LevelShell"}])] + self.objects + sets
                        + [hud(self.goals, self.countdown)],
         }
-        write("scenes", "LEVEL%d" % self.n, scene)
+        return scene
 
 
 def near_path(x, z, points, half_width):
