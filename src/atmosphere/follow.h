@@ -11,9 +11,9 @@
 #include "platform/registry.h"
 
 class Follow : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Follow";
-    engine::ObjectHandle Target;  // empty or gone: the object stays where it is
+    engine::ObjectHandle Target;   // empty or gone: the object stays where it is
     engine::Vec3 Offset{0, 0, 0};  // world metres from the target
     static void describe(engine::Fields<Follow>& f);
 
@@ -21,6 +21,6 @@ public:
     void on_step(float dt) override;
     void on_frame(float dt) override;
 
-private:
+  private:
     void keep_up();
 };

@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class LightningFlash : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "LightningFlash";
     std::int32_t Frames = 2;  // frames the scene stays lit
     float Strength = 1;       // 0..1

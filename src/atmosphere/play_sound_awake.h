@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class PlaySoundAwake : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "PlaySoundAwake";
     float Seconds1 = 0;  // first delay
     float Seconds2 = 0;  // second delay; also the current interval of the repeating sound
@@ -30,7 +30,7 @@ public:
     float Volume = 0;
     float Volume2 = 0;  // the second destruction sound and the animal's cry
     engine::ClipList playsoundclip;
-    float Timeer = 0;  // seconds until the next repeating sound
+    float Timeer = 0;        // seconds until the next repeating sound
     bool LongStart = false;  // the first repeating sound waits Seconds2
     static void describe(engine::Fields<PlaySoundAwake>& f);
 
@@ -38,7 +38,7 @@ public:
     void on_step(float dt) override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     // Each ends by stopping every routine of this component: the first to end
     // cuts off the others still waiting.
     engine::Routine SoundSet1();
@@ -48,7 +48,8 @@ private:
     void play_at(float volume);
 
     // Latches, each fires once and is never set again.
-    bool onoffsound = true;   // the landing sound of TriggerSet
-    bool onoffsound2 = true;  // shared by HitEachOtherTrig and AnimalTrig: only the first of them plays
+    bool onoffsound = true;  // the landing sound of TriggerSet
+    bool onoffsound2 =
+        true;  // shared by HitEachOtherTrig and AnimalTrig: only the first of them plays
     bool onoffsound3 = true;  // the high-zone sound
 };

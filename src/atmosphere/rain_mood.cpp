@@ -23,7 +23,8 @@ void RainMood::on_start() {
 
 void RainMood::on_frame(float dt) {
     float rate = 0;
-    if (const engine::ParticleEmitter* e = Rain.get(); e && e->is_live() && e->emitting) rate = e->rate;
+    if (const engine::ParticleEmitter* e = Rain.get(); e && e->is_live() && e->emitting)
+        rate = e->rate;
     // A square root, so a drizzle of one or two drops a second already tells.
     const float target = FullRate > 0 ? std::sqrt(std::clamp(rate / FullRate, 0.0f, 1.0f)) : 0.0f;
     const float k = Ease > 0 ? 1.0f - std::exp(-std::max(dt, 0.0f) / Ease) : 1.0f;
@@ -38,7 +39,8 @@ void RainMood::on_disable() {
 }
 
 void RainMood::apply() {
-    if (auto* sky = scene().find_system<atmosphere::SkyLight>()) sky->set_rain(level_ * std::clamp(Darkest, 0.0f, 1.0f));
+    if (auto* sky = scene().find_system<atmosphere::SkyLight>())
+        sky->set_rain(level_ * std::clamp(Darkest, 0.0f, 1.0f));
     if (!Sound || key_.empty()) return;
     engine::LoopSound loop;
     loop.clip = Sound.name;

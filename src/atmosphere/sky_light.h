@@ -16,7 +16,7 @@ engine::Environment under_rain(const engine::Environment& base, float amount);
 engine::Environment in_flash(const engine::Environment& e, float strength);
 
 class SkyLight : public engine::SceneSystem {
-public:
+  public:
     explicit SkyLight(engine::Scene& scene) : scene_(scene), base_(scene.environment()) {}
     // How dark the rain makes it, 0..1.
     void set_rain(float amount);
@@ -26,7 +26,7 @@ public:
     bool flashing() const { return flash_frames_ > 0; }
     void frame(float dt) override;
 
-private:
+  private:
     engine::Scene& scene_;
     engine::Environment base_;
     float rain_ = 0;

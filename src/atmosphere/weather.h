@@ -12,10 +12,10 @@
 #include "platform/render/render_components.h"
 
 class weather : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "weather";
     engine::ComponentRef<engine::ParticleEmitter> Particals1;  // the rain
-    float NumberChoice = 0;  // the preset drawn, 1 to 9
+    float NumberChoice = 0;                                    // the preset drawn, 1 to 9
     static void describe(engine::Fields<weather>& f);
 
     void on_start() override;
@@ -25,7 +25,7 @@ public:
         float rate, wait;
     };
 
-private:
+  private:
     engine::Routine GOODweather1();
     engine::Routine GOODweather2();
     engine::Routine GOODweather3();

@@ -38,7 +38,8 @@ void WindBed::on_frame(float dt) {
     }
     const float stage_volume[] = {0, 0, EF2, EF3, EF4, EF5};
     const float target = std::clamp(stage_volume[stage_], 0.0f, 1.0f);
-    const float target_pitch = stage_ > 2 ? 1.0f + PitchStep * static_cast<float>(stage_ - 2) : 1.0f;
+    const float target_pitch =
+        stage_ > 2 ? 1.0f + PitchStep * static_cast<float>(stage_ - 2) : 1.0f;
     const float k = Ease > 0 ? 1.0f - std::exp(-std::max(dt, 0.0f) / Ease) : 1.0f;
     // Growing into a stage eases; the roar is there at full strength from the start.
     if (volume_ == 0) volume_ = target, pitch_ = target_pitch;

@@ -13,16 +13,16 @@
 #include "platform/registry.h"
 
 class WindBed : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "WindBed";
     engine::ClipRef Sound;  // the wind's loop
     float EF2 = 0.45f;      // volume at each stage
     float EF3 = 0.6f;
     float EF4 = 0.8f;
     float EF5 = 1.0f;
-    float PitchStep = 0.07f;   // higher by this much at each stage above EF2
-    float Reach = 60;          // metres from the tornado within which it plays at full volume
-    float Ease = 1.5f;         // seconds it takes to grow into a new stage (to two thirds)
+    float PitchStep = 0.07f;  // higher by this much at each stage above EF2
+    float Reach = 60;         // metres from the tornado within which it plays at full volume
+    float Ease = 1.5f;        // seconds it takes to grow into a new stage (to two thirds)
     static void describe(engine::Fields<WindBed>& f);
 
     void on_start() override;
@@ -33,7 +33,7 @@ public:
     int stage() const { return stage_; }
     float volume() const { return volume_; }
 
-private:
+  private:
     engine::ObjectHandle tornado_;  // "Tornado"
     std::string key_;
     int stage_ = 0;

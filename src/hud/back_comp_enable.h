@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 
 class BackCompEnable : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "BackCompEnable";
     static void describe(engine::Fields<BackCompEnable>& f);
 };

@@ -28,12 +28,9 @@ constexpr Message kBeforeFarAway[] = {
 constexpr const char* kFarAway = "你去了远离城镇的地方";
 constexpr const char* kTurnBack = "这边没有城镇，掉头";
 constexpr Message kFarms[] = {
-    {&GeneralUpdate::Farm1, "欢迎来到福克机场"},
-    {&GeneralUpdate::Farm2, "艾琳乡村农场"},
-    {&GeneralUpdate::Farm3, "唐纳德农场"},
-    {&GeneralUpdate::Farm4, "山林农场"},
-    {&GeneralUpdate::Farm5, "绿地乡村农场"},
-    {&GeneralUpdate::Farm6, "西崖农家店加油站"},
+    {&GeneralUpdate::Farm1, "欢迎来到福克机场"}, {&GeneralUpdate::Farm2, "艾琳乡村农场"},
+    {&GeneralUpdate::Farm3, "唐纳德农场"},       {&GeneralUpdate::Farm4, "山林农场"},
+    {&GeneralUpdate::Farm5, "绿地乡村农场"},     {&GeneralUpdate::Farm6, "西崖农家店加油站"},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class GeneralUpdate : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "GeneralUpdate";
     // Which messages this volume shows, tested in this order. MainlevelC,
     // MainlevelD, level4A and level4B have no message: setting them does nothing.
@@ -46,10 +46,11 @@ public:
     void on_trigger_begin(engine::SceneObject& other) override;
 
     // Found by name before the first frame.
-    engine::ObjectHandle GeneralText;     // "GenText", the panel's label
-    engine::ObjectHandle GeneralPopDown;  // "GenralDropDown", the panel with its animation controller
+    engine::ObjectHandle GeneralText;  // "GenText", the panel's label
+    engine::ObjectHandle
+        GeneralPopDown;  // "GenralDropDown", the panel with its animation controller
 
-private:
+  private:
     engine::Routine Minimize();       // rolls the panel up 6 s later
     engine::Routine MinimizeEnd();    // loads "MenuTA" 6 s later, the panel left down
     engine::Routine MinimizeReset();  // re-arms the warning 40 s later

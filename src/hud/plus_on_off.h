@@ -9,9 +9,9 @@
 #include "platform/registry.h"
 
 class PlusOnOff : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "PlusOnOff";
-    bool OnOff1 = false;             // the setting as the switch knows it
+    bool OnOff1 = false;              // the setting as the switch knows it
     engine::ObjectHandle Greenlight;  // shown while the setting is on
     static void describe(engine::Fields<PlusOnOff>& f);
 

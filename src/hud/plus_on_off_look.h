@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 
 class PlusOnOfflook : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "PlusOnOfflook";
     static void describe(engine::Fields<PlusOnOfflook>& f);
 

@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class ShipFeatures : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "ShipFeatures";
     engine::TemplateList projectile;  // lightning strikes to choose from
     float coolDown = 0;               // least seconds between two strikes
@@ -38,7 +38,7 @@ public:
     engine::ObjectHandle SpawnPoint;      // "SunBeams": strikes come into being where it is then
     engine::ObjectHandle CloudShaddows;   // "CloudShaddows"
 
-private:
+  private:
     engine::Routine Headsupdown();  // the general panel's own timeline
     engine::Routine OUTin();        // closes the help panel 14 s after it opened
     engine::Routine IconPop();      // shows the help icon after the panel is closed by hand

@@ -19,7 +19,8 @@ using namespace engine;
 namespace {
 
 nlohmann::json fixture() {
-    std::ifstream in(std::string(TORNADO_SOURCE_DIR) + "/tests/content/scenes/test_weather_sounds.json");
+    std::ifstream in(std::string(TORNADO_SOURCE_DIR) +
+                     "/tests/content/scenes/test_weather_sounds.json");
     std::stringstream ss;
     ss << in.rdbuf();
     return nlohmann::json::parse(ss.str());
@@ -48,7 +49,9 @@ struct Case {
     bool counted_down = false;
 };
 
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct Listener {
     std::unique_ptr<Engine> eng = testing_support::make_engine(3);
@@ -62,7 +65,8 @@ struct Listener {
             if (o["name"] == "Thing")
                 for (auto& [k, v] : fields.items()) o["components"][2][k] = v;
         std::string errors;
-        ASSERT_TRUE(testing_support::load_inline_scene(*eng, "test_weather_sounds", scene.dump(), &errors))
+        ASSERT_TRUE(
+            testing_support::load_inline_scene(*eng, "test_weather_sounds", scene.dump(), &errors))
             << errors;
         sound = eng->scene()->find("Thing")->get_component<PlaySoundAwake>();
         t0 = eng->clock().game_time;
@@ -107,44 +111,81 @@ TEST_P(SoundTimeline, PlaysEachSoundAtItsTimeAndVolume) {
 // Volume is 0.5 and Volume2 0.9 throughout; one clip.
 const Case kCases[] = {
     {"PlayAwakeOneAfterSeconds1", R"({"PlayAwakeOne": true, "Seconds1": 1})", {}, {{1, 0.5f}}, 5},
-    {"PlayAwakeTwoTwiceApart", R"({"PlayAwakeTwo": true, "Seconds1": 1, "Seconds2": 2})", {},
-     {{1, 0.5f}, {3, 0.5f}}, 6},
-    {"DestructionAtOnceThenVolume2", R"({"DestructionSound": true, "Seconds2": 3})", {},
-     {{0, 0.5f}, {3, 0.9f}}, 6},
+    {"PlayAwakeTwoTwiceApart",
+     R"({"PlayAwakeTwo": true, "Seconds1": 1, "Seconds2": 2})",
+     {},
+     {{1, 0.5f}, {3, 0.5f}},
+     6},
+    {"DestructionAtOnceThenVolume2",
+     R"({"DestructionSound": true, "Seconds2": 3})",
+     {},
+     {{0, 0.5f}, {3, 0.9f}},
+     6},
     // SoundSet1 ends at 1 s and stops every routine: the second destruction sound never plays.
     {"FirstSetCutsTheDestructionSoundOff",
-     R"({"PlayAwakeOne": true, "DestructionSound": true, "Seconds1": 1, "Seconds2": 3})", {},
-     {{0, 0.5f}, {1, 0.5f}}, 6},
+     R"({"PlayAwakeOne": true, "DestructionSound": true, "Seconds1": 1, "Seconds2": 3})",
+     {},
+     {{0, 0.5f}, {1, 0.5f}},
+     6},
     // Two waits of Seconds2 after the tornado reaches it; a second visit does nothing.
-    {"AnimalCriesTwoWaitsLater", R"({"AnimalTrig": true, "Seconds2": 2})",
-     {{1, "TornadoVolume"}, {2, "away"}, {6, "TornadoVolume"}}, {{5, 0.9f}}, 12},
-    {"StrangerStartsNothing", R"({"AnimalTrig": true, "TriggerSet": true, "GoHigh": true, "Seconds2": 1})",
-     {{1, "Stranger"}}, {}, 6},
+    {"AnimalCriesTwoWaitsLater",
+     R"({"AnimalTrig": true, "Seconds2": 2})",
+     {{1, "TornadoVolume"}, {2, "away"}, {6, "TornadoVolume"}},
+     {{5, 0.9f}},
+     12},
+    {"StrangerStartsNothing",
+     R"({"AnimalTrig": true, "TriggerSet": true, "GoHigh": true, "Seconds2": 1})",
+     {{1, "Stranger"}},
+     {},
+     6},
     // Both start on one landing and wake together 1 s later; SoundSet1, started
     // first, plays and stops SoundSet2 before it plays: one sound, never a second.
     {"LandingStartsBothAndTheFirstCutsTheOtherOff",
-     R"({"TriggerSet": true, "HitEachOtherTrig": true, "Seconds1": 1, "Seconds2": 2})", {{1, "Ground"}},
-     {{2, 0.5f}}, 8},
-    {"LandingOnce", R"({"TriggerSet": true, "Seconds1": 0.5})",
-     {{1, "Ground"}, {2, "away"}, {3, "Ground"}}, {{1.5, 0.5f}}, 6},
+     R"({"TriggerSet": true, "HitEachOtherTrig": true, "Seconds1": 1, "Seconds2": 2})",
+     {{1, "Ground"}},
+     {{2, 0.5f}},
+     8},
+    {"LandingOnce",
+     R"({"TriggerSet": true, "Seconds1": 0.5})",
+     {{1, "Ground"}, {2, "away"}, {3, "Ground"}},
+     {{1.5, 0.5f}},
+     6},
     // One latch for the landing pair and the cry: the cry came first, so no landing sound.
-    {"CryAndLandingShareOneLatch", R"({"AnimalTrig": true, "HitEachOtherTrig": true, "Seconds1": 0.5, "Seconds2": 1})",
-     {{1, "TornadoVolume"}, {1.5, "away"}, {2, "Ground"}}, {{3, 0.9f}}, 8},
-    {"LiftedOnceIntoTheHighZone", R"({"GoHigh": true, "Seconds2": 1})",
-     {{1, "HighZone"}, {1.5, "away"}, {2.5, "HighZone"}}, {{1, 0.5f}, {2, 0.9f}}, 6},
+    {"CryAndLandingShareOneLatch",
+     R"({"AnimalTrig": true, "HitEachOtherTrig": true, "Seconds1": 0.5, "Seconds2": 1})",
+     {{1, "TornadoVolume"}, {1.5, "away"}, {2, "Ground"}},
+     {{3, 0.9f}},
+     8},
+    {"LiftedOnceIntoTheHighZone",
+     R"({"GoHigh": true, "Seconds2": 1})",
+     {{1, "HighZone"}, {1.5, "away"}, {2.5, "HighZone"}},
+     {{1, 0.5f}, {2, 0.9f}},
+     6},
     // Timeer left at 0: the first sound in the first physics step, then at the fixed interval.
-    {"RepeatingAtAFixedInterval", R"({"playrandomsounds": true, "Random1": 2, "Random2": 2})", {},
-     {{0, 0.5f}, {2, 0.5f}, {4, 0.5f}, {6, 0.5f}}, 7, true},
+    {"RepeatingAtAFixedInterval",
+     R"({"playrandomsounds": true, "Random1": 2, "Random2": 2})",
+     {},
+     {{0, 0.5f}, {2, 0.5f}, {4, 0.5f}, {6, 0.5f}},
+     7,
+     true},
     {"RepeatingWithALongStart",
-     R"({"playrandomsounds": true, "LongStart": true, "Seconds2": 3, "Random1": 2, "Random2": 2})", {},
-     {{3, 0.5f}, {5, 0.5f}, {7, 0.5f}}, 8, true},
+     R"({"playrandomsounds": true, "LongStart": true, "Seconds2": 3, "Random1": 2, "Random2": 2})",
+     {},
+     {{3, 0.5f}, {5, 0.5f}, {7, 0.5f}},
+     8,
+     true},
     // The repeating sound redraws Seconds2 (to 1) before SoundSet2's second
     // wait begins, so that wait lasts 1 s, not 10.
     {"WaitsReadSeconds2WhenTheyBegin",
      R"({"PlayAwakeTwo": true, "Seconds1": 1.5, "Seconds2": 10, "playrandomsounds": true, "Random1": 1, "Random2": 1})",
-     {}, {{0, 0.5f}, {1, 0.5f}, {1.5, 0.5f}, {2, 0.5f}, {2.5, 0.5f}, {3, 0.5f}}, 3.3, true},
+     {},
+     {{0, 0.5f}, {1, 0.5f}, {1.5, 0.5f}, {2, 0.5f}, {2.5, 0.5f}, {3, 0.5f}},
+     3.3,
+     true},
     {"EmptyClipListPlaysNothing",
-     R"({"PlayAwakeOne": true, "DestructionSound": true, "playrandomsounds": true, "playsoundclip": []})", {}, {},
+     R"({"PlayAwakeOne": true, "DestructionSound": true, "playrandomsounds": true, "playsoundclip": []})",
+     {},
+     {},
      4},
 };
 

@@ -21,7 +21,9 @@ struct Level {
         const double end = eng->clock().game_time + seconds;
         while (eng->clock().game_time < end) eng->frame();
     }
-    ParticleEmitter& rain() { return *eng->scene()->find("Rain")->get_component<ParticleEmitter>(); }
+    ParticleEmitter& rain() {
+        return *eng->scene()->find("Rain")->get_component<ParticleEmitter>();
+    }
     const Environment& env() { return eng->scene()->environment(); }
     RecordingAudio& audio() { return static_cast<RecordingAudio&>(eng->audio()); }
     const LoopSound* loop(const std::string& clip) {

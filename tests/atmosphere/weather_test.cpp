@@ -21,7 +21,9 @@ struct Preset {
     std::vector<weather::Step> steps;  // as the game's table gives them, then the rain goes off
 };
 
-[[maybe_unused]] void PrintTo(const Preset& p, std::ostream* os) { *os << p.choice << " " << p.name; }
+[[maybe_unused]] void PrintTo(const Preset& p, std::ostream* os) {
+    *os << p.choice << " " << p.name;
+}
 
 const std::vector<weather::Step> kNORain4 = {{0, 100}, {1, 2}, {2, 5}};
 const std::vector<weather::Step> kNORain5 = {{0, 4}, {1, 2}, {2, 5}};
@@ -32,10 +34,38 @@ const Preset kPresets[] = {
     {3, "GOODweather3", {{0, 70}, {1, 2}, {2, 5}, {5, 2}, {0, 20}, {1, 2}, {5, 10}, {1, 2}}},
     {4, "NORain4", kNORain4},
     {5, "NORain5", kNORain5},
-    {6, "LateStorm6",
-     {{0, 70}, {3, 2}, {6, 5}, {15, 5}, {25, 30}, {10, 5}, {3, 2}, {0, 60}, {3, 2}, {15, 20}, {3, 2}}},
-    {7, "EarlyStorm7", {{0, 1},  {3, 2},  {6, 5},   {60, 60}, {100, 5}, {60, 5}, {20, 5}, {5, 2}, {1, 80},
-                        {3, 2},  {6, 5},  {40, 20}, {80, 10}, {60, 10}, {20, 5}, {5, 5}, {1, 4}}},
+    {6,
+     "LateStorm6",
+     {{0, 70},
+      {3, 2},
+      {6, 5},
+      {15, 5},
+      {25, 30},
+      {10, 5},
+      {3, 2},
+      {0, 60},
+      {3, 2},
+      {15, 20},
+      {3, 2}}},
+    {7,
+     "EarlyStorm7",
+     {{0, 1},
+      {3, 2},
+      {6, 5},
+      {60, 60},
+      {100, 5},
+      {60, 5},
+      {20, 5},
+      {5, 2},
+      {1, 80},
+      {3, 2},
+      {6, 5},
+      {40, 20},
+      {80, 10},
+      {60, 10},
+      {20, 5},
+      {5, 5},
+      {1, 4}}},
     {8, "NORain4", kNORain4},
     {9, "NORain5", kNORain5},
 };
@@ -104,7 +134,8 @@ TEST_P(WeatherPreset, SetsEachRateForItsSecondsThenStaysDry) {
 
 INSTANTIATE_TEST_SUITE_P(Weather, WeatherPreset, ::testing::ValuesIn(kPresets),
                          [](const auto& info) {
-                             return "Choice" + std::to_string(info.param.choice) + "_" + info.param.name;
+                             return "Choice" + std::to_string(info.param.choice) + "_" +
+                                    info.param.name;
                          });
 
 TEST(WeatherDraw, RunsTheTwoDryPresetsTwiceAsOftenAsTheOthers) {

@@ -23,7 +23,8 @@ struct Place {
     double t0 = 0;
 
     void load(const nlohmann::json& flags) {
-        std::ifstream in(std::string(TORNADO_SOURCE_DIR) + "/tests/content/scenes/test_hud_location.json");
+        std::ifstream in(std::string(TORNADO_SOURCE_DIR) +
+                         "/tests/content/scenes/test_hud_location.json");
         std::stringstream ss;
         ss << in.rdbuf();
         nlohmann::json scene = nlohmann::json::parse(ss.str());
@@ -31,7 +32,9 @@ struct Place {
             if (o["name"] == "Place")
                 for (auto& [k, v] : flags.items()) o["components"][1][k] = v;
         std::string errors;
-        ASSERT_TRUE(testing_support::load_inline_scene(*eng, "test_hud_location", scene.dump(), &errors)) << errors;
+        ASSERT_TRUE(
+            testing_support::load_inline_scene(*eng, "test_hud_location", scene.dump(), &errors))
+            << errors;
         t0 = eng->clock().game_time;
     }
     double now() const { return eng->clock().game_time - t0; }
@@ -42,8 +45,12 @@ struct Place {
     void leave(const char* who) { eng->scene()->find(who)->set_position(Vec3(100, 10, 0)); }
     bool place_there() const { return eng->scene()->find("Place") != nullptr; }
     std::string text() const { return eng->scene()->find("GenText")->get_component<Label>()->text; }
-    void set_text(const std::string& t) { eng->scene()->find("GenText")->get_component<Label>()->text = t; }
-    const Animator& panel() const { return *eng->scene()->find("GenralDropDown")->get_component<Animator>(); }
+    void set_text(const std::string& t) {
+        eng->scene()->find("GenText")->get_component<Label>()->text = t;
+    }
+    const Animator& panel() const {
+        return *eng->scene()->find("GenralDropDown")->get_component<Animator>();
+    }
     std::string slide() const { return panel().current_state(); }
     int loads(const std::string& scene) const {
         int n = 0;
@@ -57,7 +64,9 @@ struct Message {
     const char* text;
 };
 
-[[maybe_unused]] void PrintTo(const Message& m, std::ostream* os) { *os << m.flag; }
+[[maybe_unused]] void PrintTo(const Message& m, std::ostream* os) {
+    *os << m.flag;
+}
 
 const Message kMessages[] = {
     {"MainlevelA", "顺河而下"},
@@ -121,7 +130,11 @@ TEST(GeneralUpdate, FarAwayPlaceLoadsTheMenu6sLaterWithThePanelLeftDown) {
 
 TEST(GeneralUpdate, EveryFlagSetActsInOrderAndTheLabelKeepsTheLast) {
     Place p;
-    p.load({{"Farm3", true}, {"level1A", true}, {"level12C", true}, {"MainlevelC", true}, {"level4B", true}});
+    p.load({{"Farm3", true},
+            {"level1A", true},
+            {"level12C", true},
+            {"MainlevelC", true},
+            {"level4B", true}});
     p.enter("Tornado");
     p.run_to(0.2);
     EXPECT_EQ(p.text(), "唐纳德农场") << "Farm3 comes after level1A and level12C";

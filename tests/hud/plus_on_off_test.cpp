@@ -17,15 +17,17 @@ namespace {
 
 struct Start {
     const char* name;
-    const char* stored;  // "PLUSSS" before the scene; nullptr: absent
-    bool scene_on;       // OnOff1 as the scene sets it
-    bool light_before;   // the light as the scene sets it
-    bool light;          // the light once the switch has started
+    const char* stored;       // "PLUSSS" before the scene; nullptr: absent
+    bool scene_on;            // OnOff1 as the scene sets it
+    bool light_before;        // the light as the scene sets it
+    bool light;               // the light once the switch has started
     const char* after_press;  // stored by the first press
     bool light_after;
 };
 
-[[maybe_unused]] void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
+[[maybe_unused]] void PrintTo(const Start& s, std::ostream* os) {
+    *os << s.name;
+}
 
 const Start kStarts[] = {
     {"AbsentTurnsOff", nullptr, false, true, true, "plusoff", false},
@@ -48,7 +50,8 @@ TEST_P(ExtrasSwitch, FirstPressChangesWhatIsShown) {
     const std::string scene = std::string(R"({"objects": [
         {"name": "HUD", "layer": "UI", "components": [{"type": "ScreenRect", "stretch": true}],
          "children": [{"template": "ExtrasSwitch", "name": "ExtrasSwitch",
-                       "overrides": {"PlusOnOff": {"OnOff1": )") + (c.scene_on ? "true" : "false") + R"(}}}]}]})";
+                       "overrides": {"PlusOnOff": {"OnOff1": )") +
+                              (c.scene_on ? "true" : "false") + R"(}}}]}]})";
     ASSERT_TRUE(testing_support::load_inline_scene(*eng, "switch", scene, &errors)) << errors;
     SceneObject* light = eng->scene()->find("Greenlight");
     ASSERT_NE(light, nullptr);
@@ -77,7 +80,10 @@ TEST(PlusOnOfflook, MarkedExtrasAreLeftOutOfTheNextSceneWhileTheSettingIsOff) {
     ASSERT_TRUE(eng->load_scene_now("test_hud_extras"));
     eng->frame();
     EXPECT_EQ(eng->scene()->find("Extra"), nullptr);
-    eng->scene()->find("ExtrasSwitch")->get_component<PlusOnOff>()->OnOff();  // off to on, at the first press
+    eng->scene()
+        ->find("ExtrasSwitch")
+        ->get_component<PlusOnOff>()
+        ->OnOff();  // off to on, at the first press
     ASSERT_EQ(eng->prefs().get_string("PLUSSS"), "pluson");
     ASSERT_TRUE(eng->load_scene_now("test_hud_extras"));
     eng->frame();

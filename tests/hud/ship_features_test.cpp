@@ -24,7 +24,9 @@ struct Panels {
     explicit Panels(const char* scene_json = nullptr) {
         if (scene_json) {
             std::string errors;
-            EXPECT_TRUE(testing_support::load_inline_scene(*eng, "test_hud_panels", scene_json, &errors)) << errors;
+            EXPECT_TRUE(
+                testing_support::load_inline_scene(*eng, "test_hud_panels", scene_json, &errors))
+                << errors;
         } else {
             EXPECT_TRUE(eng->load_scene_now("test_hud_panels"));
         }
@@ -40,7 +42,9 @@ struct Panels {
         return nullptr;
     }
     ShipFeatures& ship() const { return *named("LevelPanels")->get_component<ShipFeatures>(); }
-    std::string slide(const char* panel) const { return named(panel)->get_component<Animator>()->current_state(); }
+    std::string slide(const char* panel) const {
+        return named(panel)->get_component<Animator>()->current_state();
+    }
     bool on(const char* name) const {
         SceneObject* o = named(name);
         return o && o->active_in_scene();
@@ -91,7 +95,8 @@ TEST(GeneralPanel, ClosedByHandItRollsUpAtOnceAndStaysUp) {
     EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f);
     p.run_to(12);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown2");
-    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f) << "the timeline's roll-up does not slide it again";
+    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f)
+        << "the timeline's roll-up does not slide it again";
     EXPECT_EQ(p.ship().running_routines(), 0u);
 }
 
@@ -106,19 +111,33 @@ struct HelpCase {
     std::vector<Look> looks;
 };
 
-[[maybe_unused]] void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const HelpCase kHelp[] = {
-    {"OpenedItClosesAfter14s", {0.5}, {{1, true, false}, {14.3, true, false}, {15, false, false}, {25, false, false}}},
+    {"OpenedItClosesAfter14s",
+     {0.5},
+     {{1, true, false}, {14.3, true, false}, {15, false, false}, {25, false, false}}},
     // Closed by hand at 5.5: the icon shows from 8.5 to 12.5; the close at 14.5 changes nothing.
     {"ClosedByHandTheIconShowsFrom3To7sAfter",
-     {0.5, 5.5}, {{5.2, true, false}, {6.2, false, false}, {8.3, false, false}, {8.7, false, true},
-                  {12.3, false, true}, {12.7, false, false}, {15, false, false}}},
+     {0.5, 5.5},
+     {{5.2, true, false},
+      {6.2, false, false},
+      {8.3, false, false},
+      {8.7, false, true},
+      {12.3, false, true},
+      {12.7, false, false},
+      {15, false, false}}},
     // Reopened at 9.5: the first opening's close still comes at 14.5, and the
     // icon of the close at 4.5 shows on over the open panel until 11.5.
     {"ReopenedItClosesWithTheFirstOpening",
-     {0.5, 4.5, 9.5}, {{10.2, true, true}, {11.7, true, false}, {14.3, true, false}, {15.2, false, false},
-                       {24, false, false}}},
+     {0.5, 4.5, 9.5},
+     {{10.2, true, true},
+      {11.7, true, false},
+      {14.3, true, false},
+      {15.2, false, false},
+      {24, false, false}}},
 };
 
 class HelpPanel : public ::testing::TestWithParam<HelpCase> {};
@@ -129,7 +148,8 @@ TEST_P(HelpPanel, OpensAndClosesOnTime) {
     std::size_t next = 0;
     for (const auto& look : c.looks) {
         while (p.now() < look.at) {
-            if (next < c.presses.size() && p.now() >= c.presses[next]) p.press("HelpButton"), ++next;
+            if (next < c.presses.size() && p.now() >= c.presses[next])
+                p.press("HelpButton"), ++next;
             p.eng->frame();
         }
         const float screen_w = p.eng->screen_size().x;
@@ -166,7 +186,7 @@ TEST(Lightning, StrikesFromSunBeamsOnceEachCoolDown) {
     EXPECT_EQ(p.strikes(), 1);
     EXPECT_EQ(p.named("Lightning1") ? p.named("Lightning1")->position()
                                     : (p.named("Lightning2") ? p.named("Lightning2")->position()
-                                                              : p.named("Lightning3")->position()),
+                                                             : p.named("Lightning3")->position()),
               p.named("SunBeams")->position());
     EXPECT_EQ(ship.timer, 0.0f);
     p.run_to(4.5);

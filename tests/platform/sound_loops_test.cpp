@@ -24,7 +24,8 @@ double rms(const std::vector<std::int16_t>& pcm, std::size_t from, std::size_t t
 
 TEST(SoundFolder, EveryClipReadsAndSounds) {
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(TORNADO_SOURCE_DIR) / "content" / "sounds")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(TORNADO_SOURCE_DIR) / "content" / "sounds")) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         std::ifstream in(entry.path());
@@ -43,7 +44,8 @@ TEST(SoundFolder, EveryClipReadsAndSounds) {
             if (r.loop) {
                 // The end runs on into the start: no bigger step than the sound takes anywhere.
                 int biggest = 0;
-                for (std::size_t i = 1; i < pcm.size(); ++i) biggest = std::max(biggest, std::abs(pcm[i] - pcm[i - 1]));
+                for (std::size_t i = 1; i < pcm.size(); ++i)
+                    biggest = std::max(biggest, std::abs(pcm[i] - pcm[i - 1]));
                 EXPECT_LE(std::abs(pcm.front() - pcm.back()), biggest) << r.name;
             } else {
                 EXPECT_NEAR(pcm.back(), 0, 400) << r.name << " should end in silence";
@@ -94,11 +96,13 @@ TEST(Synthesize, LateLayersWaitAndFadingLayersDie) {
 TEST(SoundRecipes, BadLoopAndLayerTimesNameTheirPlace) {
     std::vector<SoundRecipe> out;
     std::string error;
-    EXPECT_FALSE(load_sound_recipes(R"({"a": {"duration": 1, "loop": "yes", "layers": [{"wave": "sine"}]}})",
-                                    "s.json", out, error));
+    EXPECT_FALSE(
+        load_sound_recipes(R"({"a": {"duration": 1, "loop": "yes", "layers": [{"wave": "sine"}]}})",
+                           "s.json", out, error));
     EXPECT_EQ(error, "s.json:/a/loop: expected true or false, got string");
-    EXPECT_FALSE(load_sound_recipes(R"({"a": {"duration": 1, "layers": [{"wave": "sine", "delay": -1}]}})",
-                                    "s.json", out, error));
+    EXPECT_FALSE(
+        load_sound_recipes(R"({"a": {"duration": 1, "layers": [{"wave": "sine", "delay": -1}]}})",
+                           "s.json", out, error));
     EXPECT_EQ(error, "s.json:/a/layers/0/delay: value -1 out of range [0.0, 30.0]");
 }
 

@@ -20,7 +20,9 @@ std::vector<std::string> lint(const std::string& name, const std::function<void(
     return problems;
 }
 
-json panels() { return {{"template", "LevelPanels"}, {"name", "LevelPanels"}}; }
+json panels() {
+    return {{"template", "LevelPanels"}, {"name", "LevelPanels"}};
+}
 json sky() {
     return json::array({{{"template", "SunBeams"}, {"name", "SunBeams"}},
                         {{"template", "CloudShaddows"}, {"name", "CloudShaddows"}}});
@@ -32,11 +34,12 @@ json place() {
 }
 
 TEST(LintPanels, ALevelWithItsPanelsAndSkyIsClean) {
-    EXPECT_EQ(joined(lint("panels_whole", [](json& level) {
-                  level["objects"].push_back(panels());
-                  for (const json& o : sky()) level["objects"].push_back(o);
-                  level["objects"].push_back(place());
-              })),
+    EXPECT_EQ(joined(lint("panels_whole",
+                          [](json& level) {
+                              level["objects"].push_back(panels());
+                              for (const json& o : sky()) level["objects"].push_back(o);
+                              level["objects"].push_back(place());
+                          })),
               "");
 }
 
@@ -46,11 +49,13 @@ TEST(LintPanels, MissingPanelObjectsAreNamed) {
         at = level["objects"].size();
         level["objects"].push_back(panels());
     });
-    const std::string where = "content/scenes/LEVEL1.json:/objects/" + std::to_string(at) + ": \"LevelPanels\": ";
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            where + "LEVEL1 has ShipFeatures but no active object named \"CloudShaddows\"",
-                            where + "LEVEL1 has ShipFeatures but no active object named \"SunBeams\"",
-                        }));
+    const std::string where =
+        "content/scenes/LEVEL1.json:/objects/" + std::to_string(at) + ": \"LevelPanels\": ";
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  where + "LEVEL1 has ShipFeatures but no active object named \"CloudShaddows\"",
+                  where + "LEVEL1 has ShipFeatures but no active object named \"SunBeams\"",
+              }));
 }
 
 TEST(LintPanels, APlaceNeedsTheDropDownPanel) {
@@ -59,11 +64,13 @@ TEST(LintPanels, APlaceNeedsTheDropDownPanel) {
         at = level["objects"].size();
         level["objects"].push_back(place());
     });
-    const std::string where = "content/scenes/LEVEL1.json:/objects/" + std::to_string(at) + ": \"Place\": ";
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            where + "LEVEL1 has GeneralUpdate but no active object named \"GenText\"",
-                            where + "LEVEL1 has GeneralUpdate but no active object named \"GenralDropDown\"",
-                        }));
+    const std::string where =
+        "content/scenes/LEVEL1.json:/objects/" + std::to_string(at) + ": \"Place\": ";
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  where + "LEVEL1 has GeneralUpdate but no active object named \"GenText\"",
+                  where + "LEVEL1 has GeneralUpdate but no active object named \"GenralDropDown\"",
+              }));
 }
 
 TEST(LintSounds, SilentSoundsInScenesAndTemplatesAreReported) {
@@ -72,13 +79,15 @@ TEST(LintSounds, SilentSoundsInScenesAndTemplatesAreReported) {
         "silent",
         [&](json& level) {
             at = level["objects"].size();
-            level["objects"].push_back({{"name", "Moo"},
-                                        {"components", json::array({{{"type", "PlaySoundAwake"},
-                                                                     {"playrandomsounds", true}}})}});
-            level["objects"].push_back({{"name", "Heard"},
-                                        {"components", json::array({{{"type", "PlaySoundAwake"},
-                                                                     {"AnimalTrig", true},
-                                                                     {"playsoundclip", {"moo"}}}})}});
+            level["objects"].push_back(
+                {{"name", "Moo"},
+                 {"components",
+                  json::array({{{"type", "PlaySoundAwake"}, {"playrandomsounds", true}}})}});
+            level["objects"].push_back(
+                {{"name", "Heard"},
+                 {"components", json::array({{{"type", "PlaySoundAwake"},
+                                              {"AnimalTrig", true},
+                                              {"playsoundclip", {"moo"}}}})}});
         },
         [](const fs::path& dir) {
             std::ofstream(dir / "templates" / "SilentCrash.json")
@@ -88,7 +97,8 @@ TEST(LintSounds, SilentSoundsInScenesAndTemplatesAreReported) {
     EXPECT_EQ(problems,
               (std::vector<std::string>{
                   "content/scenes/LEVEL1.json:/objects/" + std::to_string(at) +
-                      ": \"Moo\": PlaySoundAwake has playrandomsounds on but no clip in playsoundclip: it plays "
+                      ": \"Moo\": PlaySoundAwake has playrandomsounds on but no clip in "
+                      "playsoundclip: it plays "
                       "nothing",
                   "content/templates/SilentCrash.json:/children/0/components/0: PlaySoundAwake has "
                   "DestructionSound on but no clip in playsoundclip: it plays nothing",

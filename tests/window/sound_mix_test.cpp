@@ -45,7 +45,8 @@ struct Mix {
     std::pair<double, double> listen() {
         auto pcm = al->render(11025);
         double l = 0, r = 0;
-        for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) l += double(pcm[i]) * pcm[i], r += double(pcm[i + 1]) * pcm[i + 1];
+        for (std::size_t i = 0; i + 1 < pcm.size(); i += 2)
+            l += double(pcm[i]) * pcm[i], r += double(pcm[i + 1]) * pcm[i + 1];
         return {std::sqrt(l / 11025), std::sqrt(r / 11025)};
     }
     double loudness() {

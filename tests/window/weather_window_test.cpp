@@ -71,7 +71,8 @@ TEST(WeatherWindow, RainFallsAsStreaksAndAStrikeLightsTheFrame) {
     const double second = brightness(*game);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
     const double after = brightness(*game);
-    std::printf("brightness: rain %.1f, strike %.1f, next %.1f, after %.1f\n", rain, strike, second, after);
+    std::printf("brightness: rain %.1f, strike %.1f, next %.1f, after %.1f\n", rain, strike, second,
+                after);
     EXPECT_GT(strike, rain * 1.3) << "the strike lights the frame";
     EXPECT_GT(second, rain * 1.3) << "for a second frame";
     EXPECT_LT(after, rain * 1.1) << "and then it is dark again";

@@ -59,9 +59,11 @@ std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     return pass;
 }
@@ -94,12 +96,15 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
         put(s.tail - side, -1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
     glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "u_view_proj"), 1, GL_FALSE,
+                       &view_proj[0][0]);
     glUniform3f(glGetUniformLocation(program_, "u_camera_pos"), eye.x, eye.y, eye.z);
     const Environment& env = frame.environment;
-    glUniform3f(glGetUniformLocation(program_, "u_fog_color"), env.fog_color.r, env.fog_color.g, env.fog_color.b);
+    glUniform3f(glGetUniformLocation(program_, "u_fog_color"), env.fog_color.r, env.fog_color.g,
+                env.fog_color.b);
     glUniform2f(glGetUniformLocation(program_, "u_fog_range"), env.fog_start, env.fog_end);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -13,7 +13,7 @@
 namespace engine {
 
 class StreakPass {
-public:
+  public:
     // Needs the GL context current; null with `error` set when the shader does not build.
     static std::unique_ptr<StreakPass> create(std::string& error);
     ~StreakPass();
@@ -24,7 +24,7 @@ public:
     // the draw calls made (0 without streaks).
     int draw(const RenderFrame& frame, const Mat4& view_proj);
 
-private:
+  private:
     StreakPass() = default;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     std::vector<float> vertices_;

@@ -20,7 +20,8 @@ void check(tools::lint::SceneCheck& s) {
         for (const engine::LookupInfo& l : placed.front().def->type->lookups)
             if (!l.matched && !s.find(l.name) && reported.insert(l.name).second)
                 s.report(placed.front().object->where, s.name() + " has " + std::string(type) +
-                                                           " but no active object named \"" + l.name + "\"");
+                                                           " but no active object named \"" +
+                                                           l.name + "\"");
     }
 }
 

@@ -9,22 +9,26 @@
 
 namespace {
 
-const char* const kSwitches[] = {"PlayAwakeOne", "PlayAwakeTwo", "DestructionSound", "TriggerSet",
-                                 "HitEachOtherTrig", "AnimalTrig", "GoHigh", "playrandomsounds"};
+const char* const kSwitches[] = {"PlayAwakeOne", "PlayAwakeTwo",     "DestructionSound",
+                                 "TriggerSet",   "HitEachOtherTrig", "AnimalTrig",
+                                 "GoHigh",       "playrandomsounds"};
 
 // The first switch set on a silent PlaySoundAwake, or null.
 const char* silent_switch(const engine::ComponentDef& c) {
     if (!c.type || c.type->name != PlaySoundAwake::kType) return nullptr;
     for (const engine::FieldValue& v : c.values)
         if (v.field && v.field->name == "playsoundclip")
-            if (const auto* clips = std::get_if<engine::ClipList>(&v.data); clips && !clips->empty()) return nullptr;
+            if (const auto* clips = std::get_if<engine::ClipList>(&v.data);
+                clips && !clips->empty())
+                return nullptr;
     for (const char* s : kSwitches)
         if (tools::bool_field(c, s)) return s;
     return nullptr;
 }
 
 std::string complaint(const char* on) {
-    return std::string("PlaySoundAwake has ") + on + " on but no clip in playsoundclip: it plays nothing";
+    return std::string("PlaySoundAwake has ") + on +
+           " on but no clip in playsoundclip: it plays nothing";
 }
 
 void check_scene(tools::lint::SceneCheck& s) {
@@ -36,10 +40,13 @@ void walk(tools::lint::TemplateCheck& t, const engine::ObjectDef& o, const std::
     for (std::size_t i = 0; i < o.components.size(); ++i)
         if (const char* on = silent_switch(o.components[i]))
             t.report(pointer + "/components/" + std::to_string(i), complaint(on));
-    for (std::size_t i = 0; i < o.children.size(); ++i) walk(t, o.children[i], pointer + "/children/" + std::to_string(i));
+    for (std::size_t i = 0; i < o.children.size(); ++i)
+        walk(t, o.children[i], pointer + "/children/" + std::to_string(i));
 }
 
-void check_template(tools::lint::TemplateCheck& t) { walk(t, t.root(), ""); }
+void check_template(tools::lint::TemplateCheck& t) {
+    walk(t, t.root(), "");
+}
 
 }  // namespace
 
