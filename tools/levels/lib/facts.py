@@ -102,3 +102,8 @@ def tally_flag(category):
         raise SystemExit("%r is not a tally category (known: %s)"
                          % (category, ", ".join(c["name"] for c in _load()["categories"])))
     return c["flag"]
+
+
+def tally_flags():
+    """The AddPoints flags of all sixteen tally categories, in tally order."""
+    return [c["flag"] for c in _load()["categories"]]
