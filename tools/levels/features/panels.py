@@ -51,7 +51,8 @@ def button(name, anchor, pivot, offset, size, text, operation, font=22, children
 
 def drop_down():
     close = button("ButtonX", (1, 0), (1, 0), (-6, 6), (34, 34), "X", "MinimizeGenral", 22)
-    text = ui("GenText", (0.5, 0.5), (0.5, 0.5), (0, 2), (DROP[0] - 60, DROP[1] - 16),
+    # One line of text, centred in the panel (a label's text hangs from its top).
+    text = ui("GenText", (0.5, 0.5), (0.5, 0.5), (0, 0), (DROP[0] - 60, 44),
               [label("", 34, GOLD, "center")])
     return ui("GenralDropDown", (0.5, 0), (0.5, 1), (0, 0), DROP,
               [{"type": "Image", "color": PANEL}, {"type": "Animator"}], children=[text, close], order=5)
