@@ -49,8 +49,10 @@ def storm():
 def write_templates():
     for name, (base, kind) in LOUD.items():
         sounds.loud_template(name, base, kind, lambda n, root: write_fixture("templates", n, root))
-    # The wind pushes the tornado north through the farm, so the demo plays by itself.
-    lv = Level(1, MOOD, True, 300, 12000, (0, -90), 0)
+    # The wind pushes the tornado north through the farm, so the demo plays by
+    # itself. Its mission is the free roam's, which has no goals to meet: a
+    # demo unlocks no level.
+    lv = Level(12, MOOD, True, 300, 12000, (0, -90), 0)
     rnd = random.Random(1409)
     lv.deco(ground("Grass"))
     lv.deco(patch("FieldWheat", "Field", -70, 30, 80, 60, 5))
@@ -77,4 +79,6 @@ def write_templates():
     weather.sky(lv)
     panels.place(lv, "Wreck the farm in the storm")
     scene = lv.scene()
+    # A demo is no play of a level: its tornado leaves the play counters alone.
+    scene["objects"][0]["overrides"]["UserControl"].pop("L12")
     write_fixture("scenes", "demo_weather", scene)
