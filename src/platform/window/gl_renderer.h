@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class StreakPass;
+
 struct RendererOptions {
     std::string font_path = kDefaultFontPath;
     int font_face = 0;
@@ -89,6 +91,7 @@ private:
 
     RendererOptions options_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<StreakPass> streaks_;  // rain
     GlyphAtlas atlas_;
     std::string font_warning_;
     RenderStats stats_;

@@ -49,6 +49,16 @@ def _lane(lv, name, a, b):
     way(lv, [a, b], 2 * LANE_HALF)
 
 
+# The extras switch of the menu ("PLUSSS" off) takes traffic and strollers
+# out of the levels: they are life, never goals.
+EXTRA = {"type": "PlusOnOfflook"}
+
+
+def _extra(o):
+    o["components"] = o.get("components", []) + [dict(EXTRA)]
+    return o
+
+
 def _on_hills(lv, vehicles):
     """On rolling ground a vehicle keeps to the ground under it (GroundFollow)
     and stands level rather than tilted along the chord of its lane."""
@@ -103,8 +113,8 @@ def _lane_traffic(lv, name, a, b, seconds, gap, kinds, phase, turn):
             break
         p = (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
         s = v * (1 - f)
-        _on_hills(lv, [traffic.vehicle(lv, kinds[(turn - i) % n], p, b,
-                                       speed=(round(s * 0.97, 2), round(s * 1.03, 2)))])
+        _on_hills(lv, [_extra(traffic.vehicle(lv, kinds[(turn - i) % n], p, b,
+                                              speed=(round(s * 0.97, 2), round(s * 1.03, 2))))])
     starts = []
     t = phase
     while t <= max(0.0, seconds - 5):
@@ -113,6 +123,8 @@ def _lane_traffic(lv, name, a, b, seconds, gap, kinds, phase, turn):
     rotated = [kinds[(m + turn) % n] for m in range(n)]
     groups = traffic.stream(lv, rotated, a, b, starts, name)
     _on_hills(lv, [o for g in groups for o in g["children"]])
+    for g in groups:
+        _extra(g)
     return groups
 
 
@@ -135,12 +147,13 @@ def parked_to_go(lv, kind, a, b, color=None, speed=(3.0, 4.5)):
 def strollers(lv, rnd, x, z, n, radius, headings, kinds=("Villager",)):
     """`n` people within `radius` of (x, z), each walking along one of
     `headings` (degrees; a person walks along its +X, so 0 walks east, 90
-    south) turned by up to 15 degrees, kinds taken in turn."""
+    south) turned by up to 15 degrees, kinds taken in turn. They are extras:
+    the menu's switch takes them out."""
     placed = []
     for i in range(n):
         px, pz = x + rnd.uniform(-radius, radius), z + rnd.uniform(-radius, radius)
         yaw = headings[i % len(headings)] + rnd.uniform(-15, 15)
-        placed.append(lv.put(kinds[i % len(kinds)], px, pz, yaw))
+        placed.append(_extra(lv.put(kinds[i % len(kinds)], px, pz, yaw)))
     return placed
 
 

@@ -35,6 +35,7 @@ def build():
                         "turning radar, fuel tanks, a solar array and the power line across the fields."),
                True, 200, 2500, (-240, -230), 30)
     rnd = random.Random(1010)
+    lv.task = "Cut the airfield's power"
     lv.deco(ground("GrassDry"))
     lv.place("Farm1", 0, 40, 160)
     lv.deco(patch("Airfield", "Grass", 0, 40, 620, 240, 0, 0.02))
@@ -74,6 +75,8 @@ def build():
         military.pad(lv, "SAMPad (%d)" % (i + 1), x, z, 16)
     military.pad(lv, "JetStand", -60, 100, 24)
     military.pad(lv, "LimousinePad", -200, -120, 12)
+    # "An air strike on the limousine" as the tornado reaches it.
+    lv.place("MainlevelB", -200, -120, 16)
     # The defences on their pads: anti-aircraft guns round the field, the
     # two rocket sites firing at the target drone that circles the base, and
     # radar dishes that follow the tornado while it is near.

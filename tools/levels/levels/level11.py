@@ -26,6 +26,7 @@ def build():
                         "turbines and fuel stations, a market village, a ring of farms and an army camp."),
                True, 300, 2500, (-360, HIGHWAY_Z), 90)
     rnd = random.Random(1111)
+    lv.task = "The county under attack"
     lv.deco(ground("GrassDry", 820))
     for i, (x, z, w, d, m, r) in enumerate([(-200, 120, 120, 90, "Field", 5), (170, 150, 110, 80, "FieldPlowed", -8),
                                             (200, -130, 120, 70, "FieldGreen", 0), (-200, -100, 110, 80, "Field", 3),
@@ -58,7 +59,7 @@ def build():
     vehicles.car(lv, -3, 86, 180, "CarBlue")
     # The ring of farms, each strung along its stretch of the lane.
     for i, (a, b) in enumerate(zip(RING, RING[1:])):
-        lv.place("Farm%d" % (i + 1), (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 60)
+        lv.place("RingFarm%d" % (i + 1), (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 60)
         farmsteads.roadside_farm(lv, a, b, WALLS[i], "RoofSlate" if i % 2 else "RoofTile", barns=2, sheds=1, silos=1)
 
     # The army camp in the west, its lorries by the gate.

@@ -5,7 +5,7 @@ moor) all round to the map's far edges. No goals: the clock runs out."""
 import math
 import random
 
-from features import aircraft, bonus_sets, farmsteads, houses, life, power, trees, vehicles
+from features import aircraft, bonus_sets, farmsteads, houses, life, locations, power, trees, vehicles
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.moods import mood
@@ -39,12 +39,23 @@ def town(lv, rnd, x, z, walls):
         vehicles.car(lv, x - 50 + i * 20, z + 40 + (4 if i % 2 else -4), 90, colors[i % 5])
 
 
+def far_edges(lv, depth=30.0, height=60.0):
+    """The strips along the map's four far edges: entering one says the
+    tornado went far from the towns and ends the level 6 s later."""
+    for i, (x, z, w, d) in enumerate([(-HALF + depth / 2, 0, depth, 2 * HALF), (HALF - depth / 2, 0, depth, 2 * HALF),
+                                      (0, -HALF + depth / 2, 2 * HALF, depth), (0, HALF - depth / 2, 2 * HALF, depth)]):
+        edge = locations.volume("LevelReset (%d)" % (i + 1), "LevelReset", x, z, 1.0, height)
+        edge["components"][0]["size"] = [w, height, d]
+        lv.deco(edge)
+
+
 def build():
     lv = Level(12, mood("open country dawn",
                         "Free roam in open country at dawn: Jamestown and Clarence joined by a straight highway, "
                         "a remote lakeside place up a track in the north, wilderness all round."),
                True, 300, 2500, (-300, -40), 90)
     rnd = random.Random(1212)
+    lv.task = "Roam the open country"
     lv.deco(ground("GrassDry", 2 * HALF))
     lv.deco(patch("Moor", "GrassDark", 0, -380, 900, 260, 0, 0.02))
     lv.deco(patch("Heath", "HillGreen", 300, 350, 420, 300, 10, 0.021))
@@ -69,8 +80,7 @@ def build():
     lv.place("MIDDLEofnoware (2)", 560, 40, 30)
     lv.place("MIDDLEofnoware (3)", 380, -560, 30)
     lv.place("MIDDLEofnoware (4)", -40, 560, 30)
-    for i, (x, z) in enumerate([(-HALF + 10, 0), (HALF - 10, 0), (0, -HALF + 10), (0, HALF - 10)]):
-        lv.place("LevelReset (%d)" % (i + 1), x, z, HALF)
+    far_edges(lv)
     # A lonely power line along the highway and houses along the roads.
     power.line(lv, [(-280, -60), (280, 20)], spacing=45)
     for x, z, yaw in [(-150, -70, 0), (120, 70, 180), (200, -120, 90), (-220, 160, 270), (30, 260, 90)]:

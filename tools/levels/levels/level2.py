@@ -18,6 +18,7 @@ def build():
                             "fog_start": 180, "fog_end": 700}}
     lv = Level(2, mood, False, 0, 0, (-220, 200), 135)
     rnd = random.Random(202)
+    lv.task = "Race the river to the sea"
     river = [(-300, 230), (-200, 170), (-120, 120), (-40, 60), (20, 0), (90, -60), (170, -140), (250, -220)]
     lv.deco(ground("GrassDark"))
     lv.deco(path("River", "Water", river, 24, 0.04))
@@ -55,5 +56,9 @@ def build():
     life.slab(lv, 130, 125, 110, 70, -5)
     trees.scatter(lv, rnd, (-280, -260, 280, 260), 50, avoid=[(x, z, 14) for x, z, _ in village] + [(-220, 200, 30), (226, -176, 30)],
                   paths=[(river, 20), (road, 7)])
+    # "Down the river" at the start, the village's two messages in its halves.
+    lv.place("MainlevelA", -220, 200, 30)
+    lv.place("level2A", -75, 135, 40)
+    lv.place("level2B", 30, 40, 40)
     bonus_sets.place(lv, [(-200, -150), (160, 140), (-200, 20), (150, -100), (60, 200)], rnd)
     lv.build()

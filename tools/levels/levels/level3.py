@@ -17,6 +17,7 @@ def build():
                             "fog_start": 220, "fog_end": 800}}
     lv = Level(3, mood, True, 150, 0, (-10, -200), 0)
     rnd = random.Random(303)
+    lv.task = "Tear through the town"
     lv.deco(ground("Grass"))
     lv.deco(patch("TownGround", "Pavement", 0, 20, 260, 240, 0, 0.02))
     streets_x = [-100, -30, 40, 110]
@@ -72,5 +73,8 @@ def build():
         life.slab(lv, x, z, 60, 60)
     trees.scatter(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)],
                   paths=[([(-10, -300), (-10, -110)], 9)])
+    # "Well done" on the town square; by the fuel station, that it takes an EF3.
+    lv.place("level3A", 5, 25, 30)
+    lv.place("level3B", 30, -150, 22)
     bonus_sets.place(lv, [(-200, -120), (190, 80), (180, -160), (-210, 130), (0, 230)], rnd)
     lv.build()

@@ -20,6 +20,7 @@ def build():
                             "fog_start": 120, "fog_end": 520}}
     lv = Level(4, mood, True, 180, 2500, (0, -60), 0)
     rnd = random.Random(404)
+    lv.task = "Topple the wind farm"
     # Hills a few metres high: the tornado keeps the height of its start, and
     # its EXPLODE capsule (2 m below to 34 m above it) still meets what stands
     # in the valleys. The seed puts the start low, so nothing is out of reach.

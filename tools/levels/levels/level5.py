@@ -18,6 +18,7 @@ def build():
                        "on the county road, pastures with cows and sheep."),
                True, 180, 2500, (0, -215), 0)
     rnd = random.Random(505)
+    lv.task = "Wreck the solar farmland"
     lv.deco(ground("GrassDry"))
     lv.deco(patch("WheatWest", "Field", -190, -40, 110, 150, 4))
     lv.deco(patch("WheatNorth", "Field", 170, 170, 140, 90, -6))

@@ -20,6 +20,7 @@ def build():
                        "live yard, pylon lines to the turbine ridge and solar fields on the slopes."),
                True, 200, 2500, (-50, -300), 0)
     rnd = random.Random(606)
+    lv.task = "Black out the valley"
     lv.hills = Hills(LEVEL6_HILLS, 130, LEVEL6_SEED)
     lv.deco(lv.hills.ground("HillGreen"))
     # The highway runs straight up the valley (traffic drives it later),

@@ -20,6 +20,7 @@ def build():
                        "forest, a valley road with its power line, turbines along the ridge."),
                True, 200, 2500, (-40, -240), 0)
     rnd = random.Random(707)
+    lv.task = "Storm the mountain farms"
     lv.hills = Hills(LEVEL7_HILLS, 190, LEVEL7_SEED)
     lv.deco(lv.hills.ground("GrassDark"))
     # The valley road winds north through the forest; the power line keeps

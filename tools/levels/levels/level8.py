@@ -20,6 +20,7 @@ def build():
                        "above it, turbines on the headland and offshore, open sea to the north-east."),
                True, 200, 2500, (-60, -60), 0)
     rnd = random.Random(808)
+    lv.task = "Wreck the cold coast"
     lv.deco(ground("GrassDry"))
     lv.deco(patch("Moor", "HillGreen", 120, -160, 200, 120, 5))
     # The sea: all of the map north of the shore.

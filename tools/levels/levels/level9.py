@@ -35,6 +35,7 @@ def build():
                        "village at the crossroads, a solar park, a wind farm and the line between them."),
                True, 240, 2500, (0, -320), 0)
     rnd = random.Random(909)
+    lv.task = "Wreck the whole county"
     lv.deco(ground("Grass", 760))
     for i, (x, z, w, d, m, r) in enumerate([(-170, -170, 120, 100, "Field", 6), (170, -180, 110, 90, "FieldGreen", -4),
                                             (-190, 170, 110, 100, "FieldPlowed", 3), (200, 200, 100, 90, "Field", 8),

@@ -42,6 +42,10 @@ class Level:
         self.checks = []
         # What a level hangs under its tornado besides what every tornado carries.
         self.riders = []
+        # What the drop-down panel says a second in (the level's task, briefly),
+        # and the messages of the marked places not named after one.
+        self.task = "Wreck what the goals ask"
+        self.flags_of = {}
         # Fields that a unit of the level sets on the tornado's components, by
         # component path ("EnableDissable": the jet takes over the side view).
         self.tornado_overrides = {}
@@ -83,7 +87,17 @@ class Level:
             short += check(self)
         if short:
             raise SystemExit("\n".join(short))
+        self.furnish()
         write("scenes", "LEVEL%d" % self.n, self.scene())
+
+    def furnish(self):
+        """What every level carries besides its map: the sky (weather and rain,
+        lightning's "SunBeams", "CloudShaddows"), the panels with the task on
+        the drop-down, and a location volume at each marked place."""
+        from features import locations, panels, weather
+        weather.sky(self)
+        panels.place(self, self.task)
+        locations.at_marked_places(self, self.flags_of)
 
     def scene(self):
         """The scene as content JSON: the tornado, the controller, the level
