@@ -52,6 +52,9 @@ btScalar damping_for(float drag, float dt) {
 
 PhysicsWorld::Impl::Impl(const LayerMatrix& m, Vec3 g, TriggerTest t)
     : layers(m), gravity(to_bt(g)), trigger_test(t) {
+    // Ids start at 1: 0 is "none".
+    body_by_id.resize(next_id, nullptr);
+    collider_by_id.resize(next_id, nullptr);
     world.setGravity(gravity);
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static objects are put to sleep (so resting bodies on them are not
@@ -61,10 +64,17 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& m, Vec3 g, TriggerTest t)
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [id, c] : colliders)
+    for (auto& c : colliders)
         if (c->in_world) world.removeCollisionObject(c->object.get());
-    for (auto& [id, b] : bodies)
+    for (auto& b : bodies)
         if (b->rb->isInWorld()) world.removeRigidBody(b->rb.get());
+}
+
+std::uint32_t PhysicsWorld::Impl::take_id() {
+    const std::uint32_t id = next_id++;
+    body_by_id.resize(next_id, nullptr);
+    collider_by_id.resize(next_id, nullptr);
+    return id;
 }
 
 bool PhysicsWorld::Impl::carries_trigger(const BodyRecord& b) const {
@@ -73,11 +83,14 @@ bool PhysicsWorld::Impl::carries_trigger(const BodyRecord& b) const {
 }
 
 // Rebuilds the body's shape, mass, flags and filter from its settings, out
-// of the world, then puts it back: Bullet reads these only when a body is
-// added.
+// of the world; it goes back in before the next step or query (see
+// flush_pending): Bullet reads these only when a body is added.
 void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     btRigidBody& rb = *b.rb;
-    if (rb.isInWorld()) world.removeRigidBody(&rb);
+    if (rb.isInWorld()) {
+        world.removeRigidBody(&rb);
+        ++counts.bodies_removed;
+    }
 
     b.solids.clear();
     b.group = 0;
@@ -122,7 +135,9 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     if (b.kinematic) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
-        b.motion->setWorldTransform(rb.getWorldTransform());
+        // A target set for the coming step stays (a collider rebuilt in the
+        // same update as a move must not hold the body back).
+        if (b.target_for_step != steps + 1) b.motion->setWorldTransform(rb.getWorldTransform());
     }
     // Kinematic bodies must stay awake for their motion to be read, and
     // bodies carrying triggers so that their triggers follow them.
@@ -131,7 +146,28 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     else if (rb.getActivationState() == DISABLE_DEACTIVATION)
         rb.forceActivationState(ACTIVE_TAG);
     rb.activate(true);
-    world.addRigidBody(&rb, int(b.group), int(b.mask));
+    if (!b.pending) {
+        b.pending = true;
+        pending.push_back(&b);
+    }
+}
+
+void PhysicsWorld::Impl::flush_pending() {
+    for (BodyRecord* b : pending) {
+        b->pending = false;
+        world.addRigidBody(b->rb.get(), int(b->group), int(b->mask));
+        ++counts.bodies_inserted;
+    }
+    pending.clear();
+}
+
+void PhysicsWorld::Impl::erase_body(BodyRecord& b) {
+    if (b.pending) pending.erase(std::find(pending.begin(), pending.end(), &b));
+    body_by_id[b.id] = nullptr;
+    const std::uint32_t slot = b.slot;
+    bodies[slot] = std::move(bodies.back());
+    bodies[slot]->slot = slot;
+    bodies.pop_back();
 }
 
 // ---------------------------------------------------------------- world
@@ -150,12 +186,16 @@ void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     if (dt != w.damping_dt) {
         w.damping_dt = dt;
-        for (auto& [id, b] : w.bodies)
+        for (auto& b : w.bodies)
             b->rb->setDamping(damping_for(b->linear_drag, dt), damping_for(b->angular_drag, dt));
     }
+    w.flush_pending();
     // One step of exactly dt: substeps would apply gravity and kinematic
     // motion once per call and break repeatability.
+    w.dispatcher.in_step = true;
     w.world.stepSimulation(dt, 0);
+    w.dispatcher.in_step = false;
+    ++w.steps;
     w.collect_events(events_);
 }
 
@@ -164,7 +204,7 @@ void PhysicsWorld::step(float dt) {
 BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     Impl& w = *impl_;
     auto b = std::make_unique<BodyRecord>();
-    b->id = w.next_id++;
+    b->id = w.take_id();
     b->mass = std::isfinite(d.mass) ? std::max(d.mass, 1e-6f) : 1.0f;
     b->linear_drag = std::isfinite(d.linear_drag) ? std::max(d.linear_drag, 0.0f) : 0.0f;
     b->angular_drag = std::isfinite(d.angular_drag) ? std::max(d.angular_drag, 0.0f) : 0.0f;
@@ -181,7 +221,9 @@ BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     b->rb->setUserPointer(b.get());
     BodyId id{b->id};
     BodyRecord& ref = *b;
-    w.bodies.emplace(id.value, std::move(b));
+    ref.slot = std::uint32_t(w.bodies.size());
+    w.body_by_id[id.value] = &ref;
+    w.bodies.push_back(std::move(b));
     w.rebuild(ref);
     return id;
 }
@@ -190,13 +232,20 @@ void PhysicsWorld::destroy_body(BodyId id) {
     Impl& w = *impl_;
     BodyRecord* b = w.body(id);
     if (!b) return;
-    if (b->rb->isInWorld()) w.world.removeRigidBody(b->rb.get());
+    if (b->rb->isInWorld()) {
+        w.world.removeRigidBody(b->rb.get());
+        ++w.counts.bodies_removed;
+    }
     for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
         w.remove_own_object(*c);
-        w.colliders.erase(c->id);
+        w.erase_collider(*c);
     }
     b->colliders.clear();
-    w.bodies.erase(id.value);
+    w.erase_body(*b);
+}
+
+const PhysicsWorld::Counts& PhysicsWorld::counts() const {
+    return impl_->counts;
 }
 
 bool PhysicsWorld::has_body(BodyId id) const {
@@ -218,6 +267,7 @@ void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
     BodyRecord* b = w.body(id);
     if (!b || !finite(position)) return;
     btTransform t = to_bt(position, rotation);
+    b->target_for_step = 0;
     b->rb->setWorldTransform(t);
     b->rb->setInterpolationWorldTransform(t);
     b->motion->setWorldTransform(t);
@@ -240,6 +290,7 @@ void PhysicsWorld::set_kinematic_target(BodyId id, Vec3 position, Quat rotation)
     // Bullet reads the motion state at the start of the next step and derives
     // the body's velocity from the move.
     b->motion->setWorldTransform(to_bt(position, rotation));
+    b->target_for_step = impl_->steps + 1;
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {
