@@ -1,3 +1,12 @@
+// The scheduler's promises, which callers rely on:
+// - a routine resumes at the first frame whose game time reaches its wake
+//   time (to within 1e-9 s), and never in the frame it started waiting in;
+// - routines due in the same frame resume in order of wake time, ties in the
+//   order they started waiting;
+// - a stopped routine, or one whose object went, is never resumed, even when
+//   a routine resumed earlier in the same frame stopped it;
+// - after the buckets have grown to the scene's busiest 1/64 s, waiting and
+//   waking allocate nothing.
 #include "platform/routine.h"
 
 #include <algorithm>
@@ -84,7 +93,12 @@ void Scheduler::place(const Entry& e) {
 }
 
 void Scheduler::wait(Routine::promise_type* p, double wake_time, std::uint64_t min_frame) {
-    place({wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation});
+    const Entry e{wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation};
+    // Waits begun by routines resumed now are placed together once they have all run.
+    if (resuming_)
+        batch_.push_back(e);
+    else
+        place(e);
     ++waiting_;
 }
 
@@ -111,37 +125,52 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
         ring_[static_cast<std::size_t>(b & (kRing - 1))].push_back(e);
     }
     const std::int64_t last = std::min(limit, base_ + kRing - 1);
-    leftover_.clear();
+    // Take the due waits out of the buckets up to `last`; the others there
+    // move on into bucket `last`. The buckets keep their storage.
+    if (woken_.capacity() < waiting_) woken_.reserve(waiting_);
+    woken_.clear();
+    std::vector<Entry>& keep = ring_[static_cast<std::size_t>(last & (kRing - 1))];
     for (std::int64_t k = base_; k <= last; ++k) {
         std::vector<Entry>& bucket = ring_[static_cast<std::size_t>(k & (kRing - 1))];
         if (bucket.empty()) continue;
-        scratch_.swap(bucket);
-        auto earlier = [](const Entry& a, const Entry& b) {
-            return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq;
-        };
-        if (!std::is_sorted(scratch_.begin(), scratch_.end(), earlier))
-            std::sort(scratch_.begin(), scratch_.end(), earlier);
-        for (const Entry& e : scratch_) {
-            Routine::promise_type* p = slots_.get({e.slot, e.generation});
-            if (!p) {
-                --waiting_;  // stopped since
-                continue;
-            }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const Entry e = bucket[i];
             // Frame numbers compared in 32 bits, wrap-around safe.
-            if (e.wake > due || static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
-                leftover_.push_back(e);
-                continue;
+            const bool ready = e.wake <= due &&
+                               static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) <= 0;
+            if (ready) {
+                woken_.push_back(e);
+            } else if (!slots_.get({e.slot, e.generation})) {
+                --waiting_;  // stopped since
+            } else if (&bucket == &keep) {
+                bucket[kept++] = e;
+            } else {
+                keep.push_back(e);
             }
-            --waiting_;
-            running_ = p;
-            RoutineHandle::from_promise(*p).resume();
-            running_ = nullptr;
         }
-        scratch_.clear();
+        if (&bucket == &keep)
+            bucket.resize(kept);
+        else
+            bucket.clear();
     }
     base_ = last;
-    std::vector<Entry>& keep = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
-    keep.insert(keep.end(), leftover_.begin(), leftover_.end());
+    auto earlier = [](const Entry& a, const Entry& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; };
+    if (!std::is_sorted(woken_.begin(), woken_.end(), earlier)) std::sort(woken_.begin(), woken_.end(), earlier);
+
+    resuming_ = true;
+    for (const Entry& e : woken_) {
+        --waiting_;
+        // Looked up only now: a routine resumed before it may have stopped it.
+        Routine::promise_type* p = slots_.get({e.slot, e.generation});
+        if (!p) continue;
+        running_ = p;
+        RoutineHandle::from_promise(*p).resume();
+        running_ = nullptr;
+    }
+    resuming_ = false;
+    for (const Entry& e : batch_) place(e);
+    batch_.clear();
 }
 
 }  // namespace engine
