@@ -57,6 +57,8 @@ float bearing(const engine::SceneObject& tornado, engine::Vec3 to) {
 constexpr float kTurnFade = 4.0f;
 // A target not reached in this long is given up (it may sit where the tornado cannot turn in).
 constexpr double kGiveUp = 25.0;
+// The target is chosen again this often, and at once when it breaks or stops counting.
+constexpr std::uint64_t kRepickFrames = 15;
 
 // Held on a turn control the tornado drifts sideways as it turns and runs
 // round a circle: about 25 m from rest (the turn's sideways push against its
@@ -108,29 +110,38 @@ const std::set<std::string>& Autopilot::categories_of(engine::SceneObject& o) {
     return categories_.emplace(o.sequence(), std::move(cats)).first->second;
 }
 
+bool Autopilot::wanted(engine::SceneObject& o) {
+    if (!o.active_in_scene() || o.removing() || reached_.count(o.sequence())) return false;
+    auto* w = o.get_component<Walldestroy>();
+    if (!w || !w->enabled()) return false;
+    // A burst house or fuel station stays standing in its damaged look.
+    if (w->mytexture)
+        if (auto* r = o.get_component<engine::MeshRenderer>(); r && r->material.index == w->mytexture.index) {
+            reached_.insert(o.sequence());
+            return false;
+        }
+    for (const std::string& c : categories_of(o))
+        if (goal_open(c)) return true;
+    return false;
+}
+
 engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, float radius) {
     engine::Scene& scene = *engine_.scene();
     if (target_ && engine_.clock().game_time - target_since_ >= kGiveUp) {
         reached_.insert(target_);
         target_ = 0;
     }
+    // Between choices the target stays while it still counts.
+    if (engine::SceneObject* t = target_object_.get();
+        t && target_ == t->sequence() && frames_ - picked_frame_ < kRepickFrames && wanted(*t))
+        return t;
+    picked_frame_ = frames_;
     engine::SceneObject* best = nullptr;
     float best_cost = std::numeric_limits<float>::max();
     engine::SceneObject* kept = nullptr;
     float kept_cost = 0;
     for (engine::SceneObject* o : scene.all_objects()) {
-        if (!o->active_in_scene() || o->removing() || reached_.count(o->sequence())) continue;
-        auto* w = o->get_component<Walldestroy>();
-        if (!w || !w->enabled()) continue;
-        // A burst house or fuel station stays standing in its damaged look.
-        if (w->mytexture)
-            if (auto* r = o->get_component<engine::MeshRenderer>(); r && r->material.index == w->mytexture.index) {
-                reached_.insert(o->sequence());
-                continue;
-            }
-        bool wanted = false;
-        for (const std::string& c : categories_of(*o)) wanted = wanted || goal_open(c);
-        if (!wanted) continue;
+        if (!wanted(*o)) continue;
         const float cost = way_there(tornado, o->position(), radius);
         if (o->sequence() == target_) {
             kept = o;
@@ -144,6 +155,7 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
     // Keep the chosen target unless another is clearly nearer, so the tornado
     // does not swing between two nearly equal ones.
     if (kept && kept_cost < best_cost + 25.0f) return kept;
+    target_object_ = best;
     if (best) {
         target_ = best->sequence();
         target_since_ = engine_.clock().game_time;

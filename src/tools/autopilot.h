@@ -1,7 +1,8 @@
-// The autopilot plays a level the way a player would: each frame it picks the
-// nearest intact breakable that still counts towards an unmet goal and holds
-// the pointer over the on-screen control that turns the tornado towards it or
-// drives it on. Used by `tornado sim LEVELn --autopilot` and by tests that
+// The autopilot plays a level the way a player would: four times a second,
+// and at once when its target breaks, it picks the nearest intact breakable
+// that still counts towards an unmet goal; each frame it holds the pointer
+// over the on-screen control that turns the tornado towards it or drives it
+// on. Used by `tornado sim LEVELn --autopilot` and by tests that
 // check each level can be won within its clock.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/handle.h"
 
 namespace tools {
 
@@ -46,6 +48,8 @@ public:
 private:
     bool goal_open(const std::string& category) const;
     const std::set<std::string>& categories_of(engine::SceneObject& o);
+    // Whether `o` is an intact breakable that still counts towards an open goal.
+    bool wanted(engine::SceneObject& o);
     engine::SceneObject* pick_target(const engine::SceneObject& tornado, float radius);
 
     engine::Engine& engine_;
@@ -57,6 +61,8 @@ private:
     std::set<std::uint64_t> reached_;
     std::uint64_t target_ = 0;
     double target_since_ = 0;
+    engine::ObjectHandle target_object_;
+    std::uint64_t picked_frame_ = 0;  // frame of the last choice
     float last_yaw_ = 0;
     bool has_yaw_ = false;
     float yaw_rate_ = 0;  // degrees per second, positive to the right
