@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::add_own_object(ColliderRecord& c) {
     c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(c.object.get(), int(c.group()), int(layers.mask(c.layer)));
     c.in_world = true;
+    added_to_broadphase(c.body == nullptr);
 }
 
 void PhysicsWorld::Impl::remove_own_object(ColliderRecord& c) {

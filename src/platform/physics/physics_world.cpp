@@ -67,7 +67,103 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& c : colliders)
         if (c->in_world) world.removeCollisionObject(c->object.get());
     for (auto& b : bodies)
-        if (b->rb->isInWorld()) world.removeRigidBody(b->rb.get());
+        if (b->rb->isInWorld()) world.remove_body(*b);
+}
+
+// ---------------------------------------------------------------- Bullet's world and pairs
+
+std::vector<btBroadphaseProxy*>& PhysicsWorld::Impl::PairCache::partners_of(const btBroadphaseProxy* p) {
+    const std::size_t uid = std::size_t(p->m_uniqueId);
+    if (uid >= partners_.size()) partners_.resize(uid + 1);
+    return partners_[uid];
+}
+
+void PhysicsWorld::Impl::PairCache::unlink(btBroadphaseProxy* p, btBroadphaseProxy* q) {
+    for (auto [a, b] : {std::pair{p, q}, std::pair{q, p}}) {
+        std::vector<btBroadphaseProxy*>& list = partners_of(a);
+        auto it = std::find(list.begin(), list.end(), b);
+        if (it == list.end()) continue;
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+btBroadphasePair* PhysicsWorld::Impl::PairCache::addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() > before) {
+        partners_of(p0).push_back(p1);
+        partners_of(p1).push_back(p0);
+    }
+    return pair;
+}
+
+void* PhysicsWorld::Impl::PairCache::removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                                                          btDispatcher* d) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, d);
+    if (getNumOverlappingPairs() < before) unlink(p0, p1);
+    return info;
+}
+
+void PhysicsWorld::Impl::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) {
+    for (btBroadphaseProxy* q : partners_of(proxy))
+        if (btBroadphasePair* pair = findPair(proxy, q)) cleanOverlappingPair(*pair, d);
+}
+
+void PhysicsWorld::Impl::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                                          btDispatcher* d) {
+    std::vector<btBroadphaseProxy*>& list = partners_of(proxy);
+    while (!list.empty()) {
+        btBroadphaseProxy* q = list.back();
+        btHashedOverlappingPairCache::removeOverlappingPair(proxy, q, d);
+        unlink(proxy, q);
+    }
+    std::vector<btBroadphaseProxy*>().swap(list);  // proxy ids are not reused
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::add_body(BodyRecord& b) {
+    b.moving_index = m_nonStaticRigidBodies.size();
+    addRigidBody(b.rb.get(), int(b.group), int(b.mask));
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::remove_body(BodyRecord& b) {
+    // As Bullet's own removal does once it has found the body: the last one
+    // takes its place.
+    const int i = b.moving_index, last = m_nonStaticRigidBodies.size() - 1;
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (i < m_nonStaticRigidBodies.size()) body_of(m_nonStaticRigidBodies[i])->moving_index = i;
+    b.moving_index = -1;
+    btCollisionWorld::removeCollisionObject(b.rb.get());
+}
+
+// The step moves objects that stayed put into the broadphase's tree of
+// resting ones, one by one: after a bulk load that tree is rebuilt balanced.
+void PhysicsWorld::Impl::balance_resting_tree() {
+    btDbvt& resting = broadphase.m_sets[1];
+    if (std::size_t(resting.m_leaves) < std::max<std::size_t>(1024, 2 * resting_balanced)) return;
+    resting.optimizeTopDown(8);
+    resting_balanced = std::size_t(resting.m_leaves);
+}
+
+void PhysicsWorld::Impl::added_to_broadphase(bool resting) {
+    const std::size_t present = std::size_t(world.getNumCollisionObjects());
+    if (++added_since_balance >= std::max<std::size_t>(1024, present / 2)) {
+        // Small leaf groups: Bullet joins each group bottom-up in cubic time.
+        broadphase.m_sets[0].optimizeTopDown(8);
+        added_since_balance = 0;
+    }
+    // Static objects move into the tree of resting ones at the second step
+    // after they came, one insertion each into a tree that deepens with every
+    // one; many of them at once (a level's worth) move in groups instead,
+    // with the tree rebuilt balanced as it doubles.
+    if (resting && ++resting_since_move >= 512) {
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        resting_since_move = 0;
+        balance_resting_tree();
+    }
 }
 
 std::uint32_t PhysicsWorld::Impl::take_id() {
@@ -88,7 +184,7 @@ bool PhysicsWorld::Impl::carries_trigger(const BodyRecord& b) const {
 void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     btRigidBody& rb = *b.rb;
     if (rb.isInWorld()) {
-        world.removeRigidBody(&rb);
+        world.remove_body(b);
         ++counts.bodies_removed;
     }
 
@@ -155,8 +251,9 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
 void PhysicsWorld::Impl::flush_pending() {
     for (BodyRecord* b : pending) {
         b->pending = false;
-        world.addRigidBody(b->rb.get(), int(b->group), int(b->mask));
+        world.add_body(*b);
         ++counts.bodies_inserted;
+        added_to_broadphase(false);
     }
     pending.clear();
 }
@@ -195,6 +292,7 @@ void PhysicsWorld::step(float dt) {
     w.dispatcher.in_step = true;
     w.world.stepSimulation(dt, 0);
     w.dispatcher.in_step = false;
+    w.balance_resting_tree();
     ++w.steps;
     w.collect_events(events_);
 }
@@ -233,7 +331,7 @@ void PhysicsWorld::destroy_body(BodyId id) {
     BodyRecord* b = w.body(id);
     if (!b) return;
     if (b->rb->isInWorld()) {
-        w.world.removeRigidBody(b->rb.get());
+        w.world.remove_body(*b);
         ++w.counts.bodies_removed;
     }
     for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {

@@ -97,6 +97,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids;     // enabled solid ones, in the body's shape order
     bool compound_in_use = false;
     std::uint32_t group = 0, mask = 0;
+    int moving_index = -1;  // place in Bullet's list of moving bodies, while in the world
     // Waiting to go (back) into Bullet's world, which happens once before the
     // next step or query: building a body collider by collider then costs
     // one insertion instead of one removal and insertion per collider.
@@ -137,15 +138,40 @@ struct PhysicsWorld::Impl {
         bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
     };
 
+    // Bullet's pair cache, which also knows each object's pairs: taking an
+    // object out of the world then costs its own pairs, not a walk over
+    // every pair in the world (Bullet's way, which made loading and clearing
+    // a scene grow with the square of its bodies).
+    struct PairCache : btHashedOverlappingPairCache {
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
+        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* d) override;
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
+
+      private:
+        std::vector<btBroadphaseProxy*>& partners_of(const btBroadphaseProxy* p);
+        void unlink(btBroadphaseProxy* p, btBroadphaseProxy* q);
+        std::vector<std::vector<btBroadphaseProxy*>> partners_;  // by proxy uid
+    };
+
+    // Bullet's world, which takes a body out of its list of moving bodies by
+    // the place we keep for it instead of searching the list.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void add_body(BodyRecord& b);
+        void remove_body(BodyRecord& b);
+    };
+
     PairFilter filter;
     LayerMatrix layers;
     btVector3 gravity;
     btDefaultCollisionConfiguration config;
     TriggerDispatcher trigger_dispatcher{&config};
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pair_cache;
+    btDbvtBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     // Live records in no particular order (removal swaps the last one in),
     // and by id for the public calls.
@@ -156,6 +182,9 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord*> pending;  // creation order of their first change
     std::uint32_t next_id = 1;
     std::uint64_t steps = 0;
+    std::size_t added_since_balance = 0;  // objects put into the broadphase
+    std::size_t resting_balanced = 0;     // objects in its resting tree when last balanced
+    std::size_t resting_since_move = 0;   // static objects added since they last moved there
     float damping_dt = 0.02f;
     TriggerTest trigger_test = TriggerTest::PairDispatch;
     PhysicsWorld::Counts counts;
@@ -221,6 +250,12 @@ struct PhysicsWorld::Impl {
     void rebuild(BodyRecord& b);
     // Puts the bodies waiting for it into Bullet's world.
     void flush_pending();
+    // After an object went into the broadphase (`resting`: a static one):
+    // its trees are rebuilt balanced once as many objects have come since
+    // the last time as were there then (bulk loads would otherwise deepen
+    // them with every insert).
+    void added_to_broadphase(bool resting);
+    void balance_resting_tree();
     void erase_body(BodyRecord& b);
 
     // ------------------------------------------------ colliders (physics_colliders.cpp)
