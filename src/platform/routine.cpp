@@ -94,8 +94,9 @@ void Scheduler::place(const Entry& e) {
 
 void Scheduler::wait(Routine::promise_type* p, double wake_time, std::uint64_t min_frame) {
     const Entry e{wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation};
-    // Waits begun by routines resumed now are placed together once they have all run.
-    if (resuming_)
+    // Waits begun by routines resumed now that fall in the buckets being
+    // resumed are placed together once those have all run.
+    if (resuming_ && bucket_of(wake_time) <= base_)
         batch_.push_back(e);
     else
         place(e);
@@ -125,48 +126,47 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
         ring_[static_cast<std::size_t>(b & (kRing - 1))].push_back(e);
     }
     const std::int64_t last = std::min(limit, base_ + kRing - 1);
-    // Take the due waits out of the buckets up to `last`; the others there
-    // move on into bucket `last`. The buckets keep their storage.
-    if (woken_.capacity() < waiting_) woken_.reserve(waiting_);
-    woken_.clear();
+    // Resume the due waits of the buckets up to `last` where they lie, bucket
+    // by bucket (each in wake order, so all of them are); the others there
+    // move on into bucket `last`. Waits begun meanwhile that fall in these
+    // buckets wait aside until the end (see wait()), so the buckets do not
+    // change under the walk, and they keep their storage.
+    const std::int64_t first = base_;
+    base_ = last;
     std::vector<Entry>& keep = ring_[static_cast<std::size_t>(last & (kRing - 1))];
-    for (std::int64_t k = base_; k <= last; ++k) {
+    auto earlier = [](const Entry& a, const Entry& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; };
+    resuming_ = true;
+    for (std::int64_t k = first; k <= last; ++k) {
         std::vector<Entry>& bucket = ring_[static_cast<std::size_t>(k & (kRing - 1))];
         if (bucket.empty()) continue;
+        if (!std::is_sorted(bucket.begin(), bucket.end(), earlier)) std::sort(bucket.begin(), bucket.end(), earlier);
+        const bool is_keep = &bucket == &keep;
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < bucket.size(); ++i) {
+        for (std::size_t i = 0, n = bucket.size(); i < n; ++i) {
             const Entry e = bucket[i];
-            // Frame numbers compared in 32 bits, wrap-around safe.
-            const bool ready = e.wake <= due &&
-                               static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) <= 0;
-            if (ready) {
-                woken_.push_back(e);
-            } else if (!slots_.get({e.slot, e.generation})) {
+            // Looked up only now: a routine resumed before it may have stopped it.
+            Routine::promise_type* p = slots_.get({e.slot, e.generation});
+            if (!p) {
                 --waiting_;  // stopped since
-            } else if (&bucket == &keep) {
-                bucket[kept++] = e;
-            } else {
-                keep.push_back(e);
+                continue;
             }
+            // Frame numbers compared in 32 bits, wrap-around safe.
+            if (e.wake > due || static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
+                if (is_keep)
+                    bucket[kept++] = e;
+                else
+                    keep.push_back(e);
+                continue;
+            }
+            --waiting_;
+            running_ = p;
+            RoutineHandle::from_promise(*p).resume();
+            running_ = nullptr;
         }
-        if (&bucket == &keep)
+        if (is_keep)
             bucket.resize(kept);
         else
             bucket.clear();
-    }
-    base_ = last;
-    auto earlier = [](const Entry& a, const Entry& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; };
-    if (!std::is_sorted(woken_.begin(), woken_.end(), earlier)) std::sort(woken_.begin(), woken_.end(), earlier);
-
-    resuming_ = true;
-    for (const Entry& e : woken_) {
-        --waiting_;
-        // Looked up only now: a routine resumed before it may have stopped it.
-        Routine::promise_type* p = slots_.get({e.slot, e.generation});
-        if (!p) continue;
-        running_ = p;
-        RoutineHandle::from_promise(*p).resume();
-        running_ = nullptr;
     }
     resuming_ = false;
     for (const Entry& e : batch_) place(e);

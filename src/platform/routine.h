@@ -119,7 +119,6 @@ private:
     std::vector<std::vector<Entry>> ring_ = std::vector<std::vector<Entry>>(kRing);
     std::int64_t base_ = 0;  // the earliest bucket that may hold entries
     std::vector<Entry> far_;     // heap by wake time
-    std::vector<Entry> woken_;   // due in this frame, in the order they resume
     std::vector<Entry> batch_;   // waits begun while resuming, placed afterwards
     bool resuming_ = false;
     std::size_t waiting_ = 0;

@@ -257,27 +257,37 @@ void PhysicsWorld::Impl::collect_events(std::vector<ContactEvent>& events) {
         emit(kind, diff_pairs);
     };
 
+    // Found in the same order as the last step, the pairs are the same: a
+    // world at rest is not sorted again.
     std::vector<Pair>& now = now_pairs;
     now.clear();
     if (trigger_test == TriggerTest::ContactTest)
         contact_test_triggers(now);
     else
         test_trigger_pairs(now);
-    sorted_unique(now);
-    emit_difference(Kind::TriggerBegin, now, trigger_pairs);
-    diff_pairs.clear();
-    std::set_intersection(now.begin(), now.end(), trigger_pairs.begin(), trigger_pairs.end(),
-                          std::back_inserter(diff_pairs));
-    emit(Kind::TriggerStay, diff_pairs);
-    emit_difference(Kind::TriggerEnd, trigger_pairs, now);
-    trigger_pairs.swap(now);
+    if (now == trigger_pairs_found) {
+        emit(Kind::TriggerStay, trigger_pairs);
+    } else {
+        trigger_pairs_found = now;
+        sorted_unique(now);
+        emit_difference(Kind::TriggerBegin, now, trigger_pairs);
+        diff_pairs.clear();
+        std::set_intersection(now.begin(), now.end(), trigger_pairs.begin(), trigger_pairs.end(),
+                              std::back_inserter(diff_pairs));
+        emit(Kind::TriggerStay, diff_pairs);
+        emit_difference(Kind::TriggerEnd, trigger_pairs, now);
+        trigger_pairs.swap(now);
+    }
 
     std::vector<Pair>& touch = touch_pairs;
     touch.clear();
     find_touching(touch);
-    sorted_unique(touch);
-    emit_difference(Kind::CollisionBegin, touch, touching);
-    touching.swap(touch);
+    if (touch != touching_found) {
+        touching_found = touch;
+        sorted_unique(touch);
+        emit_difference(Kind::CollisionBegin, touch, touching);
+        touching.swap(touch);
+    }
 }
 
 }  // namespace engine

@@ -123,14 +123,20 @@ void PhysicsWorld::Impl::PairCache::removeOverlappingPairsContainingProxy(btBroa
 }
 
 void PhysicsWorld::Impl::DynamicsWorld::add_body(BodyRecord& b) {
-    b.moving_index = m_nonStaticRigidBodies.size();
+    const int before = m_nonStaticRigidBodies.size();
     addRigidBody(b.rb.get(), int(b.group), int(b.mask));
+    b.moving_index = m_nonStaticRigidBodies.size() > before ? before : -1;
 }
 
 void PhysicsWorld::Impl::DynamicsWorld::remove_body(BodyRecord& b) {
+    const int i = b.moving_index, last = m_nonStaticRigidBodies.size() - 1;
+    if (i < 0 || i > last || m_nonStaticRigidBodies[i] != b.rb.get()) {
+        removeRigidBody(b.rb.get());  // not where we kept it: Bullet searches
+        b.moving_index = -1;
+        return;
+    }
     // As Bullet's own removal does once it has found the body: the last one
     // takes its place.
-    const int i = b.moving_index, last = m_nonStaticRigidBodies.size() - 1;
     m_nonStaticRigidBodies.swap(i, last);
     m_nonStaticRigidBodies.pop_back();
     if (i < m_nonStaticRigidBodies.size()) body_of(m_nonStaticRigidBodies[i])->moving_index = i;

@@ -190,6 +190,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld::Counts counts;
 
     std::vector<physics_detail::Pair> trigger_pairs, touching;  // last step, sorted
+    std::vector<physics_detail::Pair> trigger_pairs_found, touching_found;  // the same, as found
 
     // Scratch lists of the contact passes, kept between steps.
     std::vector<physics_detail::Pair> now_pairs, touch_pairs, diff_pairs;
