@@ -229,11 +229,27 @@ void PhysicsWorld::Impl::find_touching(std::vector<Pair>& out) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const BodyRecord* b0 = body_of(o0);
+        const BodyRecord* b1 = body_of(o1);
+        if (!(b0 && b0->compound_in_use) && !(b1 && b1->compound_in_use)) {
+            // One collider on each side, whichever point touches.
+            int k = 0;
+            while (k < points && m->getContactPoint(k).getDistance() >= 0) ++k;
+            if (k == points) continue;
+            const ColliderRecord* a = resolve_index(o0, -1);
+            const ColliderRecord* b = resolve_index(o1, -1);
+            if (a && b && a != b) out.push_back(make_pair_sorted(a->user_id, b->user_id));
+            continue;
+        }
+        for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() >= 0) continue;
-            const ColliderRecord* a = resolve_index(m->getBody0(), p.m_index0);
-            const ColliderRecord* b = resolve_index(m->getBody1(), p.m_index1);
+            const ColliderRecord* a = resolve_index(o0, p.m_index0);
+            const ColliderRecord* b = resolve_index(o1, p.m_index1);
             if (a && b && a != b) out.push_back(make_pair_sorted(a->user_id, b->user_id));
         }
     }
