@@ -1,8 +1,8 @@
 // How long a scene of many colliders takes to load, by count: a grid of
 // touching crates, each with a body and a box collider (or a static box
-// only), built from a compiled scene and brought to its first frame. The time
-// should grow with the count, not with its square. Each load also takes
-// the last one's scene apart.
+// only), built from a compiled scene with every body in the physics world.
+// The time should grow with the count, not with its square. Each load also
+// takes the last one's scene apart.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,9 +41,10 @@ void BM_LoadColliders(benchmark::State& state) {
     def->name = "bench_colliders";
     for (auto _ : state) {
         eng.load_scene_def(*def);  // the last scene is taken apart first
-        // Up to the first physics step, before which the bodies go into the world.
-        const std::uint64_t steps = eng.clock().steps;
-        while (eng.clock().steps == steps) eng.frame();
+        // A query puts the bodies into the world, as the first step would,
+        // without simulating the crates.
+        benchmark::DoNotOptimize(
+            eng.scene()->system<PhysicsSystem>().ray_cast({0, 100, 0}, {0, -1, 0}, 1, LayerMask{0xffffffffu}));
     }
     auto& physics = eng.scene()->system<PhysicsSystem>();
     state.counters["colliders"] = count;
