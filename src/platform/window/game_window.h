@@ -3,6 +3,7 @@
 // play` runs it until quit; window tests drive it frame by frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,9 @@ private:
     bool overlay_ = false;
     bool screen_awake_ = false;
     double fps_ = 0;
+    // Wall-clock start of the last frame: the overlay's fps is real frame time,
+    // also when the game runs on the fixed clock (--screenshot).
+    std::chrono::steady_clock::time_point last_frame_{};
     double update_ms_ = 0;
     // What the last F5 reported, and how much longer a success shows (s).
     std::vector<std::string> reload_notice_;
