@@ -62,6 +62,10 @@ def build():
         lv.put("LivingSheep", 215 + animals.uniform(-8, 8), 80 + animals.uniform(-6, 6), animals.uniform(0, 360),
                {"ANIMALmove": {"MoveAnimal": -0.6}})
     life.strollers(lv, animals, 5, 15, 6, 14, (0, 90, 180, 270))
+    # The level's own places, the hamlet and the wind farm's northern ridge:
+    # their flags drop no message down.
+    lv.place("level4A", 5, 15, 45)
+    lv.place("level4B", 0, 150, 30)
     life.way(lv, ring, 9)
     life.way(lv, lane, 7)
     for (x, z) in [(-230, -230), (230, -200), (220, 230), (-240, 230)]:
