@@ -1,7 +1,12 @@
 // The tornado executable: play in a window, run a scene headless, check content.
 #include <CLI/CLI.hpp>
 
+#include "app/checks.h"
 #include "app/commands.h"
+
+namespace {
+CLI::Validator check(std::string (*f)(std::string&), const char* what) { return CLI::Validator(f, what); }
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its way."};
@@ -14,22 +19,23 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--prefs", play.prefs, "Preference store file (\":memory:\" for none)");
     play_cmd->add_option("--content", play.content, "Content directory");
     play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit");
-    play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
+    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit")
+        ->check(check(app_checks::screenshot_file, "FILE"));
+    play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(check(app_checks::frames, "N"));
     std::string size;
-    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
+    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720")->check(check(app_checks::window_size_value, "WxH"));
     play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
-    play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+    play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(check(app_checks::volume, "0..1"));
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
     sim_cmd->add_option("scene", sim.scene, "Scene name, e.g. LEVEL1")->required();
-    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(CLI::NonNegativeNumber);
+    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(check(app_checks::seconds, "SECONDS"));
     sim_cmd->add_option("--seed", sim.seed, "Random seed");
     sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)");
     sim_cmd->add_option("--content", sim.content, "Content directory");
     sim_cmd->add_option("--overlay", sim.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    sim_cmd->add_option("--input", sim.input_file, "Scripted input file");
+    sim_cmd->add_option("--input", sim.input_file, "Scripted input file")->check(check(app_checks::input_file, "FILE"));
     sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
     sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");
 
@@ -41,19 +47,18 @@ int main(int argc, char** argv) {
     auto* fields_cmd = app.add_subcommand("fields", "Print the designer fields of the component types");
     fields_cmd->add_option("type", field_type, "One component type");
 
-    CLI11_PARSE(app, argc, argv);
+    // Usage errors are one line naming the option and its value, and exit 2.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        std::fprintf(stderr, "tornado: %s\n", e.what());
+        return 2;
+    }
 
     if (*sim_cmd) return run_sim(sim);
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
-    if (!size.empty()) {
-        int w = 0, h = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
-            std::fprintf(stderr, "--size: expected WxH such as 1280x720, got \"%s\"\n", size.c_str());
-            return 2;
-        }
-        play.width = w;
-        play.height = h;
-    }
+    if (!size.empty()) app_checks::window_size(size, play.width, play.height);  // checked above
     return run_play(play);
 }

@@ -37,8 +37,9 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     std::string out = screenshot_dir() + "/test_window_scene.png";
     std::remove(out.c_str());
     // The built-in content comes from the source tree, not from the environment.
-    // The GL driver and D-Bus keep allocations until exit (see window_smoke_test.cpp).
-    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+    // Leak checks are on: `play` leaves out what D-Bus and the GL driver keep,
+    // so their allocations do not turn a good run into exit code 1.
+    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
                       " play test_window_scene --overlay " + fixtures() +
                       " --prefs :memory: --seed 3 --screenshot " + out + " --frames 30 --size 640x360";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -81,6 +82,23 @@ TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
     while (std::fgets(buf, sizeof buf, p)) text += buf;
     int status = pclose(p);
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// With no display variable at all SDL would fall back to its offscreen driver
+// and play unseen for ever; `play` says there is no display and stops.
+TEST(GamePlay, WithNoDisplayVariablePlayStopsAtOnce) {
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ") + TORNADO_BINARY +
+                      " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) text += buf;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
     EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
