@@ -15,6 +15,7 @@ struct SimOptions {
     std::string input_file;
     bool json = false;
     bool autopilot = false;
+    std::vector<std::string> watches;  // NAME or NAME:Type.field
 };
 
 int run_sim(const SimOptions& o);

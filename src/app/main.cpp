@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     sim_cmd->add_option("--input", sim.input_file, "Scripted input file")->check(check(app_checks::input_file, "FILE"));
     sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
     sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");
+    sim_cmd->add_option("--watch", sim.watches,
+                        "Report changes of an object (NAME: activity, position, text, colour, alpha) "
+                        "or of a component field (NAME:Type.field); repeatable");
 
     std::string lint_dir;
     auto* lint_cmd = app.add_subcommand("lint", "Load every scene and template and report content errors");

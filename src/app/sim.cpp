@@ -11,7 +11,9 @@
 #include "game/figures.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/content/content.h"
 #include "tools/autopilot.h"
+#include "tools/watch.h"
 
 namespace {
 
@@ -90,6 +92,23 @@ int run_sim(const SimOptions& o) {
         scripted = true;
     }
 
+    tools::Watcher watcher;
+    for (const std::string& w : o.watches) {
+        std::string err;
+        if (!watcher.add(w, eng.content().registry(), err)) {
+            std::fprintf(stderr, "sim: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    auto watch_sink = [&](const tools::WatchChange& c) {
+        if (json)
+            event("watch", c.time,
+                  ",\"object\":\"" + json_escape(c.object) + "\",\"property\":\"" + json_escape(c.property) +
+                      "\",\"value\":\"" + json_escape(c.value) + "\"");
+        else
+            std::printf("%8.2f  watch %s %s = %s\n", c.time, c.object.c_str(), c.property.c_str(), c.value.c_str());
+    };
+
     if (!eng.load_scene_now(o.scene)) {
         std::fprintf(stderr, "sim: scene \"%s\" could not be loaded\n", o.scene.c_str());
         return 1;
@@ -106,12 +125,14 @@ int run_sim(const SimOptions& o) {
     // 900 s after which any level gives up, and 2 s into the next scene.
     const double seconds = pilot && o.seconds <= 10.0 ? 905.0 : o.seconds;
     double after_level = 0;
+    if (!watcher.empty()) watcher.observe(eng, watch_sink);
     while (t + 1e-9 < seconds && !eng.quit_requested() && !(pilot && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
         if (pilot) pilot->steer();
         else if (scripted) eng.set_raw_input(script.sample(t));
         eng.frame(dt);
         t += dt;
+        if (!watcher.empty()) watcher.observe(eng, watch_sink);
         if (pilot) {
             pilot->observe();
             if (pilot->finished() && wall_level < 0)

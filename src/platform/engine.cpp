@@ -14,7 +14,10 @@ extern char** environ;
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), audio_(std::make_unique<RecordingAudio>()) {
+    : config_(std::move(config)),
+      random_(config_.seed),
+      audio_(std::make_unique<RecordingAudio>()),
+      screen_size_(config_.screen_size) {
     if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
     content_ = std::make_unique<Content>(config_.content_dir, ComponentRegistry::game());
     for (auto& o : config_.overlay_dirs) content_->add_overlay(o);
@@ -97,16 +100,7 @@ void Engine::frame(double real_dt) {
     clock_.game_time += clock_.frame_dt;
 
     // 1. Input.
-    InputState in = input_mapper ? input_mapper(raw_input_) : InputState{};
-    if (!input_mapper) {
-        in.pointer_held = raw_input_.pointer_held;
-        in.pointer = raw_input_.pointer;
-        in.back_pressed = raw_input_.back_pressed;
-    }
-    in.pointer_down = in.pointer_held && !pointer_was_held_;
-    in.pointer_up = !in.pointer_held && pointer_was_held_;
-    pointer_was_held_ = in.pointer_held;
-    input_ = in;
+    sample_input();
     if (raw_input_.quit_requested) quit_requested_ = true;
     // Presses count for one frame only.
     raw_input_.back_pressed = false;

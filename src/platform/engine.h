@@ -28,6 +28,7 @@ struct EngineConfig {
     std::uint64_t seed = 1;
     bool fixed_frame_time = true;      // headless: every frame lasts 1/60 s of real time
     double fixed_frame_seconds = 1.0 / 60.0;
+    Vec2 screen_size{1280, 720};       // the screen headless runs lay the HUD out on
 };
 
 struct LogLine {
@@ -58,12 +59,16 @@ public:
     void set_audio(std::unique_ptr<AudioBackend> audio);
     const EngineConfig& config() const { return config_; }
 
-    // Input for the coming frame (backends and scripted input set it).
+    // Input for the coming frame (backends and scripted input set it). The
+    // frame's input step turns it into what the game reads: steering keys hold
+    // the pointer over the control objects, presses go to HUD buttons and
+    // fields, typing to the focused field. Window and headless share it.
     void set_raw_input(const RawInput& raw) { raw_input_ = raw; }
     const RawInput& raw_input() const { return raw_input_; }
     const InputState& input() const { return input_; }
-    // Lets the window map steering keys onto control objects' screen points.
-    std::function<InputState(const RawInput&)> input_mapper;
+    // The screen in pixels (the window's drawable size; headless: the config's).
+    void set_screen_size(Vec2 size) { screen_size_ = size; }
+    Vec2 screen_size() const { return screen_size_; }
 
     // Debug log lines in order, and warnings (printed to stderr unless `on_log` listens).
     void log(std::string text);
@@ -103,6 +108,7 @@ public:
 
 private:
     void apply_pending_load();
+    void sample_input();
     void start_scene(const std::string& name);
 
     EngineConfig config_;
@@ -114,7 +120,9 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     RawInput raw_input_;
     InputState input_;
-    bool pointer_was_held_ = false;
+    bool pointer_was_held_ = false;      // as the game saw it (keys included)
+    bool raw_pointer_was_held_ = false;  // the real pointer, for HUD presses
+    Vec2 screen_size_{1280, 720};
     std::vector<LogLine> log_;
     std::unique_ptr<Scene> scene_;
     std::string pending_load_;

@@ -62,6 +62,31 @@ int key_index(const std::string& name) {
     return -1;
 }
 
+// The quoted text at `at` (just after the opening quote) up to the closing
+// quote, with \" \\ \n \t; `at` ends just past the closing quote.
+bool read_quoted(const std::string& line, std::size_t& at, std::string& out, std::string& why) {
+    out.clear();
+    while (at < line.size()) {
+        char c = line[at++];
+        if (c == '"') return true;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (at >= line.size()) break;
+        char e = line[at++];
+        if (e == '"' || e == '\\') out += e;
+        else if (e == 'n') out += '\n';
+        else if (e == 't') out += '\t';
+        else {
+            why = std::string("unknown escape \"\\") + e + "\" in text";
+            return false;
+        }
+    }
+    why = "text has no closing quote";
+    return false;
+}
+
 }  // namespace
 
 bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
@@ -79,10 +104,24 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
     while (std::getline(lines, line)) {
         ++line_no;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A text event keeps its quoted part whole: '#' and spaces inside
+        // are typed, not a comment.
+        std::string quoted;
+        bool has_quoted = false;
+        if (std::size_t q = line.find('"'); q != std::string::npos && line.find('#') > q) {
+            std::size_t at = q + 1;
+            std::string why;
+            if (!read_quoted(line, at, quoted, why)) return fail(why);
+            has_quoted = true;
+            line = line.substr(0, q) + " \"\" " + line.substr(at);
+        }
         std::istringstream in(line);
         std::vector<std::string> tok;
-        for (std::string t; in >> t;) tok.push_back(t);
-        if (tok.empty() || tok[0][0] == '#') continue;
+        for (std::string t; in >> t;) {
+            if (t[0] == '#') break;
+            tok.push_back(t);
+        }
+        if (tok.empty()) continue;
 
         Event e{};
         if (!read_number(tok[0], e.time)) return fail("bad time \"" + tok[0] + "\"");
@@ -114,6 +153,24 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             if (!held) return fail("\"up\" while the pointer is not held");
             e.kind = Event::Up;
             held = false;
+        } else if (kind == "click") {
+            expected = 4;
+            if (tok.size() < 4) return fail("\"click\" needs x and y");
+            double x = 0, y = 0;
+            if (!read_number(tok[2], x)) return fail("bad x \"" + tok[2] + "\"");
+            if (!read_number(tok[3], y)) return fail("bad y \"" + tok[3] + "\"");
+            if (held) return fail("\"click\" while the pointer is held");
+            e.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+            e.kind = Event::Click;
+        } else if (kind == "text") {
+            expected = 3;
+            if (!has_quoted || tok.size() < 3 || tok[2] != "\"\"") return fail("\"text\" needs a quoted text");
+            e.kind = Event::Text;
+            e.text = quoted;
+        } else if (kind == "backspace") {
+            e.kind = Event::Backspace;
+        } else if (kind == "enter") {
+            e.kind = Event::Enter;
         } else if (kind == "back") {
             e.kind = Event::Back;
         } else if (kind == "key") {
@@ -126,7 +183,8 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             else if (tok[3] == "up") e.kind = Event::KeyUp;
             else return fail("key state must be down or up, not \"" + tok[3] + "\"");
         } else {
-            return fail("unknown event \"" + kind + "\" (down, move, up, back, key)");
+            return fail("unknown event \"" + kind +
+                        "\" (down, move, up, click, back, key, text, backspace, enter)");
         }
         if (tok.size() > expected) return fail("unexpected \"" + tok[expected] + "\" at end of line");
         last_time = e.time;
@@ -135,6 +193,7 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
     events_ = std::move(events);
     next_ = 0;
     held_ = false;
+    release_next_ = false;
     pointer_ = Vec2(0, 0);
     keys_ = SteeringKeys{};
     return true;
@@ -143,17 +202,34 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
 RawInput ScriptedInput::sample(double now) {
     RawInput raw;
     bool pressed_now = false;
+    const bool released_now = release_next_;
+    if (release_next_) {
+        held_ = false;
+        release_next_ = false;
+    }
     while (next_ < events_.size() && events_[next_].time <= now) {
         const Event& e = events_[next_];
         // A press and release inside one frame: show the press this frame and
-        // the release the next, so the game sees the tap.
-        if (e.kind == Event::Up && pressed_now) break;
+        // the release the next, so the game sees the tap. A second press in
+        // the frame of a click waits for the release to be seen.
+        const bool press = e.kind == Event::Down || e.kind == Event::Click;
+        if ((e.kind == Event::Up || press) && pressed_now) break;
+        if (press && released_now) break;
         switch (e.kind) {
             case Event::Down:
                 held_ = true;
                 pressed_now = true;
                 pointer_ = e.point;
                 break;
+            case Event::Click:
+                held_ = true;
+                pressed_now = true;
+                release_next_ = true;
+                pointer_ = e.point;
+                break;
+            case Event::Text: raw.typed += e.text; break;
+            case Event::Backspace: raw.backspace_pressed = true; break;
+            case Event::Enter: raw.enter_pressed = true; break;
             case Event::Move: pointer_ = e.point; break;
             case Event::Up: held_ = false; break;
             case Event::Back: raw.back_pressed = true; break;

@@ -68,8 +68,13 @@ void set_pointer_edges(InputState& state, bool was_held);
 //   <seconds> up                pointer released
 //   <seconds> back              back key pressed
 //   <seconds> key <name> down|up   steering key: forward, back, left, right
-// Blank lines and lines starting with '#' are ignored. Times are seconds of
-// real (frame) time from the start of the run and must not decrease.
+//   <seconds> click <x> <y>     pointer pressed at x, y and released the next frame
+//   <seconds> text "<utf-8>"    typed into the focused field (\" \\ \n \t escapes)
+//   <seconds> backspace         backspace key
+//   <seconds> enter             enter key (ends the edit of the focused field)
+// Blank lines are ignored; '#' starts a comment (outside a text's quotes).
+// Times are seconds of real (frame) time from the start of the run and must
+// not decrease.
 class ScriptedInput {
 public:
     // Returns false and sets `error` ("FILE:LINE: what") on a malformed script.
@@ -80,13 +85,15 @@ public:
 private:
     struct Event {
         double time;
-        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp } kind;
+        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp, Click, Text, Backspace, Enter } kind;
         Vec2 point;
         int key;  // 0 forward, 1 back, 2 left, 3 right
+        std::string text;
     };
     std::vector<Event> events_;
     std::size_t next_ = 0;
     bool held_ = false;
+    bool release_next_ = false;  // a click's release, due at the next sample
     Vec2 pointer_{0, 0};
     SteeringKeys keys_;
 };

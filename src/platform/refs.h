@@ -23,13 +23,13 @@ struct TemplateRef {
 // A designer-set list of templates; choosing draws an index uniformly.
 using TemplateList = std::vector<TemplateRef>;
 
-// A material of content/materials.json, by index. -1 when unset.
+// A material of content/materials.json or materials/, by index. -1 when unset.
 struct MaterialRef {
     int index = -1;
     explicit operator bool() const { return index >= 0; }
 };
 
-// A sound clip of content/sounds.json, by name. Empty when unset.
+// A sound clip of content/sounds.json or sounds/, by name. Empty when unset.
 struct ClipRef {
     std::string name;
     explicit operator bool() const { return !name.empty(); }

@@ -122,6 +122,10 @@ void UserControl::choose_bonus_set() {
         prefs().set_float("Loyaltycount" + std::to_string(i + 1), *count[i]);
 }
 
+bool UserControl::hit_tagged(std::string_view tag) const {
+    return hit && hit->object && hit->object->has_tag(tag);
+}
+
 void UserControl::on_step(float dt) {
     const engine::InputState& in = engine().input();
     if (in.pointer_held) {
@@ -131,9 +135,9 @@ void UserControl::on_step(float dt) {
             hit = scene().system<engine::PhysicsSystem>().ray_cast(ray.origin, ray.direction,
                                                                     engine::kInfinity, Maskedlayers);
         }
-        if (hit && hit->object->has_tag("FORWARD")) Speed -= Acceleration * dt;
+        if (hit_tagged("FORWARD")) Speed -= Acceleration * dt;
         // Backing up uses its own fixed rate, not Acceleration.
-        if (hit && hit->object->has_tag("BACK") && Speed < 7000) Speed += 5300 * dt;
+        if (hit_tagged("BACK") && Speed < 7000) Speed += 5300 * dt;
     } else {
         const float d = Deceleration * dt;
         if (Speed > d)
@@ -147,12 +151,12 @@ void UserControl::on_step(float dt) {
 
     if (in.pointer_held && hit) {
         // Turning eats into forward drive, per step and not by dt, until Speed reaches 100.
-        if (hit->object->has_tag("RIGHT")) {
+        if (hit_tagged("RIGHT")) {
             left = false;
             right = true;
             if (Speed < 100) Speed += 22;
             if (turnSpeed < 15) turnSpeed += 0.3f;
-        } else if (hit->object->has_tag("LEFT")) {
+        } else if (hit_tagged("LEFT")) {
             left = true;
             right = false;
             if (Speed < 100) Speed += 22;

@@ -51,4 +51,5 @@ private:
     std::array<engine::ObjectHandle*, 5> sets();  // the five bonus sets, in order
     std::array<float*, 12> counters();            // the play counters, level 1 first
     void choose_bonus_set();
+    bool hit_tagged(std::string_view tag) const;  // the last ray met an existing object with it
 };

@@ -36,11 +36,7 @@ engine::Routine PowerON::Blink() {
 // No latch: `LightsON` is never cleared, but the object is gone after the hit.
 void PowerON::on_trigger_begin(engine::SceneObject& other) {
     if (!LightsON || !other.has_tag("IronCannon")) return;
-    if (!WindowExp.empty()) {
-        int pick = random().range_int(0, static_cast<int>(WindowExp.size()));
-        instantiate(WindowExp[static_cast<std::size_t>(pick)], object().position(),
-                    object().rotation());
-    }
+    instantiate_one_of(WindowExp, object().position(), object().rotation());
     remove(object().handle());
 }
 

@@ -1,7 +1,6 @@
 #include "structures/walldestroy.h"
 
 #include "platform/physics/physics_components.h"
-#include "platform/random.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_object.h"
 #include "structures/particalstart.h"
@@ -180,9 +179,7 @@ engine::Routine Walldestroy::Timer3() {
 
 SceneObject* Walldestroy::break_into(const engine::TemplateList& list, engine::Vec3 position,
                                      engine::Quat rotation, bool own_scale) {
-    if (list.empty()) return nullptr;
-    int pick = random().range_int(0, static_cast<int>(list.size()));
-    SceneObject* copy = instantiate(list[static_cast<std::size_t>(pick)], position, rotation);
+    SceneObject* copy = instantiate_one_of(list, position, rotation);
     if (copy && own_scale) copy->set_local_scale(object().local_scale());
     return copy;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "menus/menu_shell.h"
 #include "menus/menus_test_support.h"
@@ -31,6 +32,11 @@ struct LightCase {
     int lit;              // buttons 1..lit are lit
     const char* picture;  // the one tornado picture shown
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << (c.stored ? "stored " + std::to_string(*c.stored) : std::string("nothing stored")) << " lights " << c.lit << ", shows " << c.picture;
+}
 
 class MenuLighting : public ::testing::TestWithParam<LightCase> {};
 

@@ -11,6 +11,7 @@
 #include "game/figures.h"
 #include "mission/level_score_total.h"
 #include "mission_fixture.h"
+#include "support/run_tornado.h"
 #include "platform/content/content.h"
 #include "platform/scene.h"
 
@@ -95,14 +96,9 @@ TEST_F(AddPointsTest, FiguresReportTheTally) {
 }
 
 TEST(MissionSim, LevelOneCompletesAndLeavesForMenuTA) {
-    std::string cmd = std::string(TORNADO_BINARY) +
-                      " sim test_mission_sim --seconds 9 --json --overlay " + TORNADO_SOURCE_DIR +
-                      "/tests/content 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    const std::string out =
+        testing_support::run_tornado("sim test_mission_sim --seconds 9 --json " + testing_support::fixtures() + " 2>&1")
+            .out;
     EXPECT_NE(out.find(R"("text":"Mission DONE")"), std::string::npos) << out;
     EXPECT_NE(out.find(R"("text":"GO TO MENU")"), std::string::npos) << out;
     EXPECT_NE(out.find(R"("event":"load")"), std::string::npos) << out;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
+#include "support/run_tornado.h"
 #include "support/test_engine.h"
 #include "tools/lint.h"
 
@@ -18,6 +20,11 @@ struct Broken {
     const char* json;
     const char* expected;  // a piece of the one error line
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const Broken& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Broken kBroken[] = {
     {"unknown component", R"({"objects":[{"name":"A","components":[{"type":"NoSuch"}]}]})",
@@ -108,14 +115,9 @@ TEST(Lint, ReportsABrokenFixtureWithFileAndPointer) {
 }
 
 TEST(Sim, PrintsLoadsAndLogLines) {
-    std::string cmd = std::string(TORNADO_BINARY) + " sim test_sim_basic --seconds 0.5 --json --overlay " +
-                      TORNADO_SOURCE_DIR + "/tests/content";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    EXPECT_EQ(pclose(p), 0);
+    const auto [status, out] =
+        testing_support::run_tornado("sim test_sim_basic --seconds 0.5 --json " + testing_support::fixtures());
+    EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("{\"event\":\"load\",\"time\":0,\"scene\":\"test_sim_basic\"}"), std::string::npos) << out;
     EXPECT_NE(out.find("\"event\":\"end\""), std::string::npos) << out;
 }

@@ -6,18 +6,15 @@
 #include <regex>
 #include <string>
 
+#include "support/run_tornado.h"
+
 namespace {
 
 TEST(UserControlSim, ScriptedForwardHoldMovesTheTornadoForward) {
-    const std::string src = TORNADO_SOURCE_DIR;
-    const std::string cmd = std::string(TORNADO_BINARY) + " sim test_steer --seconds 4 --json --input " + src +
-                            "/tests/content/input/steer_forward.txt --overlay " + src + "/tests/content";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    ASSERT_EQ(pclose(p), 0) << out;
+    const auto [status, out] = testing_support::run_tornado(
+        "sim test_steer --seconds 4 --json --input " + std::string(TORNADO_SOURCE_DIR) +
+        "/tests/content/input/steer_forward.txt " + testing_support::fixtures());
+    ASSERT_EQ(status, 0) << out;
     std::smatch m;
     const std::regex pos(R"re("tornado_position":\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\])re");
     ASSERT_TRUE(std::regex_search(out, m, pos)) << out;

@@ -3,6 +3,7 @@
 // by the forces; and the play counter that picks the bonus set of a replay.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/physics/physics_components.h"
@@ -118,6 +119,11 @@ struct DecayCase {
     float expect;
 };
 
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const DecayCase& c, std::ostream* os) {
+    *os << "speed " << c.start << " after " << c.steps << " steps is " << c.expect;
+}
+
 class UserControlDecay : public UserControlSteering, public ::testing::WithParamInterface<DecayCase> {};
 
 TEST_P(UserControlDecay, SpeedReturnsToRestWithNoPointer) {
@@ -192,6 +198,11 @@ struct PlayCase {
     int shown;            // set shown, 0 for none
     float stored_after;
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << "flag \"" << c.flag << "\", level " << c.level << ", stored " << c.stored << ", shows set " << c.shown;
+}
 
 class UserControlPlays : public ::testing::TestWithParam<PlayCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/random.h"
 #include "structures/particle_timeline.h"
 #include "structures/structures_support.h"
@@ -29,6 +31,11 @@ struct TwoBursts {
     const char* label;
     bool (*want)(int first, int second);
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const TwoBursts& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // The first set always runs 14 s, so the cut at 3 s shows.
 const TwoBursts kCases[] = {

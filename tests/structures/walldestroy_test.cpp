@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "mission/countdown.h"
@@ -36,6 +37,11 @@ struct SweepCase {
     bool dressed;
     bool own_scale;
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // The volume passes through the target twice; every branch fires at most once.
 const SweepCase kSweeps[] = {
@@ -150,6 +156,11 @@ struct ArmedCase {
     double break_after_arming_min, break_after_arming_max;  // seconds
 };
 
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const ArmedCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 // The object starts above the high zone; it lands about 2 s after passing it.
 const ArmedCase kArmed[] = {
     {"lands_2s_after_arming", true, true, true, 1.9, 2.15},
@@ -200,6 +211,11 @@ struct LandingCase {
     int popups;
     bool sparks;
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const LandingCase kLandings[] = {
     {"roof_tile", &Walldestroy::Rooftile, 1, 1, false},

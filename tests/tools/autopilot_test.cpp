@@ -4,6 +4,8 @@
 // returns to "MenuTA", and the menu then lights the next level's button.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "menus/menu_control.h"
 #include "mission/countdown.h"
 #include "platform/scene.h"
@@ -18,6 +20,11 @@ struct LevelRun {
     int level;
     double clock;  // the countdown it must beat; 0 for the counting-up level
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const LevelRun& c, std::ostream* os) {
+    *os << "LEVEL" << c.level << " (clock " << c.clock << " s)";
+}
 
 // The menu's button of level k (1 … 12).
 engine::ObjectHandle button_of(const MenuControl& m, int k) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include <unistd.h>
@@ -33,8 +34,10 @@ fs::path fixture(const std::string& name, const std::function<void(json&)>& edit
     fs::path dir = fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
-    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json"})
-        if (fs::exists(fs::path(kContent) / f)) fs::copy_file(fs::path(kContent) / f, dir / f);
+    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json",
+                          "materials", "animations", "sounds"})
+        if (fs::exists(fs::path(kContent) / f))
+            fs::copy(fs::path(kContent) / f, dir / f, fs::copy_options::recursive);
     fs::copy(fs::path(kContent) / "templates", dir / "templates", fs::copy_options::recursive);
     std::ifstream in(fs::path(kContent) / "scenes" / "LEVEL1.json");
     json level = json::parse(in);
@@ -67,6 +70,11 @@ struct BrokenLevel {
     std::function<void(json&)> edit;
     const char* expected;  // the line lint must print, in full
 };
+
+// Failures name the case.
+[[maybe_unused]] void PrintTo(const BrokenLevel& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LintBrokenLevel : public ::testing::TestWithParam<BrokenLevel> {};
 

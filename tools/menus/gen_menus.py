@@ -1,7 +1,20 @@
-# Writes the menu scenes (Menu, MenuTA, ScoreScreen) of content/scenes/.
-# python3 tools/menus/gen_menus.py
+#!/usr/bin/env python3
+# Writes the menu scenes (Menu, MenuTA, ScoreScreen) of content/scenes/ and the
+# test menu tests/content/scenes/test_menus_all_levels.json.
+# python3 tools/menus/gen_menus.py [--out DIR]
+# With --out the scenes go into DIR/scenes/ and the test menu into DIR/fixtures/scenes/.
+import argparse
 import json
+import os
 import re
+import sys
+
+sys.dont_write_bytecode = True
+# The output folders and the list of levels come from the level generator's library.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+
+import levels  # noqa: E402
+from lib import output  # noqa: E402
 
 def rect(anchor=(0.5, 0.5), pivot=None, offset=(0, 0), size=(100, 30), stretch=False, order=None):
     pivot = pivot or anchor
@@ -145,23 +158,29 @@ def score_scene():
     return {"description": "The results of a timed run.", "objects": [shell, canvas]}
 
 def write(path, scene):
-    with open(path, "w") as f:
-        text = json.dumps(scene, indent=1, ensure_ascii=False)
-        # Keep number lists and single components on one line each.
-        text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
-                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-        text = re.sub(r"\[\s*(\"[^\"\n]*\"(?:,\s*\"[^\"\n]*\")*)\s*\]",
-                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-        f.write(text + "\n")
+    text = json.dumps(scene, indent=1, ensure_ascii=False)
+    # Keep number lists and single components on one line each.
+    text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+    text = re.sub(r"\[\s*(\"[^\"\n]*\"(?:,\s*\"[^\"\n]*\")*)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+    output.write_text(path, text + "\n")
 
-# Run from anywhere: the scenes go into the content folder beside this script.
-import os
-base = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "scenes") + "/"
-built = {k for k in range(1, 13) if os.path.exists(base + "LEVEL%d.json" % k)}
-write(base + "Menu.json", menu_scene("Menu", "The level select, shown at start-up and after a clock overrun.", built))
-write(base + "MenuTA.json", menu_scene("MenuTA", "The level select that levels return to after a mission.", built))
-# A test menu with all twelve levels handed over, for the lighting rules.
-fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "content", "scenes") + "/"
-write(fixtures + "test_menus_all_levels.json",
-      menu_scene("test_menus_all_levels", "The level select with every level's button handed to the menu.", set(range(1, 13))))
-write(base + "ScoreScreen.json", score_scene())
+def main():
+    parser = argparse.ArgumentParser(description="Writes the menu scenes and the test menu.")
+    output.add_argument(parser)
+    output.use(parser.parse_args().out)
+    # The levels the level generator builds (one module each) get their buttons.
+    built = set(levels.numbers())
+    write(output.content_path("scenes", "Menu.json"),
+          menu_scene("Menu", "The level select, shown at start-up and after a clock overrun.", built))
+    write(output.content_path("scenes", "MenuTA.json"),
+          menu_scene("MenuTA", "The level select that levels return to after a mission.", built))
+    # A test menu with all twelve levels handed over, for the lighting rules.
+    write(output.fixture_path("scenes", "test_menus_all_levels.json"),
+          menu_scene("test_menus_all_levels", "The level select with every level's button handed to the menu.",
+                     set(range(1, 13))))
+    write(output.content_path("scenes", "ScoreScreen.json"), score_scene())
+
+if __name__ == "__main__":
+    main()

@@ -41,6 +41,7 @@ struct AnimationState {
     std::string name;
     std::vector<Tween> tweens;
     float length = 0;  // longest delay + duration
+    bool loop = false;  // repeats every `length` seconds; else holds its end
 };
 
 // Errors of one load, each "FILE:POINTER: message".
@@ -54,8 +55,9 @@ struct ContentErrors {
 
 class Content {
 public:
-    // `dir` holds project.json, materials.json, animations.json, sounds.json,
-    // scenes/ and templates/. Missing optional files give defaults.
+    // `dir` holds project.json, the materials, animation states and sounds
+    // (materials.json and materials/*.json, and so on), scenes/ and templates/.
+    // Missing optional files give defaults.
     Content(std::string dir, const ComponentRegistry& registry);
     // Further folders searched for scenes/ and templates/ after `dir` (test
     // fixtures); the shared files always come from `dir`.

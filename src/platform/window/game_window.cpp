@@ -22,11 +22,6 @@ std::string scene_text(Scene& scene) {
     return all;
 }
 
-SceneObject* first_tagged(Scene& scene, const char* tag) {
-    auto found = scene.find_all_with_tag(tag);
-    return found.empty() ? nullptr : found.front();
-}
-
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, std::string& error,
@@ -43,7 +38,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume);
     e.url_opener = open_url_with_desktop;
-    e.input_mapper = [raw = g.get()](const RawInput& in) { return raw->map_input(in); };
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (!e.load_scene_now(scene)) {
@@ -70,52 +64,6 @@ GameWindow::~GameWindow() {
     window_.reset();
 }
 
-// Steering keys hold the pointer over the control objects tagged "FORWARD",
-// "BACK", "LEFT" and "RIGHT" where the main camera sees them.
-InputState GameWindow::map_input(const RawInput& raw) {
-    ControlScreenPoints points;
-    Scene* scene = engine_->scene();
-    Camera* cam = scene ? main_camera(*scene) : nullptr;
-    if (cam && raw.keys.any()) {
-        Vec2 screen(static_cast<float>(window_->drawable_width()), static_cast<float>(window_->drawable_height()));
-        struct Control {
-            const char* tag;
-            bool ControlScreenPoints::*has;
-            Vec2 ControlScreenPoints::*at;
-        };
-        const Control controls[] = {
-            {"FORWARD", &ControlScreenPoints::has_forward, &ControlScreenPoints::forward},
-            {"BACK", &ControlScreenPoints::has_back, &ControlScreenPoints::back},
-            {"LEFT", &ControlScreenPoints::has_left, &ControlScreenPoints::left},
-            {"RIGHT", &ControlScreenPoints::has_right, &ControlScreenPoints::right},
-        };
-        for (const Control& c : controls)
-            if (SceneObject* o = first_tagged(*scene, c.tag))
-                points.*c.has = cam->world_to_screen(o->position(), screen, points.*c.at);
-    }
-    return map_steering_keys(raw, points, engine_->clock().frame);
-}
-
-void GameWindow::handle_hud(const RawInput& raw) {
-    Scene* scene = engine_->scene();
-    if (!scene) return;
-    UiSystem& ui = scene->system<UiSystem>();
-    ui.screen = Vec2(static_cast<float>(window_->drawable_width()), static_cast<float>(window_->drawable_height()));
-    bool down = raw.pointer_held && !mouse_was_held_;
-    mouse_was_held_ = raw.pointer_held;
-    if (down) ui.click(raw.pointer);
-
-    if (raw.typed.empty() && !raw.backspace_pressed && !raw.enter_pressed) return;
-    for (SceneObject* o : scene->all_objects()) {
-        auto* field = o->get_component<InputField>();
-        if (!field || !field->focused() || !field->is_live()) continue;
-        if (!raw.typed.empty()) field->type(raw.typed);
-        if (raw.backspace_pressed) field->backspace();
-        if (raw.enter_pressed) field->end_edit();
-        break;
-    }
-}
-
 bool GameWindow::frame(double real_dt) {
     window_->poll(raw_);
     Clock& clock = engine_->clock();
@@ -128,8 +76,9 @@ bool GameWindow::frame(double real_dt) {
         }
     }
     if (raw_.overlay_pressed) overlay_ = !overlay_;
-    handle_hud(raw_);
 
+    engine_->set_screen_size(Vec2(static_cast<float>(window_->drawable_width()),
+                                  static_cast<float>(window_->drawable_height())));
     engine_->set_raw_input(raw_);
     std::uint64_t steps_before = clock.steps;
     auto t0 = std::chrono::steady_clock::now();

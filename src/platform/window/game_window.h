@@ -33,8 +33,8 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // One loop iteration of `real_dt` seconds: events, HUD clicks and typing,
-    // the engine frame, sound listener, drawing and the buffer swap. Returns
+    // One loop iteration of `real_dt` seconds: events (turned into raw input),
+    // the engine frame (which routes steering keys, HUD presses and typing), sound listener, drawing and the buffer swap. Returns
     // false once the player closed the window or the game asked to quit.
     bool frame(double real_dt);
 
@@ -49,8 +49,6 @@ public:
 
 private:
     GameWindow() = default;
-    InputState map_input(const RawInput& raw);
-    void handle_hud(const RawInput& raw);
     void update_overlay(double real_dt, double update_ms, std::uint64_t steps);
 
     std::unique_ptr<Window> window_;
@@ -58,7 +56,6 @@ private:
     std::unique_ptr<Engine> engine_;
     RawInput raw_;
     RenderFrame frame_;
-    bool mouse_was_held_ = false;
     float paused_scale_ = 1.0f;
     bool overlay_ = false;
     bool screen_awake_ = false;

@@ -1,39 +1,22 @@
-#include "platform/window/gl_renderer.h"
+// The GL renderer: start-up, render targets, the order of a frame's passes,
+// and the mesh, shadow, sky, particle and trail passes, then read-back. The
+// terrain and HUD passes live in gl_terrain.cpp and gl_hud.cpp.
+#include "platform/window/gl_renderer_impl.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/window/gl_shaders.h"
-#include "platform/window/primitive_meshes.h"
 
 namespace engine {
 
+using namespace gl_detail;
+
 namespace {
-
-constexpr int kMeshCount = static_cast<int>(MeshKind::Count);
-
-// What one mesh instance sends to the GPU: model matrix columns, then tint.
-struct InstanceData {
-    float model[16];
-    float tint[4];
-};
-static_assert(sizeof(InstanceData) == 80);
-
-struct Batch {
-    int mesh = 0;
-    std::uint32_t material = 0;
-    std::size_t first = 0, count = 0;  // range in the instance buffer
-};
-
-struct HudVertex {
-    float x, y, u, v, r, g, b, a, textured;
-};
 
 InstanceData to_instance(const MeshInstance& m) {
     InstanceData d;
@@ -42,130 +25,7 @@ InstanceData to_instance(const MeshInstance& m) {
     return d;
 }
 
-// A terrain patch as triangles: per-sample position and a normal from the
-// slopes to its neighbours (one-sided at the edges), two triangles per cell.
-MeshData build_terrain_mesh(const TerrainPatch& t) {
-    MeshData d;
-    const int rows = t.rows, cols = t.columns;
-    const std::vector<float>& h = *t.heights;
-    auto at = [&](int r, int c) {
-        r = std::clamp(r, 0, rows - 1), c = std::clamp(c, 0, cols - 1);
-        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
-    };
-    d.vertices.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 6);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const int c0 = std::max(c - 1, 0), c1 = std::min(c + 1, cols - 1);
-            const int r0 = std::max(r - 1, 0), r1 = std::min(r + 1, rows - 1);
-            const float dx = (at(r, c1) - at(r, c0)) / (static_cast<float>(c1 - c0) * t.spacing.x);
-            const float dz = (at(r1, c) - at(r0, c)) / (static_cast<float>(r1 - r0) * t.spacing.y);
-            const Vec3 n = glm::normalize(Vec3(-dx, 1.0f, -dz));
-            d.vertices.insert(d.vertices.end(), {static_cast<float>(c) * t.spacing.x, at(r, c),
-                                                 static_cast<float>(r) * t.spacing.y, n.x, n.y, n.z});
-        }
-    }
-    d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
-    for (int r = 0; r + 1 < rows; ++r) {
-        for (int c = 0; c + 1 < cols; ++c) {
-            const auto i = static_cast<std::uint32_t>(r * cols + c);
-            const auto below = i + static_cast<std::uint32_t>(cols);
-            d.indices.insert(d.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
-        }
-    }
-    return d;
-}
-
-bool drawable(const TerrainPatch& t) {
-    return t.rows >= 2 && t.columns >= 2 && t.heights &&
-           t.heights->size() == static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.columns);
-}
-
-// A patch is one instance: its matrix and tint go in as constant attributes.
-void set_patch_instance(const TerrainPatch& t, bool with_tint) {
-    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, &t.model[static_cast<int>(c)][0]);
-    if (with_tint) glVertexAttrib4f(6, t.tint.r, t.tint.g, t.tint.b, t.tint.a);
-}
-
-GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
-
-void set_vec3(GLuint p, const char* name, Vec3 v) { glUniform3f(uniform(p, name), v.x, v.y, v.z); }
-void set_rgb(GLuint p, const char* name, const Color& c) { glUniform3f(uniform(p, name), c.r, c.g, c.b); }
-void set_mat4(GLuint p, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(uniform(p, name), 1, GL_FALSE, &m[0][0]);
-}
-
-void set_fog(GLuint p, const RenderFrame& f) {
-    set_vec3(p, "u_camera_pos", f.camera.position);
-    set_rgb(p, "u_fog_color", f.environment.fog_color);
-    glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start, f.environment.fog_end);
-}
-
 }  // namespace
-
-struct GlRenderer::Impl {
-    struct Mesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei index_count = 0;
-        // Uploads positions and normals (attributes 0 and 1) and the indices,
-        // making the GL objects the first time; leaves the vertex array bound.
-        void upload(const MeshData& data) {
-            if (!vao) {
-                glGenVertexArrays(1, &vao);
-                glGenBuffers(1, &vbo);
-                glGenBuffers(1, &ebo);
-            }
-            glBindVertexArray(vao);
-            glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                         data.vertices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                                  reinterpret_cast<void*>(3 * sizeof(float)));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                         data.indices.data(), GL_STATIC_DRAW);
-            index_count = static_cast<GLsizei>(data.indices.size());
-        }
-    };
-    std::array<Mesh, kMeshCount> meshes{};
-    // Terrain patches by id, rebuilt when their version changes and dropped
-    // once a frame no longer holds them.
-    struct Terrain {
-        Mesh mesh;
-        std::uint64_t version = 0;
-        bool used = false;
-    };
-    std::unordered_map<std::uint64_t, Terrain> terrain;
-    GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
-    GLuint ribbon_program = 0, hud_program = 0;
-    GLuint instance_vbo = 0;
-    std::size_t instance_capacity = 0;
-
-    GLuint empty_vao = 0;
-    GLuint billboard_vao = 0, billboard_corner_vbo = 0, billboard_vbo = 0;
-    GLuint ribbon_vao = 0, ribbon_vbo = 0;
-    GLuint hud_vao = 0, hud_vbo = 0;
-    GLuint atlas_texture = 0;
-    std::uint64_t atlas_version = ~0ull;
-
-    GLuint shadow_fbo = 0, shadow_texture = 0;
-    // Render target: multisampled when asked, then resolved into `resolve`.
-    GLuint fbo = 0, color_rb = 0, depth_rb = 0;
-    GLuint resolve_fbo = 0, resolve_rb = 0;
-    int width = 0, height = 0;
-
-    Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
-    std::vector<InstanceData> instances;
-    std::vector<Batch> shadow_batches, opaque_batches, blended_batches;
-    std::vector<std::uint32_t> order;
-    std::vector<float> scratch;
-    std::vector<HudVertex> hud;
-
-    GLuint read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
-};
 
 GlRenderer::GlRenderer(const RendererOptions& options)
     : options_(options), impl_(std::make_unique<Impl>()) {}
@@ -494,59 +354,6 @@ void bind_instances(std::size_t first) {
 
 }  // namespace
 
-void GlRenderer::sync_terrain(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    for (auto& [id, t] : m.terrain) t.used = false;
-    for (const TerrainPatch& patch : frame.terrain) {
-        if (!drawable(patch)) continue;
-        Impl::Terrain& t = m.terrain[patch.id];
-        t.used = true;
-        if (t.mesh.vao && t.version == patch.version) continue;
-        t.mesh.upload(build_terrain_mesh(patch));
-        // One patch is drawn as a single instance: no per-instance attributes.
-        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
-        t.version = patch.version;
-    }
-    for (auto it = m.terrain.begin(); it != m.terrain.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        glDeleteVertexArrays(1, &it->second.mesh.vao);
-        glDeleteBuffers(1, &it->second.mesh.vbo);
-        glDeleteBuffers(1, &it->second.mesh.ebo);
-        it = m.terrain.erase(it);
-    }
-    glBindVertexArray(0);
-}
-
-// Into the shadow map with the shadow program bound, or lit with the mesh
-// program bound and its frame uniforms set; the ground is always opaque.
-void GlRenderer::draw_terrain(const RenderFrame& frame, bool shadow_pass) {
-    Impl& m = *impl_;
-    const MaterialDesc fallback{};
-    for (const TerrainPatch& patch : frame.terrain) {
-        if (shadow_pass && !patch.casts_shadow) continue;
-        auto it = m.terrain.find(patch.id);
-        if (it == m.terrain.end() || !drawable(patch)) continue;
-        if (!shadow_pass) {
-            const MaterialDesc& mat =
-                patch.material < frame.materials.size() ? frame.materials[patch.material] : fallback;
-            glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
-            glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
-        }
-        glBindVertexArray(it->second.mesh.vao);
-        set_patch_instance(patch, !shadow_pass);
-        glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.draw_calls;
-        if (shadow_pass) {
-            ++stats_.shadow_draw_calls;
-        } else {
-            ++stats_.terrain_patches;
-        }
-    }
-}
-
 void GlRenderer::draw_shadows(const RenderFrame& frame) {
     Impl& m = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
@@ -748,89 +555,6 @@ void GlRenderer::draw_ribbons(const RenderFrame& frame) {
     ++stats_.draw_calls;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-}
-
-void GlRenderer::draw_hud(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    auto& hud = m.hud;
-    hud.clear();
-    auto quad = [&](Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, const Color& c, float textured) {
-        HudVertex v00{a.x, a.y, ua.x, ua.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v10{b.x, a.y, ub.x, ua.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v11{b.x, b.y, ub.x, ub.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v01{a.x, b.y, ua.x, ub.y, c.r, c.g, c.b, c.a, textured};
-        hud.insert(hud.end(), {v00, v10, v11, v00, v11, v01});
-        ++stats_.hud_quads;
-    };
-    // Glyph texture coordinates stay in atlas pixels until every label is laid
-    // out, since a new character can grow the atlas part-way through.
-    auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align, const Color& c) {
-        if (!atlas_.loaded()) return;
-        for (const GlyphQuad& g : atlas_.layout(s, a, b, size, align)) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f);
-    };
-
-    struct Item {
-        int sort;
-        bool is_text;
-        std::size_t index;
-    };
-    std::vector<Item> items;
-    items.reserve(frame.hud_quads.size() + frame.hud_texts.size());
-    for (std::size_t i = 0; i < frame.hud_quads.size(); ++i) items.push_back({frame.hud_quads[i].sort, false, i});
-    for (std::size_t i = 0; i < frame.hud_texts.size(); ++i) items.push_back({frame.hud_texts[i].sort, true, i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.sort < b.sort; });
-    for (const Item& it : items) {
-        if (it.is_text) {
-            const HudText& t = frame.hud_texts[it.index];
-            text(t.text, t.min, t.max, t.size, t.align, t.color);
-        } else {
-            const HudQuad& q = frame.hud_quads[it.index];
-            quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f);
-        }
-    }
-    if (!frame.overlay_lines.empty()) {
-        const float line = 16.0f, pad = 6.0f;
-        float widest = 0;
-        for (const auto& l : frame.overlay_lines) {
-            if (atlas_.loaded()) widest = std::max(widest, atlas_.line_width(decode_utf8(l), line));
-        }
-        Vec2 a{8, 8}, b{8 + widest + 2 * pad, 8 + line * frame.overlay_lines.size() + 2 * pad};
-        quad(a, b, {0, 0}, {0, 0}, Color{0, 0, 0, 0.6f}, 0.0f);
-        std::string joined;
-        for (std::size_t i = 0; i < frame.overlay_lines.size(); ++i)
-            joined += (i ? "\n" : "") + frame.overlay_lines[i];
-        text(joined, a + Vec2(pad), b - Vec2(pad), line, TextAlign::Left, Color{1, 1, 0.6f, 1});
-    }
-    if (hud.empty()) return;
-
-    if (atlas_.loaded()) {
-        float iw = 1.0f / static_cast<float>(atlas_.width()), ih = 1.0f / static_cast<float>(atlas_.height());
-        for (HudVertex& v : hud) v.u *= iw, v.v *= ih;
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m.atlas_texture);
-    if (atlas_.loaded() && atlas_.version() != m.atlas_version) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas_.pixels().data());
-        m.atlas_version = atlas_.version();
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, m.hud_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud.size() * sizeof(HudVertex)), hud.data(),
-                 GL_STREAM_DRAW);
-    GLuint p = m.hud_program;
-    glUseProgram(p);
-    glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width), static_cast<float>(m.height));
-    glUniform1i(uniform(p, "u_atlas"), 0);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.hud_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(hud.size()));
-    ++stats_.draw_calls;
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::finish() { glFinish(); }

@@ -1,0 +1,336 @@
+// Compiling a scene or template file: object entries, their components and
+// overrides, and a scene's environment and top-level objects. Every mistake is
+// reported with the file and the JSON pointer of the value.
+#include "platform/content/compiler.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "platform/content/readers.h"
+#include "platform/registry.h"
+
+namespace engine {
+
+using nlohmann::json;
+using namespace content_detail;
+
+bool ContentCompiler::compile_object(const json& j, const std::string& p, ObjectDef& out,
+                                     std::vector<std::uint32_t>& path) {
+    if (!j.is_object()) {
+        error(p, std::string("an object entry is a JSON object, not ") + type_name_of(j));
+        return false;
+    }
+    bool ok = true;
+    if (j.contains("template")) {
+        const json& t = j["template"];
+        if (!t.is_string()) {
+            error(ptr_join(p, "template"), "a template name is a string");
+            return false;
+        }
+        ContentErrors sub;
+        const ObjectDef* def = content.template_def(t.get<std::string>(), sub);
+        if (!def) {
+            if (sub.lines.empty() || !content.impl_->templates.count(t.get<std::string>()))
+                error(ptr_join(p, "template"), "no template \"" + t.get<std::string>() + "\"");
+            for (auto& l : sub.lines) errors.lines.push_back(l);
+            return false;
+        }
+        out = *def;
+        rebase(out, path);
+    }
+    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position",
+                                               "rotation", "scale", "components", "children",
+                                               "template", "overrides"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!keys.count(it.key())) {
+            error(ptr_join(p, it.key()), "unknown key \"" + it.key() + "\" in an object entry");
+            ok = false;
+        }
+    if (j.contains("name")) {
+        if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
+            error(ptr_join(p, "name"), "a name is a non-empty string");
+            ok = false;
+        } else {
+            out.name = j["name"].get<std::string>();
+        }
+    } else if (out.name.empty()) {
+        error(p, "an object entry needs a \"name\"");
+        ok = false;
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) {
+            error(ptr_join(p, "tag"), "a tag is a string");
+            ok = false;
+        } else {
+            out.tag = j["tag"].get<std::string>();
+        }
+    }
+    if (j.contains("layer")) {
+        int layer = -1;
+        const json& l = j["layer"];
+        if (l.is_number_integer()) layer = l.get<int>();
+        else if (l.is_string()) layer = content.project().layer_named(l.get<std::string>());
+        if (layer < 0 || layer > 31) {
+            error(ptr_join(p, "layer"), "a layer is 0 to 31 or a layer name from project.json");
+            ok = false;
+        } else {
+            out.layer = layer;
+        }
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) {
+            error(ptr_join(p, "active"), "\"active\" is true or false");
+            ok = false;
+        } else {
+            out.active = j["active"].get<bool>();
+        }
+    }
+    Vec3 v;
+    if (j.contains("position")) {
+        if (!read_vec3(j["position"], v)) {
+            error(ptr_join(p, "position"), "a position is [x, y, z]");
+            ok = false;
+        } else {
+            out.position = v;
+        }
+    }
+    if (j.contains("rotation")) {
+        if (!read_vec3(j["rotation"], v)) {
+            error(ptr_join(p, "rotation"), "a rotation is [x, y, z] in degrees");
+            ok = false;
+        } else {
+            out.rotation = euler_degrees(v);
+        }
+    }
+    if (j.contains("scale")) {
+        const json& s = j["scale"];
+        if (s.is_number()) {
+            float f = s.get<float>();
+            out.scale = Vec3(f);
+        } else if (!read_vec3(s, v)) {
+            error(ptr_join(p, "scale"), "a scale is a number or [x, y, z]");
+            ok = false;
+        } else {
+            out.scale = v;
+        }
+    }
+    if (j.contains("overrides")) ok = compile_overrides(j["overrides"], ptr_join(p, "overrides"), out) && ok;
+    if (j.contains("components")) {
+        const json& cs = j["components"];
+        std::string cp = ptr_join(p, "components");
+        if (!cs.is_array()) {
+            error(cp, "\"components\" is a list");
+            ok = false;
+        } else {
+            for (std::size_t i = 0; i < cs.size(); ++i) {
+                ComponentDef c;
+                if (compile_component(cs[i], ptr_join(cp, i), c)) out.components.push_back(std::move(c));
+                else ok = false;
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const json& ch = j["children"];
+        std::string chp = ptr_join(p, "children");
+        if (!ch.is_array()) {
+            error(chp, "\"children\" is a list");
+            ok = false;
+        } else {
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                ObjectDef c;
+                path.push_back(static_cast<std::uint32_t>(out.children.size()));
+                if (compile_object(ch[i], ptr_join(chp, i), c, path)) out.children.push_back(std::move(c));
+                else ok = false;
+                path.pop_back();
+            }
+        }
+    }
+    return ok;
+}
+
+// "overrides": { "Type": {fields}, "Child/Grandchild/Type": {fields} }
+bool ContentCompiler::compile_overrides(const json& j, const std::string& p,
+                                        ObjectDef& root) {
+    if (!j.is_object()) {
+        error(p, "\"overrides\" maps \"child/path/ComponentType\" to fields");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string key = it.key();
+        std::string op = ptr_join(p, key);
+        auto slash = key.rfind('/');
+        std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+        ObjectDef* target = &root;
+        if (slash != std::string::npos) {
+            std::stringstream ss(key.substr(0, slash));
+            std::string seg;
+            while (std::getline(ss, seg, '/')) {
+                ObjectDef* next = nullptr;
+                for (auto& c : target->children)
+                    if (c.name == seg) {
+                        next = &c;
+                        break;
+                    }
+                if (!next) {
+                    error(op, "the template has no child \"" + seg + "\"");
+                    ok = false;
+                    target = nullptr;
+                    break;
+                }
+                target = next;
+            }
+            if (!target) continue;
+        }
+        ComponentDef* comp = nullptr;
+        for (auto& c : target->components)
+            if (c.type && c.type->name == type) {
+                comp = &c;
+                break;
+            }
+        if (!comp) {
+            error(op, "no component \"" + type + "\" there to override");
+            ok = false;
+            continue;
+        }
+        ok = compile_fields(it.value(), op, *comp) && ok;
+    }
+    return ok;
+}
+
+bool ContentCompiler::compile_component(const json& j, const std::string& p,
+                                        ComponentDef& out) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        error(p, "a component entry is an object with a \"type\"");
+        return false;
+    }
+    std::string type = j["type"].get<std::string>();
+    out.type = content.registry().find(type);
+    if (!out.type) {
+        error(ptr_join(p, "type"), "unknown component type \"" + type + "\"");
+        return false;
+    }
+    return compile_fields(j, p, out);
+}
+
+bool ContentCompiler::compile_fields(const json& j, const std::string& p, ComponentDef& out) {
+    if (!j.is_object()) {
+        error(p, "component fields are a JSON object");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        std::string fp = ptr_join(p, key);
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!it.value().is_boolean()) {
+                error(fp, "\"enabled\" is true or false");
+                ok = false;
+            } else {
+                out.enabled = it.value().get<bool>();
+            }
+            continue;
+        }
+        const FieldInfo* f = out.type->field(key);
+        if (!f) {
+            error(fp, "component " + out.type->name + " has no field \"" + key + "\"");
+            ok = false;
+            continue;
+        }
+        FieldValue v;
+        v.field = f;
+        if (!compile_value(*f, it.value(), fp, v.data)) {
+            ok = false;
+            continue;
+        }
+        // A later value of the same field (an override) replaces the earlier.
+        auto same = std::find_if(out.values.begin(), out.values.end(),
+                                 [&](const FieldValue& x) { return x.field == f; });
+        if (same != out.values.end()) *same = std::move(v);
+        else out.values.push_back(std::move(v));
+    }
+    return ok;
+}
+
+namespace {
+bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, SceneDef& scene) {
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        c.error("", "a scene is a JSON object with an \"objects\" list");
+        return false;
+    }
+    (void)content;
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects" && it.key() != "environment" && it.key() != "description") {
+            c.error(ptr_join("", it.key()), "unknown key \"" + it.key() + "\" in a scene");
+            ok = false;
+        }
+    if (j.contains("environment")) {
+        const json& e = j["environment"];
+        Environment& env = scene.environment;
+        if (!e.is_object()) {
+            c.error("/environment", "the environment is a JSON object");
+            ok = false;
+        } else {
+            for (auto it = e.begin(); it != e.end(); ++it) {
+                std::string p = ptr_join("/environment", it.key());
+                const std::string& k = it.key();
+                std::string why;
+                Color* col = k == "sun_color" ? &env.sun_color : k == "ambient" ? &env.ambient
+                           : k == "sky_top" ? &env.sky_top : k == "sky_horizon" ? &env.sky_horizon
+                           : k == "fog_color" ? &env.fog_color : nullptr;
+                if (col) {
+                    if (!read_color(it.value(), *col, why)) {
+                        c.error(p, why);
+                        ok = false;
+                    }
+                } else if (k == "sun_direction") {
+                    Vec3 v;
+                    if (!read_vec3(it.value(), v) || glm::length(v) < 1e-6f) {
+                        c.error(p, "a direction is a non-zero [x, y, z]");
+                        ok = false;
+                    } else {
+                        env.sun_direction = glm::normalize(v);
+                    }
+                } else if (k == "fog_start" || k == "fog_end") {
+                    if (!it.value().is_number()) {
+                        c.error(p, "a distance is a number");
+                        ok = false;
+                    } else {
+                        (k == "fog_start" ? env.fog_start : env.fog_end) = it.value().get<float>();
+                    }
+                } else {
+                    c.error(p, "unknown environment key \"" + k + "\"");
+                    ok = false;
+                }
+            }
+        }
+    }
+    const json& objs = j["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        ObjectDef o;
+        std::vector<std::uint32_t> path{static_cast<std::uint32_t>(scene.objects.size())};
+        if (c.compile_object(objs[i], ptr_join("/objects", i), o, path)) scene.objects.push_back(std::move(o));
+        else ok = false;
+    }
+    if (ok && c.errors.empty()) c.finish_scene(scene);
+    return ok && c.errors.empty();
+}
+}  // namespace
+
+std::unique_ptr<SceneDef> Content::compile_scene_text(const std::string& text, const std::string& file,
+                                                       ContentErrors& errors) {
+    json j;
+    if (!parse_json(text, file, j, errors)) return nullptr;
+    auto scene = std::make_unique<SceneDef>();
+    scene->file = file;
+    ContentCompiler c{*this, file, errors, true};
+    std::size_t before = errors.lines.size();
+    bool ok = compile_scene_json(*this, c, j, *scene);
+    if (!ok || errors.lines.size() != before) return nullptr;
+    return scene;
+}
+
+}  // namespace engine

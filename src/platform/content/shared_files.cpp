@@ -1,0 +1,306 @@
+// The files every scene shares: project.json (layers, collisions, physics,
+// start scene, links), and the materials, animation states and sounds, each
+// from its single file (materials.json) and the files of its folder
+// (materials/*.json), read by Content::load_base, and the look-ups into what
+// they hold.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "platform/audio_recipes.h"
+#include "platform/content/content.h"
+#include "platform/content/readers.h"
+
+namespace engine {
+
+using nlohmann::json;
+using namespace content_detail;
+
+int ProjectSettings::layer_named(const std::string& name) const {
+    for (int i = 0; i < 32; ++i)
+        if (layer_names[i] == name) return i;
+    return -1;
+}
+
+namespace {
+
+void load_project(const json& j, const std::string& file, ProjectSettings& out, ContentErrors& errors) {
+    if (!j.is_object()) {
+        errors.add(file, "", "project settings are a JSON object");
+        return;
+    }
+    if (j.contains("layers")) {
+        const json& l = j["layers"];
+        if (!l.is_array() || l.size() > 32) {
+            errors.add(file, "/layers", "\"layers\" is a list of up to 32 layer names");
+        } else {
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                if (!l[i].is_string()) errors.add(file, ptr_join("/layers", i), "a layer name is a string");
+                else out.layer_names[i] = l[i].get<std::string>();
+            }
+        }
+    }
+    if (j.contains("ignore_collisions")) {
+        const json& ic = j["ignore_collisions"];
+        if (!ic.is_array()) {
+            errors.add(file, "/ignore_collisions", "a list of [layer, layer] pairs");
+        } else {
+            for (std::size_t i = 0; i < ic.size(); ++i) {
+                std::string p = ptr_join("/ignore_collisions", i);
+                if (!ic[i].is_array() || ic[i].size() != 2 || !ic[i][0].is_string() || !ic[i][1].is_string()) {
+                    errors.add(file, p, "a pair of layer names");
+                    continue;
+                }
+                int a = out.layer_named(ic[i][0].get<std::string>());
+                int b = out.layer_named(ic[i][1].get<std::string>());
+                if (a < 0 || b < 0) {
+                    errors.add(file, p, "unknown layer name");
+                    continue;
+                }
+                out.collides_with[a] &= ~(1u << b);
+                out.collides_with[b] &= ~(1u << a);
+            }
+        }
+    }
+    if (j.contains("physics_step")) {
+        const json& s = j["physics_step"];
+        if (!s.is_number() || s.get<double>() < 0.001 || s.get<double>() > 0.1)
+            errors.add(file, "/physics_step", "the physics step is a number of seconds from 0.001 to 0.1");
+        else
+            out.physics_step = s.get<float>();
+    }
+    if (j.contains("gravity")) {
+        Vec3 g;
+        if (!read_vec3(j["gravity"], g)) errors.add(file, "/gravity", "gravity is [x, y, z]");
+        else out.gravity = g;
+    }
+    if (j.contains("start_scene")) {
+        if (!j["start_scene"].is_string()) errors.add(file, "/start_scene", "a scene name");
+        else out.start_scene = j["start_scene"].get<std::string>();
+    }
+    if (j.contains("links")) {
+        const json& l = j["links"];
+        if (!l.is_object()) {
+            errors.add(file, "/links", "\"links\" maps setting names to web addresses");
+        } else {
+            for (auto it = l.begin(); it != l.end(); ++it) {
+                if (!it.value().is_string()) errors.add(file, ptr_join("/links", it.key()), "an address is a string");
+                else out.links[it.key()] = it.value().get<std::string>();
+            }
+        }
+    }
+}
+
+void load_materials(const json& j, const std::string& file, std::vector<MaterialDesc>& out,
+                    ContentErrors& errors) {
+    if (!j.is_object()) {
+        errors.add(file, "", "materials are a JSON object of name to material");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string p = ptr_join("", it.key());
+        const json& m = it.value();
+        MaterialDesc d;
+        d.name = it.key();
+        if (!m.is_object()) {
+            errors.add(file, p, "a material is a JSON object");
+            continue;
+        }
+        for (auto f = m.begin(); f != m.end(); ++f) {
+            std::string fp = ptr_join(p, f.key());
+            if (f.key() == "color") {
+                std::string why;
+                if (!read_color(f.value(), d.color, why)) errors.add(file, fp, why);
+            } else if (f.key() == "blend") {
+                std::string b = f.value().is_string() ? f.value().get<std::string>() : "";
+                if (b == "opaque") d.blend = BlendMode::Opaque;
+                else if (b == "transparent") d.blend = BlendMode::Transparent;
+                else if (b == "additive") d.blend = BlendMode::Additive;
+                else errors.add(file, fp, "blend is \"opaque\", \"transparent\" or \"additive\"");
+            } else if (f.key() == "lit") {
+                if (!f.value().is_boolean()) errors.add(file, fp, "\"lit\" is true or false");
+                else d.lit = f.value().get<bool>();
+            } else if (f.key() == "emissive") {
+                if (!f.value().is_number()) errors.add(file, fp, "\"emissive\" is a number from 0 to 1");
+                else d.emissive = std::clamp(f.value().get<float>(), 0.0f, 1.0f);
+            } else {
+                errors.add(file, fp, "unknown material key \"" + f.key() + "\"");
+            }
+        }
+        out.push_back(std::move(d));
+    }
+}
+
+void load_animations(const json& j, const std::string& file, std::map<std::string, AnimationState>& out,
+                     ContentErrors& errors) {
+    if (!j.is_object()) {
+        errors.add(file, "", "animation states are a JSON object of name to state");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::string p = ptr_join("", it.key());
+        AnimationState st;
+        st.name = it.key();
+        const json& s = it.value();
+        if (!s.is_object() || !s.contains("tweens") || !s["tweens"].is_array()) {
+            errors.add(file, p, "a state is {\"tweens\": [...]}, with \"loop\": true to repeat");
+            continue;
+        }
+        for (auto k = s.begin(); k != s.end(); ++k)
+            if (k.key() != "tweens" && k.key() != "loop")
+                errors.add(file, ptr_join(p, k.key()), "unknown state key \"" + k.key() + "\"");
+        if (s.contains("loop")) {
+            if (!s["loop"].is_boolean())
+                errors.add(file, ptr_join(p, "loop"), "\"loop\" is true or false");
+            else
+                st.loop = s["loop"].get<bool>();
+        }
+        const json& ts = s["tweens"];
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            std::string tp = ptr_join(ptr_join(p, "tweens"), i);
+            const json& t = ts[i];
+            Tween tw;
+            if (!t.is_object() || !t.contains("property") || !t["property"].is_string()) {
+                errors.add(file, tp, "a tween is an object with a \"property\"");
+                continue;
+            }
+            std::string prop = t["property"].get<std::string>();
+            if (prop == "position") tw.property = Tween::Property::Position;
+            else if (prop == "scale") tw.property = Tween::Property::Scale;
+            else if (prop == "alpha") tw.property = Tween::Property::Alpha;
+            else if (prop == "rotation") tw.property = Tween::Property::Rotation;
+            else {
+                errors.add(file, ptr_join(tp, "property"), "property is position, scale, alpha or rotation");
+                continue;
+            }
+            bool alpha = tw.property == Tween::Property::Alpha;
+            for (const char* k : {"from", "to"}) {
+                if (!t.contains(k)) continue;
+                bool ok = alpha ? t[k].is_number() : read_vec3(t[k], std::string(k) == "from" ? tw.from : tw.to);
+                if (alpha && ok) (std::string(k) == "from" ? tw.from_alpha : tw.to_alpha) = t[k].get<float>();
+                if (!ok) errors.add(file, ptr_join(tp, k), alpha ? "an alpha is a number" : "expected [x, y, z]");
+            }
+            for (const char* k : {"delay", "duration"}) {
+                if (!t.contains(k)) continue;
+                if (!t[k].is_number() || t[k].get<double>() < 0) {
+                    errors.add(file, ptr_join(tp, k), "seconds, 0 or more");
+                    continue;
+                }
+                (std::string(k) == "delay" ? tw.delay : tw.duration) = t[k].get<float>();
+            }
+            if (t.contains("relative")) {
+                if (!t["relative"].is_boolean()) errors.add(file, ptr_join(tp, "relative"), "true or false");
+                else tw.relative = t["relative"].get<bool>();
+            }
+            st.length = std::max(st.length, tw.delay + tw.duration);
+            st.tweens.push_back(tw);
+        }
+        out[st.name] = std::move(st);
+    }
+}
+
+struct SharedFile {
+    std::string path;
+    std::string shown;  // as messages name it
+};
+
+// KIND.json, then KIND/*.json in sorted name order, the ones there are. The
+// order is fixed, so materials keep their indices from run to run.
+std::vector<SharedFile> shared_files(const std::string& dir, const std::string& kind) {
+    namespace fs = std::filesystem;
+    std::vector<SharedFile> out;
+    std::error_code ec;
+    if (fs::is_regular_file(dir + "/" + kind + ".json", ec))
+        out.push_back({dir + "/" + kind + ".json", "content/" + kind + ".json"});
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(dir + "/" + kind, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        // Editors' hidden working copies are no content.
+        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json") && it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names)
+        out.push_back({dir + "/" + kind + "/" + n, "content/" + kind + "/" + n});
+    return out;
+}
+
+// Which file defined each name; a second definition is an error naming both,
+// and the first one stays.
+class Definitions {
+public:
+    Definitions(const char* what, ContentErrors& errors) : what_(what), errors_(errors) {}
+    bool claim(const std::string& name, const std::string& file) {
+        auto [it, fresh] = files_.emplace(name, file);
+        if (!fresh)
+            errors_.add(file, ptr_join("", name),
+                        std::string(what_) + " \"" + name + "\" is defined in " + it->second +
+                            " already");
+        return fresh;
+    }
+
+private:
+    const char* what_;
+    ContentErrors& errors_;
+    std::map<std::string, std::string> files_;
+};
+
+}  // namespace
+
+bool Content::load_base() {
+    base_errors_ = {};
+    materials_.clear();
+    animations_.clear();
+    sounds_.clear();
+    json j;
+    if (read_json_file(dir_ + "/project.json", "content/project.json", j, base_errors_, true))
+        load_project(j, "content/project.json", project_, base_errors_);
+
+    Definitions materials("material", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "materials")) {
+        std::vector<MaterialDesc> found;
+        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+            load_materials(j, f.shown, found, base_errors_);
+        for (MaterialDesc& m : found)
+            if (materials.claim(m.name, f.shown)) materials_.push_back(std::move(m));
+    }
+    Definitions states("animation state", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "animations")) {
+        std::map<std::string, AnimationState> found;
+        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+            load_animations(j, f.shown, found, base_errors_);
+        for (auto& [name, st] : found)
+            if (states.claim(name, f.shown)) animations_.emplace(name, std::move(st));
+    }
+    Definitions sounds("sound", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "sounds")) {
+        std::string text, err;
+        std::vector<SoundRecipe> found;
+        if (!read_file(f.path, text))
+            base_errors_.lines.push_back(f.shown + ": cannot read the file");
+        else if (!load_sound_recipes(text, f.shown, found, err))
+            base_errors_.lines.push_back(err);
+        for (SoundRecipe& r : found)
+            if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
+    }
+    return base_errors_.empty();
+}
+
+int Content::material_index(const std::string& name) const {
+    for (std::size_t i = 0; i < materials_.size(); ++i)
+        if (materials_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const AnimationState* Content::animation(const std::string& name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : &it->second;
+}
+
+bool Content::has_clip(const std::string& name) const {
+    for (auto& s : sounds_)
+        if (s.name == name) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+// The terrain pass: height-field patches turned into meshes (rebuilt when a
+// patch changes, freed when it goes) and drawn one instance per patch, into
+// the shadow map and lit.
+#include <algorithm>
+#include <vector>
+
+#include "platform/window/gl_renderer_impl.h"
+
+namespace engine {
+
+using namespace gl_detail;
+
+namespace {
+
+// A terrain patch as triangles: per-sample position and a normal from the
+// slopes to its neighbours (one-sided at the edges), two triangles per cell.
+MeshData build_terrain_mesh(const TerrainPatch& t) {
+    MeshData d;
+    const int rows = t.rows, cols = t.columns;
+    const std::vector<float>& h = *t.heights;
+    auto at = [&](int r, int c) {
+        r = std::clamp(r, 0, rows - 1), c = std::clamp(c, 0, cols - 1);
+        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+    };
+    d.vertices.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 6);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const int c0 = std::max(c - 1, 0), c1 = std::min(c + 1, cols - 1);
+            const int r0 = std::max(r - 1, 0), r1 = std::min(r + 1, rows - 1);
+            const float dx = (at(r, c1) - at(r, c0)) / (static_cast<float>(c1 - c0) * t.spacing.x);
+            const float dz = (at(r1, c) - at(r0, c)) / (static_cast<float>(r1 - r0) * t.spacing.y);
+            const Vec3 n = glm::normalize(Vec3(-dx, 1.0f, -dz));
+            d.vertices.insert(d.vertices.end(), {static_cast<float>(c) * t.spacing.x, at(r, c),
+                                                 static_cast<float>(r) * t.spacing.y, n.x, n.y, n.z});
+        }
+    }
+    d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            const auto i = static_cast<std::uint32_t>(r * cols + c);
+            const auto below = i + static_cast<std::uint32_t>(cols);
+            d.indices.insert(d.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
+        }
+    }
+    return d;
+}
+
+bool drawable(const TerrainPatch& t) {
+    return t.rows >= 2 && t.columns >= 2 && t.heights &&
+           t.heights->size() == static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.columns);
+}
+
+// A patch is one instance: its matrix and tint go in as constant attributes.
+void set_patch_instance(const TerrainPatch& t, bool with_tint) {
+    for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, &t.model[static_cast<int>(c)][0]);
+    if (with_tint) glVertexAttrib4f(6, t.tint.r, t.tint.g, t.tint.b, t.tint.a);
+}
+
+}  // namespace
+
+void GlRenderer::sync_terrain(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    for (auto& [id, t] : m.terrain) t.used = false;
+    for (const TerrainPatch& patch : frame.terrain) {
+        if (!drawable(patch)) continue;
+        Impl::Terrain& t = m.terrain[patch.id];
+        t.used = true;
+        if (t.mesh.vao && t.version == patch.version) continue;
+        t.mesh.upload(build_terrain_mesh(patch));
+        // One patch is drawn as a single instance: no per-instance attributes.
+        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
+        t.version = patch.version;
+    }
+    for (auto it = m.terrain.begin(); it != m.terrain.end();) {
+        if (it->second.used) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.mesh.vao);
+        glDeleteBuffers(1, &it->second.mesh.vbo);
+        glDeleteBuffers(1, &it->second.mesh.ebo);
+        it = m.terrain.erase(it);
+    }
+    glBindVertexArray(0);
+}
+
+// Into the shadow map with the shadow program bound, or lit with the mesh
+// program bound and its frame uniforms set; the ground is always opaque.
+void GlRenderer::draw_terrain(const RenderFrame& frame, bool shadow_pass) {
+    Impl& m = *impl_;
+    const MaterialDesc fallback{};
+    for (const TerrainPatch& patch : frame.terrain) {
+        if (shadow_pass && !patch.casts_shadow) continue;
+        auto it = m.terrain.find(patch.id);
+        if (it == m.terrain.end() || !drawable(patch)) continue;
+        if (!shadow_pass) {
+            const MaterialDesc& mat =
+                patch.material < frame.materials.size() ? frame.materials[patch.material] : fallback;
+            glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
+            glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
+        }
+        glBindVertexArray(it->second.mesh.vao);
+        set_patch_instance(patch, !shadow_pass);
+        glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.draw_calls;
+        if (shadow_pass) {
+            ++stats_.shadow_draw_calls;
+        } else {
+            ++stats_.terrain_patches;
+        }
+    }
+}
+
+}  // namespace engine

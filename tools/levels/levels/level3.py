@@ -1,0 +1,58 @@
+"""LEVEL3, the town: a grid of streets at noon, parked cars, and a fuel
+station at the edge of town."""
+import random
+
+from features import bonus_sets, houses, trees, vehicles
+from lib.level import Level
+from lib.map_pieces import patch, path, strip
+from lib.terrain import ground
+
+
+def build():
+    mood = {"description": "A small town at noon: a grid of streets, parked cars and a fuel station "
+                           "at the edge of town.",
+            "environment": {"sun_direction": [0.15, -0.95, 0.2], "sun_color": [1.0, 0.98, 0.92, 1],
+                            "ambient": [0.45, 0.47, 0.52, 1], "sky_top": [0.22, 0.48, 0.92, 1],
+                            "sky_horizon": [0.78, 0.88, 0.98, 1], "fog_color": [0.82, 0.88, 0.96, 1],
+                            "fog_start": 220, "fog_end": 800}}
+    lv = Level(3, mood, True, 150, 0, (-10, -200), 0)
+    rnd = random.Random(303)
+    lv.deco(ground("Grass"))
+    lv.deco(patch("TownGround", "Pavement", 0, 20, 260, 240, 0, 0.02))
+    streets_x = [-100, -30, 40, 110]
+    streets_z = [-80, -10, 60, 130]
+    for i, x in enumerate(streets_x):
+        lv.deco(strip("AvenueNS%d" % i, "Road", (x, -110), (x, 150), 10, 0.05))
+    for i, z in enumerate(streets_z):
+        lv.deco(strip("StreetEW%d" % i, "Road", (-130, z), (140, z), 10, 0.055))
+    lv.deco(path("Highway", "Road", [(-10, -300), (-10, -110)], 12))
+    lv.deco(strip("CentreLine", "RoadLine", (-10, -300), (-10, -115), 0.5, 0.07))
+    walls = ["WallCream", "WallBlue", "WallYellow", "WallGreen", "BrickRed"]
+    k = 0
+    for bx in range(3):
+        for bz in range(3):
+            cx = (streets_x[bx] + streets_x[bx + 1]) / 2
+            cz = (streets_z[bz] + streets_z[bz + 1]) / 2
+            if (bx, bz) == (1, 1):
+                lv.deco(patch("TownSquare", "GrassDark", cx, cz, 50, 50, 0, 0.04))
+                lv.put("Tree", cx - 12, cz - 12)
+                lv.put("Tree", cx + 12, cz + 12)
+                continue
+            if (bx + bz) % 2 == 0:
+                houses.house(lv, cx - 14, cz, 90, walls[k % 5], "RoofSlate" if k % 2 else "RoofTile")
+                houses.house(lv, cx + 14, cz, 270, walls[(k + 2) % 5])
+            else:
+                houses.house(lv, cx, cz - 14, 0, walls[k % 5])
+                lv.put("Shed", cx + 14, cz + 14)
+            k += 1
+    colors = ["CarBlue", "CarYellow", "CarWhite", "CarGreen", "CarRed"]
+    spots = [(-96, -40, 0), (-26, 20, 180), (44, -50, 0), (106, 30, 180), (-60, 64, 90), (10, 126, 270),
+             (76, 134, 90), (-100, 100, 0), (116, -70, 180)]
+    for i, (x, z, yaw) in enumerate(spots):
+        vehicles.car(lv, x, z, yaw, colors[i % 5])
+    lv.put("FuelStation", 30, -150, 180)
+    vehicles.car(lv, 22, -165, 90, "CarWhite")
+    trees.scatter(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)],
+                  paths=[([(-10, -300), (-10, -110)], 9)])
+    bonus_sets.place(lv, [(-200, -120), (190, 80), (180, -160), (-210, 130), (0, 230)], rnd)
+    lv.build()

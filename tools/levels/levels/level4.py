@@ -1,0 +1,51 @@
+"""LEVEL4, the wind farm: rolling hills on a windy, overcast day, a hamlet, a
+ring road with parked cars, and turbines just outside it."""
+import math
+import random
+
+from features import bonus_sets, houses, trees, vehicles
+from lib.level import Level
+from lib.terrain import Hills
+
+LEVEL4_HILLS = 4.5  # amplitude: ground from 4.5 m below to 4.5 m above the ground object
+LEVEL4_SEED = 181  # the start lies in a hollow: nothing stands more than a metre below it
+
+
+def build():
+    mood = {"description": "A wind farm on rolling hills on a windy, overcast day: a hamlet, "
+                           "a ring road with parked cars, and turbines on the ridges.",
+            "environment": {"sun_direction": [-0.3, -0.7, 0.6], "sun_color": [0.86, 0.88, 0.92, 1],
+                            "ambient": [0.42, 0.45, 0.50, 1], "sky_top": [0.45, 0.52, 0.62, 1],
+                            "sky_horizon": [0.74, 0.78, 0.82, 1], "fog_color": [0.70, 0.74, 0.78, 1],
+                            "fog_start": 120, "fog_end": 520}}
+    lv = Level(4, mood, True, 180, 2500, (0, -60), 0)
+    rnd = random.Random(404)
+    # Hills a few metres high: the tornado keeps the height of its start, and
+    # its EXPLODE capsule (2 m below to 34 m above it) still meets what stands
+    # in the valleys. The seed puts the start low, so nothing is out of reach.
+    lv.hills = Hills(LEVEL4_HILLS, 90, LEVEL4_SEED)
+    lv.deco(lv.hills.ground("GrassDry"))
+    ring = [(110 * math.sin(math.radians(a)), 110 * math.cos(math.radians(a))) for a in range(0, 361, 10)]
+    lv.deco(lv.hills.path("RingRoad", "Road", ring, 9))
+    # The turbines stand just outside the ring road, so one lap of the ring
+    # passes every turbine and every parked car.
+    turbines = [(150 * math.sin(math.radians(a)), 150 * math.cos(math.radians(a)))
+                for a in range(8, 360, 33)]
+    for i, (x, z) in enumerate(turbines):
+        lv.put("Windturbine", x, z, 0)
+    hamlet = [(-20, 20, 0), (14, 24, 90), (-30, -14, 180), (24, -20, 270), (-2, 48, 0), (40, 4, 90)]
+    walls = ["WallCream", "WallBlue", "WallYellow", "WallGreen", "BrickRed", "WallCream"]
+    for i, (x, z, yaw) in enumerate(hamlet):
+        houses.house(lv, x, z, yaw, walls[i], "RoofSlate" if i % 2 else "RoofTile")
+    for (x, z, yaw) in [(-90, 100, 0), (140, -30, 90), (-120, -120, 45)]:
+        houses.house(lv, x, z, yaw, "WallCream", "RoofSlate")
+    lv.put("Shed", 5, -40)
+    colors = ["CarBlue", "CarYellow", "CarWhite", "CarGreen", "CarRed"]
+    for i, deg in enumerate(range(15, 360, 36)):
+        a = math.radians(deg)
+        x, z = 116 * math.sin(a), 116 * math.cos(a)
+        vehicles.car(lv, x, z, deg + 90, colors[i % 5])
+    trees.scatter(lv, rnd, (-280, -280, 280, 280), 30, kinds=("Pine",),
+                  avoid=[(x, z, 24) for x, z in turbines] + [(0, 0, 70), (0, -60, 30)], paths=[(ring, 9)])
+    bonus_sets.place(lv, [(-90, 60), (80, 80), (90, -90), (-100, -60), (-240, 120)], rnd)
+    lv.build()

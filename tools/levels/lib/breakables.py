@@ -1,0 +1,36 @@
+"""Breakables: debris pieces of broken versions, the clean-up every piece
+carries, point sources that feed the mission tally, and simple broken versions."""
+from lib import facts
+from lib.objects import mesh_comp, obj
+from lib.output import template
+
+
+def cleanup(life):
+    """The clean-up trio every broken piece carries, so the scene empties itself:
+    removed after `life` seconds, sunk through the ground after 24 s at the
+    latest, faded if it lands in the sea."""
+    return [{"type": "DeleteObjecttimer", "timerdel": round(life, 2)},
+            {"type": "FadeOut", "FadeTime": 6},
+            {"type": "Sinkobjects"}]
+
+
+def piece(name, kind, mat, pos, size, rot=None, mass=1.0, life=14.0, extra=None):
+    """A debris piece: a body with a box collider on the debris layer."""
+    comps = [mesh_comp(kind, mat),
+             {"type": "RigidBody", "mass": mass, "drag": 0.5, "angular_drag": 0.2},
+             {"type": "BoxCollider"}] + cleanup(life) + (extra or [])
+    return obj(name, pos, rot, size, comps, layer="Debris")
+
+
+def points(flag=None, value=0):
+    """A point source: `value` damage points and, with a flag, one to that tally category."""
+    c = {"type": "AddPoints", "PointVALUE": value}
+    if flag:
+        c[facts.tally_flag(flag)] = True
+    return c
+
+
+def simple_break(name, broken, flag, value, pieces, life=25):
+    """The broken version `broken` of `name`: its pieces under a point source, all gone after `life` s."""
+    template(broken, obj(broken, [0, 0, 0], comps=[points(flag, value), {"type": "DeleteObjecttimer", "timerdel": life}],
+                         children=pieces))

@@ -1,0 +1,74 @@
+"""The level HUD (clock, score, one line and tick per goal, the pop-up texts)
+and the mission controller's Countdown component that fills it in."""
+from lib import facts
+from lib.objects import obj
+
+
+def ui(name, anchor, pivot, offset, size, comps=None, children=None, active=None, order=None):
+    rect = {"type": "ScreenRect", "anchor": [anchor[0], anchor[1], 0], "pivot": [pivot[0], pivot[1], 0],
+            "offset": [offset[0], offset[1], 0], "size": [size[0], size[1], 0]}
+    if order is not None:
+        rect["order"] = order
+    return obj(name, layer="UI", comps=[rect] + (comps or []), children=children, active=active)
+
+
+def label(text, size, color=(1, 1, 1, 1), align="left"):
+    return {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+
+
+def hud(goals, countdown):
+    """The level's HUD: clock, score, one line and tick per goal, the pop-ups."""
+    lines, ticks = [], []
+    for i, (cat, n) in enumerate(goals):
+        line, _, _, tick, _ = facts.hud_line(cat)
+        y = 44 + i * 34
+        lines.append(ui(line, (0, 0), (0, 0), (42, y), (240, 30), [label("0", 24)]))
+        ticks.append((tick, y))
+    used_ticks = {t for t, _ in ticks}
+    for cat, (line, _, _, tick, _) in facts.hud_categories():
+        if tick not in used_ticks:
+            ticks.append((tick, -100))  # never shown in this level: no goal of its kind
+    tick_objs = []
+    for tick, y in sorted(ticks):
+        tick_objs.append(ui(tick, (0, 0), (0, 0), (10, y + 3), (24, 24),
+                            [{"type": "Image", "color": [0.35, 0.9, 0.4, 1]}],
+                            [ui("Mark", (0.5, 0.5), (0.5, 0.5), (0, -1), (24, 24),
+                                [label("√", 22, (0.05, 0.2, 0.05, 1), "center")])]))
+    panel_h = 52 + len(goals) * 34
+    goal_panel = ui("GOALholder", (0, 0), (0, 0), (16, 84), (300, panel_h),
+                    [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.55]}],
+                    [ui("GoalsTitle", (0, 0), (0, 0), (12, 8), (270, 28), [label("Goals", 22, (1, 0.85, 0.3, 1))])]
+                    + lines + tick_objs)
+    kids = [
+        goal_panel,
+        ui("ClockPanel", (0.5, 0), (0.5, 0), (0, 12), (220, 70), [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.55]}],
+           [ui("Timer", (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 64), [label("00", 52, (1, 1, 1, 1), "center")])]),
+        ui("SCORE", (0, 0), (0, 0), (18, 18), (340, 56), [label("EF2: 0", 44, (1, 0.85, 0.3, 1)), {"type": "Animator"}]),
+        ui("CountdownText", (1, 0), (1, 0), (-18, 22), (260, 34), [label("", 26, (0.85, 0.9, 1, 1), "right")],
+           active=True),
+        ui("DesplayTextBIG", (0.5, 0.5), (0.5, 0.5), (0, -120), (800, 120),
+           [label("", 96, (1, 0.92, 0.6, 1), "center"), {"type": "Animator"},
+            {"type": "TextPopUpBig", "Distext1": "HUD/DesplayTextBIG"}]),
+        ui("DesplayTextSMALL", (0.5, 0.5), (0.5, 0.5), (0, 10), (800, 70),
+           [label("", 56, (1, 1, 1, 1), "center"), {"type": "Animator"},
+            {"type": "TextPopUpSmall", "Distext1": "HUD/DesplayTextSMALL"}]),
+        ui("DesplayTextSMALL2", (0.5, 0), (0.5, 0), (0, 96), (700, 50), [label("", 36, (1, 0.6, 0.2, 1), "center")]),
+        ui("ControlHint", (0.5, 1), (0.5, 1), (0, -12), (700, 26),
+           [label("hold the arrows to steer", 18, (1, 1, 1, 0.55), "center")]),
+    ]
+    return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}], children=kids)
+
+
+def countdown_component(level, goals, countdown, seconds):
+    c = {"type": "Countdown", "L%d" % level: True}
+    if countdown:
+        c["CountDOWNtimer"] = True
+        c["SetTIMEtogo"] = seconds
+        c["CountEnterCopy"] = " s left"
+    else:
+        c["Normaltimer"] = True
+    for cat, n in goals:
+        _, flag, suffix, _, word = facts.hud_line(cat)
+        c[flag] = True
+        c[suffix] = "/%d %s" % (n, word)
+    return c

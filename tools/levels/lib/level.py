@@ -1,0 +1,85 @@
+"""The Level builder: a level's mood, clock and start, the objects placed on
+its ground (named as the editor names copies), its five bonus sets, and the
+scene it writes with the tornado, the mission controller and the HUD."""
+import math
+
+from lib import facts
+from lib.hud import countdown_component, hud
+from lib.objects import inst, obj
+from lib.output import write
+from lib.terrain import footing
+
+BONUS_SETS = 5
+
+
+class Level:
+    def __init__(self, number, mood, countdown, seconds, alwaysmove, start, heading):
+        """`mood`: the scene's description and environment; `countdown`: the clock
+        counts down from `seconds` (else it counts up); `alwaysmove`: the wind's
+        push on the tornado; `start` (x, z) and `heading` (degrees): where it starts."""
+        self.n = number
+        self.mood = mood
+        self.goals = facts.goals(number)
+        self.countdown = countdown
+        self.seconds = seconds
+        self.alwaysmove = alwaysmove
+        self.start = start
+        self.heading = heading
+        self.objects = []
+        self.counter = {}
+        self.bonus = {i: [] for i in range(1, BONUS_SETS + 1)}
+        self.hills = None  # a Hills when the ground rolls
+
+    def ground_y(self, x, z, radius=0.0):
+        return self.hills.y(x, z, radius) if self.hills else 0.0
+
+    def name_for(self, kind):
+        k = self.counter.get(kind, 0)
+        self.counter[kind] = k + 1
+        return kind if k == 0 else "%s (%d)" % (kind, k)
+
+    def put(self, kind, x, z, yaw=0, overrides=None, into=None, y=0.0, scale=None):
+        """A copy of template `kind` standing on the ground at (x, z), in the
+        scene or, with `into`, in that bonus set."""
+        f = footing(kind)
+        base_y = f.root
+        base_y += self.ground_y(x, z, f.reach * (scale or 1.0))
+        o = inst(kind, self.name_for(kind), [x, base_y + y, z], [0, yaw, 0], scale, overrides)
+        (self.bonus[into] if into else self.objects).append(o)
+        return o
+
+    def deco(self, o):
+        self.objects.append(o)
+
+    def build(self):
+        # The tornado's height is frozen: it keeps the ground height of its start.
+        tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
+                       [0, self.heading, 0],
+                       overrides={"UserControl": {"L%d" % self.n: True, "Alwaysmove": self.alwaysmove}},
+                       children=[
+                           # The mission controller rides with the tornado so that its
+                           # trigger meets the finish line of a timed run.
+                           obj("COUNTDOWNcontrol", [0, 1, 0], layer="Volumes",
+                               comps=[countdown_component(self.n, self.goals, self.countdown, self.seconds),
+                                      {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
+                           inst("PlasticPaper", "PlasticPaper", [0, 0, 0])])
+        sets = []
+        for i in range(1, BONUS_SETS + 1):
+            sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
+        scene = {
+            "description": self.mood["description"],
+            "environment": self.mood["environment"],
+            "objects": [tornado, obj("LevelShell", comps=[{"type": "LevelShell"}])] + self.objects + sets
+                       + [hud(self.goals, self.countdown)],
+        }
+        write("scenes", "LEVEL%d" % self.n, scene)
+
+
+def near_path(x, z, points, half_width):
+    """Whether (x, z) lies within `half_width` of the polyline `points`."""
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        dx, dz = bx - ax, bz - az
+        t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+        if math.hypot(x - (ax + t * dx), z - (az + t * dz)) < half_width:
+            return True
+    return False
