@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,16 +37,22 @@ RunResult run(const std::string& args) {
     return r;
 }
 
+// Folders, pipes and files the cases point at, made once per test process.
 fs::path scratch() {
-    fs::path dir = fs::path(testing::TempDir()) / "tornado_command_line";
-    static bool made = [&] {
-        fs::remove_all(dir);
-        fs::create_directories(dir / "a_folder");
-        mkfifo((dir / "a_pipe").c_str(), 0600);
-        return true;
+    static const fs::path dir = [] {
+        fs::path d = fs::path(testing::TempDir()) / ("tornado_command_line_" + std::to_string(getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d / "a_folder");
+        mkfifo((d / "a_pipe").c_str(), 0600);
+        return d;
     }();
-    (void)made;
     return dir;
+}
+
+// "DIR" in a case stands for the scratch folder.
+std::string in_scratch(std::string text) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, scratch().string());
+    return text;
 }
 
 struct BadValue {
@@ -56,7 +63,7 @@ struct BadValue {
 };
 
 std::vector<BadValue> bad_values() {
-    const std::string d = scratch().string();
+    const std::string d = "DIR";
     return {
         {"seconds_nan", "sim LEVEL1 --seconds nan", "--seconds", "\"nan\""},
         {"seconds_inf", "sim LEVEL1 --seconds inf", "--seconds", "\"inf\""},
@@ -85,11 +92,11 @@ class CommandLine : public testing::TestWithParam<BadValue> {};
 
 TEST_P(CommandLine, BadValueIsOneLineNamingOptionAndValueAndExits2) {
     const BadValue& c = GetParam();
-    RunResult r = run(c.args);
+    RunResult r = run(in_scratch(c.args));
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_NE(r.out.find(c.option + ": "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(c.value), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(in_scratch(c.value)), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(BadValues, CommandLine, testing::ValuesIn(bad_values()),
