@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/file_read.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -72,23 +74,10 @@ bool exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// What stands at `p` when it is something other than a regular file (links
-// followed), or "" when it is a regular file or nothing. A directory, a pipe
-// or a device is never a store and is never opened: reading a pipe would block
-// the game, and moving a device or a folder aside would wreck what is there.
-std::string not_a_file(const fs::path& p) {
-    std::error_code ec;
-    fs::file_status st = fs::status(p, ec);
-    if (!fs::exists(st) || fs::is_regular_file(st)) return {};
-    switch (st.type()) {
-        case fs::file_type::directory: return "a directory";
-        case fs::file_type::fifo: return "a named pipe";
-        case fs::file_type::character: return "a character device";
-        case fs::file_type::block: return "a block device";
-        case fs::file_type::socket: return "a socket";
-        default: return "not a regular file";
-    }
-}
+// A directory, a pipe or a device is never a store and is never opened:
+// reading a pipe would block the game, and moving a device or a folder aside
+// would wreck what is there.
+std::string not_a_file(const fs::path& p) { return not_a_regular_file(p.string()); }
 
 // Write failures that will not go away by trying again this run.
 bool is_read_only(int rc) {

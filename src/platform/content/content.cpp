@@ -86,7 +86,14 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
         errors.add(file, "", "template \"" + name + "\" contains itself");
         return nullptr;
     }
+    if (impl_->template_chain.size() >= kMaxTemplateNesting) {
+        std::string chain;
+        for (const std::string& t : impl_->template_chain) chain += t + " > ";
+        errors.add(file, "", "templates nest more than " + std::to_string(kMaxTemplateNesting) + " deep: " + chain + name);
+        return nullptr;
+    }
     impl_->templates_in_progress.insert(name);
+    impl_->template_chain.push_back(name);
     ContentErrors mine;
     json j;
     std::unique_ptr<ObjectDef> def;
@@ -94,11 +101,12 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
         auto s = std::make_unique<ObjectDef>();
         ContentCompiler c{*this, file, mine, false};
         std::vector<std::uint32_t> root_path;
-        bool ok = c.compile_object(j, "", *s, root_path);
+        bool ok = c.compile_object(j, content_detail::JsonPlace(), *s, root_path);
         if (ok && mine.empty()) c.finish_template(*s);
         if (ok && mine.empty()) def = std::move(s);
     }
     impl_->templates_in_progress.erase(name);
+    impl_->template_chain.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     impl_->template_errors[name] = mine.lines;
@@ -117,10 +125,7 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     std::string file;
     std::string path = find_file("scenes", name, file);
     std::string text;
-    if (!read_file(path, text)) {
-        errors.lines.push_back(file + ": cannot read the file");
-        return nullptr;
-    }
+    if (!read_file(path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
     auto def = compile_scene_text(text, file, mine);
     for (auto& l : mine.lines) errors.lines.push_back(l);

@@ -3,8 +3,9 @@
 // so a cut or damaged font is turned down with a reason instead of being read.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,13 +22,13 @@ const std::vector<FontChoice>& default_fonts();
 
 // Reads a regular file of at most `max_bytes`; false with `error` (which
 // names the file) for anything else: missing, a directory, a pipe, too big.
-bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& error,
+bool read_font_file(const std::string& path, std::string& bytes, std::string& error,
                     std::size_t max_bytes = 128u << 20);
 
 // Checks that `bytes` hold an sfnt font (TrueType, OpenType or a collection)
 // with face `face`, whose table directory and every table lie inside the file
 // and that has the tables text needs. `error` says what is wrong, without the
 // file name.
-bool check_font_bytes(const std::vector<unsigned char>& bytes, int face, std::string& error);
+bool check_font_bytes(std::string_view bytes, int face, std::string& error);
 
 }  // namespace engine

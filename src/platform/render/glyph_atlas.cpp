@@ -68,7 +68,7 @@ std::u32string decode_utf8(const std::string& text) {
 struct GlyphAtlas::Font {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<unsigned char> bytes;  // FreeType reads the face from here
+    std::string bytes;  // FreeType reads the face from here
     std::unordered_map<int, FT_Size> sizes;
 
     ~Font() {
@@ -130,7 +130,8 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
     }
     FT_Error err = FT_Init_FreeType(&font->library);
     if (err == 0)
-        err = FT_New_Memory_Face(font->library, font->bytes.data(), static_cast<FT_Long>(font->bytes.size()),
+        err = FT_New_Memory_Face(font->library, reinterpret_cast<const FT_Byte*>(font->bytes.data()),
+                                 static_cast<FT_Long>(font->bytes.size()),
                                  face, &font->face);
     if (err != 0) {
         error = path + ": cannot read face " + std::to_string(face) + " (" + ft_error(err) + ")";
