@@ -3,6 +3,7 @@
 #include "effects/fanrotate.h"
 
 
+#include "mission/animation_states.h"
 #include "mission/mission_text.h"
 #include "mission/text_pop_up_big.h"
 #include "mission/text_pop_up_small.h"
@@ -207,8 +208,8 @@ void Countdown::on_step(float dt) {
             LevelScoreCountup += 1;
             if (anim)
                 if (auto* a = anim->get_component<engine::Animator>()) {
-                    a->play("SCORE");
-                    a->play("SCORE2");
+                    a->play(mission::kScoreBump);
+                    a->play(mission::kScoreFlash);
                 }
             Timer = 0;
         }

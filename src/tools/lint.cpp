@@ -1,10 +1,13 @@
 #include "tools/lint.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
+#include "mission/animation_states.h"
 #include "platform/content/content.h"
+#include "platform/content/readers.h"
 #include "platform/registry.h"
 #include "tools/level_goals.h"
 #include "tools/scoring.h"
@@ -112,20 +115,38 @@ void lint_level(const engine::SceneDef& scene, int level, std::vector<std::strin
 }
 
 std::vector<std::string> lint_content(const std::string& content_dir) {
+    // A folder that is not there, or holds nothing to check, is no clean content.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content_dir, ec))
+        return {content_dir + ": no content folder there" +
+                (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
     engine::Content content(content_dir, engine::ComponentRegistry::game());
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
+    if (content.scene_names().empty() && content.template_names().empty())
+        out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
-        content.template_def(t, e);
+        if (!content.template_def(t, e) && e.empty()) e.lines.push_back("content/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
     }
+    bool levels = false;
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
+        if (!def && e.empty()) e.lines.push_back("content/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
-        if (int n = level_number(s); def && n > 0) lint_level(*def, n, out);
+        if (int n = level_number(s); n > 0) {
+            levels = true;
+            if (def) lint_level(*def, n, out);
+        }
     }
+    // The states the mission plays on the HUD of every level.
+    if (levels)
+        for (const char* state : mission::kPlayedStates)
+            if (!content.animation(state))
+                out.push_back("content/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

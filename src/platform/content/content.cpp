@@ -31,13 +31,24 @@ Content::Content(std::string dir, const ComponentRegistry& registry)
 Content::~Content() = default;
 
 namespace {
+// Every NAME.json in the folder, whatever it is: one that cannot be read (a
+// folder, a pipe) is reported when loaded instead of passed over. Hidden
+// files are editors' working copies.
 std::vector<std::string> json_names(const std::string& dir) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() == ".json" && !p.stem().empty() && p.filename().string()[0] != '.')
+            out.push_back(p.stem().string());
+    }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool something_at(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 bool safe_name(const std::string& n) {
     // Names come from content and the command line; keep them inside the folder.
@@ -56,10 +67,10 @@ std::string Content::find_file(const std::string& sub, const std::string& name, 
     std::error_code ec;
     std::string path = dir_ + "/" + sub + "/" + name + ".json";
     shown = "content/" + sub + "/" + name + ".json";
-    if (fs::is_regular_file(path, ec)) return path;
+    if (something_at(path)) return path;
     for (const std::string& o : overlays_) {
         path = o + "/" + sub + "/" + name + ".json";
-        if (fs::is_regular_file(path, ec)) {
+        if (something_at(path)) {
             shown = path;
             return path;
         }
@@ -128,6 +139,7 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     if (!read_file(path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
     auto def = compile_scene_text(text, file, mine);
+    if (!def && mine.empty()) mine.add(file, "", "scene could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     if (!def) return nullptr;
     def->name = name;

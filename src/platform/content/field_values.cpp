@@ -136,8 +136,14 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             bool ok = true;
             for (std::size_t i = 0; i < j.size(); ++i) {
                 TemplateRef t;
-                if (template_value(j[i], p / i, t) && t) list.push_back(std::move(t));
-                else ok = false;
+                if (j[i].is_null()) {
+                    error(p / i, f.name + ": a template list holds template names, not null");
+                    ok = false;
+                } else if (template_value(j[i], p / i, t)) {
+                    list.push_back(std::move(t));
+                } else {
+                    ok = false;
+                }
             }
             out = std::move(list);
             return ok;
@@ -183,8 +189,14 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             bool ok = true;
             for (std::size_t i = 0; i < j.size(); ++i) {
                 ClipRef r;
-                if (one(j[i], p / i, r) && r) list.push_back(r);
-                else ok = false;
+                if (j[i].is_null()) {
+                    error(p / i, f.name + ": a clip list holds clip names, not null");
+                    ok = false;
+                } else if (one(j[i], p / i, r)) {
+                    list.push_back(r);
+                } else {
+                    ok = false;
+                }
             }
             out = std::move(list);
             return ok;

@@ -231,14 +231,15 @@ std::vector<SharedFile> shared_files(const std::string& dir, const std::string& 
     namespace fs = std::filesystem;
     std::vector<SharedFile> out;
     std::error_code ec;
-    if (fs::is_regular_file(dir + "/" + kind + ".json", ec))
+    // Whatever stands at these names is read, so a folder or a pipe in the
+    // place of a file is reported instead of passed over.
+    if (fs::exists(fs::symlink_status(dir + "/" + kind + ".json", ec)))
         out.push_back({dir + "/" + kind + ".json", "content/" + kind + ".json"});
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir + "/" + kind, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         // Editors' hidden working copies are no content.
-        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json") && it->is_regular_file(ec))
-            names.push_back(name);
+        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json")) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
