@@ -44,11 +44,12 @@ struct AnimationState {
     bool loop = false;  // repeats every `length` seconds; else holds its end
 };
 
-// Errors of one load, each "FILE:POINTER: message".
+// Errors of one load, each "FILE:POINTER: message", or "FILE: message" for
+// the file as a whole.
 struct ContentErrors {
     std::vector<std::string> lines;
     void add(const std::string& file, const std::string& pointer, const std::string& what) {
-        lines.push_back(file + ":" + pointer + ": " + what);
+        lines.push_back(file + (pointer.empty() ? "" : ":" + pointer) + ": " + what);
     }
     bool empty() const { return lines.empty(); }
 };

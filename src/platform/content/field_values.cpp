@@ -65,7 +65,10 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         case FieldKind::Int: {
             if (!j.is_number()) return bad("expected a whole number");
             double d = j.get<double>();
-            if (j.is_number_float() && d != std::floor(d)) return bad("expected a whole number");
+            if (j.is_number_float() && d != std::floor(d)) {
+                error(p, f.name + ": expected a whole number, got " + j.dump());
+                return false;
+            }
             const double lo = f.has_range ? f.min : std::numeric_limits<std::int32_t>::min();
             const double hi = f.has_range ? f.max : std::numeric_limits<std::int32_t>::max();
             if (!(d >= lo && d <= hi)) {
@@ -93,7 +96,11 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             return true;
         case FieldKind::Vec3: {
             Vec3 v;
-            if (!read_vec3(j, v)) return bad("expected [x, y, z], " + vec3_limit_text());
+            if (!read_vec3(j, v)) {
+                error(p, f.name + ": expected [x, y, z], " + vec3_limit_text() +
+                             (j.is_array() ? "" : std::string(" (got ") + type_name_of(j) + ")"));
+                return false;
+            }
             out = v;
             return true;
         }

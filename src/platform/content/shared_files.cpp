@@ -81,7 +81,7 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
         constexpr double kMaxGravity = 1000;
         Vec3 g;
         if (!read_vec3(j["gravity"], g, kMaxGravity))
-            errors.add(file, "/gravity", "gravity is [x, y, z] in m/s per second, " + vec3_limit_text(kMaxGravity));
+            errors.add(file, "/gravity", "gravity is [x, y, z] in metres per second squared, " + vec3_limit_text(kMaxGravity));
         else out.gravity = g;
     }
     if (j.contains("start_scene")) {
