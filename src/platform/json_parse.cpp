@@ -28,12 +28,24 @@ public:
     std::string what;
 };
 
-// The parser quotes what it last read; bytes of that which are not UTF-8 are
-// shown as \xNN so the message itself stays printable text.
-std::string printable(const std::string& s) {
+}  // namespace
+
+std::string printable_text(const std::string& s) {
     std::string out;
+    char buf[8];
     for (std::size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '\n' || c == '\t') {
+            out += c == '\n' ? "\\n" : "\\t";
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            std::snprintf(buf, sizeof buf, "\\u%04X", c);
+            out += buf;
+            ++i;
+            continue;
+        }
         std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
         bool ok = n > 0 && i + n <= s.size() && (n == 1 || c >= 0xC2);
         for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -41,7 +53,6 @@ std::string printable(const std::string& s) {
             out.append(s, i, n);
             i += n;
         } else {
-            char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;
             ++i;
@@ -49,8 +60,6 @@ std::string printable(const std::string& s) {
     }
     return out;
 }
-
-}  // namespace
 
 bool parse_json_text(const std::string& text, const std::string& file, json& out, std::string& error) {
     json doc;
@@ -79,7 +88,7 @@ bool parse_json_text(const std::string& text, const std::string& file, json& out
     std::string what = sax.what;
     if (auto p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != std::string::npos) what = what.substr(p + 2);
     if (what.empty()) what = "not valid JSON";
-    error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + printable(what);
+    error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + printable_text(what);
     return false;
 }
 

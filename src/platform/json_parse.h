@@ -11,4 +11,9 @@ namespace engine {
 
 bool parse_json_text(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error);
 
+// `text` as one printable line: control characters as \n, \t or \u00XX and
+// bytes that are not UTF-8 as \xNN. Keys and names quoted from a file may
+// hold anything.
+std::string printable_text(const std::string& text);
+
 }  // namespace engine

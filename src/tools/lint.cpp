@@ -127,14 +127,14 @@ std::vector<std::string> lint_content(const std::string& content_dir) {
         out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
-        if (!content.template_def(t, e) && e.empty()) e.lines.push_back("content/templates/" + t + ".json: not built");
+        if (!content.template_def(t, e) && e.empty()) e.line("content/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
     }
     bool levels = false;
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
-        if (!def && e.empty()) e.lines.push_back("content/scenes/" + s + ".json: not built");
+        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (int n = level_number(s); n > 0) {
             levels = true;

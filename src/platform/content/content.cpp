@@ -106,16 +106,9 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     impl_->templates_in_progress.insert(name);
     impl_->template_chain.push_back(name);
     ContentErrors mine;
-    json j;
+    std::string text;
     std::unique_ptr<ObjectDef> def;
-    if (read_json_file(path, file, j, mine, false)) {
-        auto s = std::make_unique<ObjectDef>();
-        ContentCompiler c{*this, file, mine, false};
-        std::vector<std::uint32_t> root_path;
-        bool ok = c.compile_object(j, content_detail::JsonPlace(), *s, root_path);
-        if (ok && mine.empty()) c.finish_template(*s);
-        if (ok && mine.empty()) def = std::move(s);
-    }
+    if (read_file(path, file, text, mine, false)) def = compile_template_text(text, file, mine);
     impl_->templates_in_progress.erase(name);
     impl_->template_chain.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
@@ -126,11 +119,25 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     return out;
 }
 
+std::unique_ptr<ObjectDef> Content::compile_template_text(const std::string& text, const std::string& file,
+                                                         ContentErrors& errors) {
+    json j;
+    if (!parse_json(text, file, j, errors)) return nullptr;
+    auto def = std::make_unique<ObjectDef>();
+    ContentErrors mine;
+    ContentCompiler c{*this, file, mine, false};
+    std::vector<std::uint32_t> root_path;
+    bool ok = c.compile_object(j, content_detail::JsonPlace(), *def, root_path);
+    if (ok && mine.empty()) c.finish_template(*def);
+    for (auto& l : mine.lines) errors.lines.push_back(l);
+    return ok && mine.empty() ? std::move(def) : nullptr;
+}
+
 const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     auto it = impl_->scenes.find(name);
     if (it != impl_->scenes.end()) return it->second.get();
     if (!has_scene(name)) {
-        errors.lines.push_back("no scene \"" + name + "\" in " + dir_ + "/scenes");
+        errors.line("no scene \"" + name + "\" in " + dir_ + "/scenes");
         return nullptr;
     }
     std::string file;

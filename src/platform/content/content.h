@@ -49,8 +49,11 @@ struct AnimationState {
 struct ContentErrors {
     std::vector<std::string> lines;
     void add(const std::string& file, const std::string& pointer, const std::string& what) {
-        lines.push_back(file + (pointer.empty() ? "" : ":" + pointer) + ": " + what);
+        line(file + (pointer.empty() ? "" : ":" + pointer) + ": " + what);
     }
+    // Adds a whole line, made printable: names and keys quoted from a file
+    // may hold line breaks or bytes that are not text.
+    void line(const std::string& text);
     bool empty() const { return lines.empty(); }
 };
 
@@ -87,9 +90,12 @@ public:
     const std::string& dir() const { return dir_; }
     const ComponentRegistry& registry() const { return *registry_; }
 
-    // Compiles a scene from JSON text directly (tests and tools).
+    // Compiles a scene or a template from JSON text directly (tests and
+    // tools); nothing is cached.
     std::unique_ptr<SceneDef> compile_scene_text(const std::string& text, const std::string& file,
                                                   ContentErrors& errors);
+    std::unique_ptr<ObjectDef> compile_template_text(const std::string& text, const std::string& file,
+                                                     ContentErrors& errors);
 
 private:
     struct Impl;

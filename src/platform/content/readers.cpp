@@ -12,6 +12,14 @@ namespace engine::content_detail {
 
 using nlohmann::json;
 
+}  // namespace engine::content_detail
+
+namespace engine {
+void ContentErrors::line(const std::string& text) { lines.push_back(printable_text(text)); }
+}  // namespace engine
+
+namespace engine::content_detail {
+
 std::string JsonPlace::pointer() const {
     std::vector<const JsonPlace*> chain;
     for (const JsonPlace* at = this; at && at->parent_; at = at->parent_) chain.push_back(at);
@@ -37,14 +45,14 @@ std::string ptr_join(const std::string& base, std::size_t index) {
 bool read_file(const std::string& path, const std::string& shown, std::string& out, ContentErrors& errors,
                bool optional) {
     FileRead r = read_regular_file(path, kMaxContentFileBytes, out);
-    if (!r.ok && !(optional && r.missing)) errors.lines.push_back(shown + ": cannot read the file: " + r.why);
+    if (!r.ok && !(optional && r.missing)) errors.line(shown + ": cannot read the file: " + r.why);
     return r.ok;
 }
 
 bool parse_json(const std::string& text, const std::string& file, json& out, ContentErrors& errors) {
     std::string error;
     if (parse_json_text(text, file, out, error)) return true;
-    errors.lines.push_back(error);
+    errors.line(error);
     return false;
 }
 

@@ -301,7 +301,7 @@ bool Content::load_base() {
         if (!read_file(f.path, f.shown, text, base_errors_, false))
             continue;
         if (!load_sound_recipes(text, f.shown, found, err))
-            base_errors_.lines.push_back(err);
+            base_errors_.line(err);
         for (SoundRecipe& r : found)
             if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
     }
