@@ -28,11 +28,13 @@ lint: build-release
 # the shipped content and the malformed corpus, bounded by FUZZ_SECONDS (and FUZZ_JOBS workers).
 # New inputs collect in build/fuzz/corpus, crashes in build/fuzz/artifacts.
 FUZZ_SECONDS ?= 120
+# 2 or more: each worker logs to build/fuzz/fuzz-N.log.
 FUZZ_JOBS ?= 2
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	mkdir -p build/fuzz/corpus build/fuzz/artifacts
+	rm -f build/fuzz/fuzz-*.log
 	cd build/fuzz && ./fuzz/content_loader_fuzz corpus ../../content ../../tests/content/malformed \
 	  -dict=../../fuzz/content.dict -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
 	  -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -artifact_prefix=artifacts/ \
