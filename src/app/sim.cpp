@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "game/figures.h"
+#include "game/state_hash.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/content/content.h"
@@ -171,11 +172,13 @@ int run_sim(const SimOptions& o) {
             const engine::Vec3 p = tornado->position();
             fields += ",\"tornado_position\":[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]";
         }
+        fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) + "\"";  // last, see game/state_hash.h
         event("end", t, fields);
     } else {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),
                     num(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
         for (auto& [k, v] : game_figures()) std::printf("          %s = %s\n", k.c_str(), num(v).c_str());
+        std::printf("          state_hash = %s\n", state_hash_text(state_hash(eng)).c_str());
     }
     return 0;
 }
