@@ -124,10 +124,11 @@ int run_sim(const SimOptions& o) {
     double wall_level = -1;
     // An autopilot run left at the default 10 s plays the level out: up to the
     // 900 s after which any level gives up, and 2 s into the next scene.
-    const double seconds = pilot && o.seconds <= 10.0 ? 905.0 : o.seconds;
+    const bool play_out = pilot && o.seconds <= 10.0;
+    const double seconds = play_out ? 905.0 : o.seconds;
     double after_level = 0;
     if (!watcher.empty()) watcher.observe(eng, watch_sink);
-    while (t + 1e-9 < seconds && !eng.quit_requested() && !(pilot && pilot->finished() && after_level > 2.0)) {
+    while (t + 1e-9 < seconds && !eng.quit_requested() && !(play_out && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
         if (pilot) pilot->steer();
         else if (scripted) eng.set_raw_input(script.sample(t));
@@ -172,6 +173,7 @@ int run_sim(const SimOptions& o) {
             const engine::Vec3 p = tornado->position();
             fields += ",\"tornado_position\":[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]";
         }
+        if (eng.scene()) fields += ",\"objects\":" + std::to_string(eng.scene()->object_count());
         fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) + "\"";  // last, see game/state_hash.h
         event("end", t, fields);
     } else {
