@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
@@ -84,6 +88,58 @@ TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// A damaged HUD font chosen in project.json: one warning naming it and the
+// font used instead, and the label is still drawn.
+TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
+    namespace fs = std::filesystem;
+    fs::path content = fs::temp_directory_path() / ("tornado_font_content_" + std::to_string(getpid()));
+    fs::remove_all(content);
+    fs::copy(std::string(TORNADO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    fs::path font = content / "cut.ttc";
+    {
+        std::ifstream in("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
+        std::string bytes(4096, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(font, std::ios::binary) << bytes;  // the header and table list, the tables cut off
+    }
+    std::string project;
+    {
+        std::ifstream in(content / "project.json");
+        project.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    project.insert(project.find('{') + 1, "\"fonts\": [\"cut.ttc\"],");
+    std::ofstream(content / "project.json") << project;
+
+    std::string out = screenshot_dir() + "/test_window_font.png";
+    std::remove(out.c_str());
+    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY + " play test_window_scene --content " +
+                      content.string() + " --overlay " + fixtures() + " --prefs :memory: --seed 3 --screenshot " + out +
+                      " --frames 10 --size 640x360 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) text += buf;
+    int status = pclose(p);
+    fs::remove_all(content);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << text;
+    std::size_t warnings = 0;
+    for (std::size_t at = text.find("warning: "); at != std::string::npos; at = text.find("warning: ", at + 1))
+        if (text.compare(at, 20, "warning: no sound de") != 0) ++warnings;
+    EXPECT_EQ(warnings, 1u) << text;
+    EXPECT_NE(text.find(font.string() + ": table "), std::string::npos) << text;
+    EXPECT_NE(text.find("drawing text with /usr/share/fonts/truetype/wqy/wqy-microhei.ttc"), std::string::npos) << text;
+
+    Png png;
+    int channels = 0;
+    png.px = stbi_load(out.c_str(), &png.w, &png.h, &channels, 4);
+    ASSERT_NE(png.px, nullptr) << "no PNG at " << out;
+    int yellow = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
+    EXPECT_GT(yellow, 300) << "no label ink";
 }
 
 // With no display variable at all SDL would fall back to its offscreen driver

@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/content/compiled.h"
+#include "platform/render/font_file.h"
 #include "platform/render/render_frame.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ struct ProjectSettings {
     Vec3 gravity{0, -9.81f, 0};
     std::string start_scene = "Menu";
     std::map<std::string, std::string> links;  // web addresses by setting name
+    // The HUD fonts to try in order: "fonts" (paths from the content folder,
+    // or absolute), then the game's default list.
+    std::vector<FontChoice> fonts = default_fonts();
     int layer_named(const std::string& name) const;  // -1 if none
 };
 

@@ -88,6 +88,49 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
         if (!j["start_scene"].is_string()) errors.add(file, "/start_scene", "a scene name");
         else out.start_scene = j["start_scene"].get<std::string>();
     }
+    if (j.contains("fonts")) {
+        const json& fs = j["fonts"];
+        if (!fs.is_array()) {
+            errors.add(file, "/fonts", "\"fonts\" is a list of font files, each a path or {\"path\": ..., \"face\": N}");
+        } else {
+            std::vector<FontChoice> chosen;
+            for (std::size_t i = 0; i < fs.size(); ++i) {
+                const std::string p = ptr_join("/fonts", i);
+                FontChoice f;
+                const json& e = fs[i];
+                const json* path = e.is_object() && e.contains("path") ? &e["path"] : &e;
+                if (!path->is_string() || path->get<std::string>().empty()) {
+                    errors.add(file, p, "a font is a file path, or {\"path\": path, \"face\": N} for a collection");
+                    continue;
+                }
+                f.path = path->get<std::string>();
+                if (e.is_object()) {
+                    bool bad = false;
+                    for (auto k = e.begin(); k != e.end(); ++k)
+                        if (k.key() != "path" && k.key() != "face") {
+                            errors.add(file, ptr_join(p, k.key()), "unknown font key \"" + k.key() + "\"");
+                            bad = true;
+                        }
+                    double face = 0;
+                    std::string why;
+                    if (e.contains("face") && (!e["face"].is_number_integer() || !read_number(e["face"], 0, 1000, face, why))) {
+                        errors.add(file, ptr_join(p, "face"), "a face is a whole number from 0 to 1000");
+                        bad = true;
+                    }
+                    if (bad) continue;
+                    f.face = static_cast<int>(face);
+                }
+                chosen.push_back(std::move(f));
+            }
+            // The game's own list stays behind the chosen fonts, so text shows
+            // even when every chosen one is missing or damaged.
+            for (FontChoice d : default_fonts()) {
+                d.optional = true;
+                chosen.push_back(std::move(d));
+            }
+            out.fonts = std::move(chosen);
+        }
+    }
     if (j.contains("links")) {
         const json& l = j["links"];
         if (!l.is_object()) {
@@ -277,6 +320,8 @@ bool Content::load_base() {
     json j;
     if (read_json_file(dir_ + "/project.json", "content/project.json", j, base_errors_, true))
         load_project(j, "content/project.json", project_, base_errors_);
+    for (FontChoice& f : project_.fonts)
+        if (!f.path.empty() && f.path[0] != '/') f.path = dir_ + "/" + f.path;
 
     Definitions materials("material", base_errors_);
     for (const SharedFile& f : shared_files(dir_, "materials")) {

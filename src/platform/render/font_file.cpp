@@ -37,13 +37,13 @@ std::string tag_text(std::uint32_t t) {
 
 const std::vector<FontChoice>& default_fonts() {
     static const std::vector<FontChoice> fonts = {
-        {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
-        {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
-        {"/usr/share/fonts/truetype/arphic/uming.ttc", 0},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0},
-        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", 0},
+        {kDefaultFontPath, 0, false},
+        {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0, true},
+        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, true},
+        {"/usr/share/fonts/truetype/arphic/uming.ttc", 0, true},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, true},
+        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0, true},
+        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", 0, true},
     };
     return fonts;
 }

@@ -10,14 +10,19 @@
 
 namespace engine {
 
+// The CJK font the HUD is drawn with, face 0 of the collection.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 // One font to try: a file and, for a collection (.ttc), which face in it.
 struct FontChoice {
     std::string path;
     int face = 0;
+    bool optional = false;  // a fallback that need not be installed: if missing, passed over without a word
 };
 
-// The CJK font the game is drawn with, then other CJK and Latin fonts Debian
-// ships, in the order they are tried when the ones before do not load.
+// The CJK font the game is drawn with (installed with the game's packages),
+// then other CJK and Latin fonts Debian ships, optional, in the order they are
+// tried when the ones before do not load. project.json's "fonts" go first.
 const std::vector<FontChoice>& default_fonts();
 
 // Reads a regular file of at most `max_bytes`; false with `error` (which

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -180,11 +181,21 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
 
 bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors) {
     for (const FontChoice& f : fonts) {
+        std::error_code ec;
+        if (f.optional && !std::filesystem::exists(f.path, ec)) continue;
         std::string error;
         if (load_font(f.path, f.face, error)) return true;
         errors.push_back(error);
     }
     return false;
+}
+
+std::string GlyphAtlas::font_warning(const std::vector<std::string>& errors) const {
+    std::string why;
+    for (const std::string& e : errors) why += (why.empty() ? "" : "; ") + e;
+    if (!loaded()) return "no font could be loaded" + (why.empty() ? std::string() : " (" + why + ")") + "; HUD text will not be drawn";
+    if (why.empty()) return {};
+    return why + "; drawing text with " + font_choice_.path;
 }
 
 int GlyphAtlas::default_size() const { return static_cast<int>(std::lround(pixel_height_)); }

@@ -48,6 +48,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
 
     RendererOptions ro;
     ro.preload_text = scene_text(*e.scene());
+    ro.fonts = e.content().project().fonts;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
         failure = Failure::Renderer;
