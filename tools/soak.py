@@ -6,7 +6,8 @@ goes on in the scene that follows), then seeded random scripted input (presses,
 drags, steering keys, the back key) for 5. Reports, per run, the peak memory of
 the process, the peak live objects and rigid bodies the autopilot saw, the live
 objects at the end, the wall time and the state hash; exits 1 if a run failed
-(a crash, a sanitizer report, a non-zero exit).
+(a crash, a sanitizer report, a non-zero exit). When random input quits the
+game, the level starts again with the next seed until its minutes are played.
 
     python3 tools/soak.py                      # the full soak (dev build)
     python3 tools/soak.py --short              # the short form ctest runs
@@ -47,7 +48,7 @@ def random_script(seed, seconds):
             held = not held
         elif roll < 0.55 and held:
             lines.append("%.2f move %d %d" % (t, rng.randrange(1280), rng.randrange(720)))
-        elif roll < 0.9:
+        elif roll < 0.97:
             key = rng.choice(["forward", "back", "left", "right"])
             lines.append("%.2f key %s %s" % (t, key, "up" if key in keys else "down"))
             keys ^= {key}
@@ -112,33 +113,47 @@ def main():
                                                  "state hash / problem"))
     with tempfile.TemporaryDirectory(prefix="tornado_soak_") as tmp:
         for i, level in enumerate(names):
-            script = os.path.join(tmp, "%s.txt" % level)
-            with open(script, "w") as f:
-                f.write(random_script(a.seed * 1000 + i, a.random_seconds))
-            runs = [
-                ("autopilot", ["sim", level, "--autopilot", "--seconds", str(a.autopilot_seconds)]),
-                ("random", ["sim", level, "--input", script, "--seconds", str(a.random_seconds)]),
-            ]
-            for kind, args in runs:
-                args += ["--seed", str(a.seed), "--json", "--content", a.content]
-                code, rss, wall, events, err = peak_rss_mb(a.binary, args)
-                end = next((e for e in reversed(events) if e.get("event") == "end"), {})
-                pilot = next((e for e in events if e.get("event") == "autopilot"), {})
-                problem = ""
-                if code != 0:
-                    problem = "exit %d" % code
-                if "ERROR: AddressSanitizer" in err or "ERROR: LeakSanitizer" in err or "runtime error:" in err:
-                    problem = (problem + "; " if problem else "") + "sanitizer report"
-                if not end:
-                    problem = (problem + "; " if problem else "") + "no end event"
+            for kind in ("autopilot", "random"):
+                # Random input may press a quit button; the soak then starts
+                # the level again with the next seed until its time is played.
+                target = a.autopilot_seconds if kind == "autopilot" else a.random_seconds
+                played, wall_sum, rss_max, runs, quits, peak, end, problem = 0.0, 0.0, 0.0, 0, 0, "-", {}, ""
+                while played + 0.5 < target and not problem and runs < 50:
+                    seed = a.seed + runs
+                    if kind == "autopilot":
+                        args = ["sim", level, "--autopilot", "--seconds", str(target)]
+                    else:
+                        script = os.path.join(tmp, "%s_%d.txt" % (level, runs))
+                        with open(script, "w") as f:
+                            f.write(random_script(seed * 1000 + i, target - played))
+                        args = ["sim", level, "--input", script, "--seconds", str(target - played)]
+                    args += ["--seed", str(seed), "--json", "--content", a.content]
+                    code, rss, wall, events, err = peak_rss_mb(a.binary, args)
+                    runs += 1
+                    wall_sum += wall
+                    rss_max = max(rss_max, rss)
+                    end = next((e for e in reversed(events) if e.get("event") == "end"), {})
+                    pilot = next((e for e in events if e.get("event") == "autopilot"), {})
+                    if pilot:
+                        peak = pilot.get("peak_objects", "-")
+                    if code != 0:
+                        problem = "exit %d" % code
+                    if "ERROR: AddressSanitizer" in err or "ERROR: LeakSanitizer" in err or "runtime error:" in err:
+                        problem = (problem + "; " if problem else "") + "sanitizer report"
+                    if not end:
+                        problem = (problem + "; " if problem else "") + "no end event"
+                    if problem:
+                        problem += "\n" + "\n".join(err.strip().splitlines()[-12:])
+                    played += end.get("time", target)
+                    quits += 1 if end.get("quit") else 0
+                    if kind == "autopilot":
+                        break  # it plays its level through, then runs on in the next scene
                 if problem:
                     failures += 1
-                    tail = "\n".join(err.strip().splitlines()[-12:])
-                    problem += "\n" + tail
-                peak = pilot.get("peak_objects", "-")
+                note = "" if runs == 1 else " (%d runs, %d quit)" % (runs, quits)
                 print("%-8s %-10s %8.0f %8.1f %9.0f %8s %8s  %s" % (
-                    level, kind, end.get("game_time", 0), wall, rss, peak, end.get("objects", "-"),
-                    problem or end.get("state_hash", "?")), flush=True)
+                    level, kind, played, wall_sum, rss_max, peak, end.get("objects", "-"),
+                    problem or end.get("state_hash", "?") + note), flush=True)
     print("soak: %d run%s failed" % (failures, "" if failures == 1 else "s") if failures else "soak: every run clean")
     return 1 if failures else 0
 
