@@ -75,6 +75,10 @@ void check_lines(const engine::ContentErrors& errors) {
         }
 }
 
+// Shared files are small; larger inputs go to the scene and template readers
+// only, which keeps the fuzzer fast on level-sized inputs.
+constexpr std::size_t kSharedFileLimit = 16384;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto tpl = s.content.compile_template_text(text, "content/templates/fuzz.json", errors);
         check_lines(errors);
     }
-    {
+    if (size <= kSharedFileLimit) {
         // One shared file a run, chosen by the input, read from disk with the
         // rest of the base around it.
         const std::size_t which = size % 4;

@@ -13,29 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "support/run_tornado.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
-
 // Runs the command with a time limit, so a value that slips through and
 // starts an endless run fails the test instead of hanging it.
-RunResult run(const std::string& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " + std::string(TORNADO_BINARY) +
-                      " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+testing_support::CommandResult run(const std::string& args) {
+    return testing_support::run_command("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                                        std::string(TORNADO_BINARY) + " " + args + " 2>&1");
 }
+
+int exit_code(const testing_support::CommandResult& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1; }
 
 // Folders, pipes and files the cases point at, made once per test process.
 fs::path scratch() {
@@ -92,8 +83,8 @@ class CommandLine : public testing::TestWithParam<BadValue> {};
 
 TEST_P(CommandLine, BadValueIsOneLineNamingOptionAndValueAndExits2) {
     const BadValue& c = GetParam();
-    RunResult r = run(in_scratch(c.args));
-    EXPECT_EQ(r.code, 2) << r.out;
+    auto r = run(in_scratch(c.args));
+    EXPECT_EQ(exit_code(r), 2) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_NE(r.out.find(c.option + ": "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(in_scratch(c.value)), std::string::npos) << r.out;
@@ -106,13 +97,13 @@ TEST(CommandLineGood, TheLargestAllowedValuesPassTheChecks) {
     // These get as far as the display check (no display here), so they were accepted.
     for (const std::string& args : std::vector<std::string>{"play --size 8192x4096 --volume 1", "play --size 64x64 --volume 0",
                              "play --screenshot " + (scratch() / "s.png").string() + " --frames 1000000"}) {
-        RunResult r = run(args);
-        EXPECT_EQ(r.code, 1) << args << "\n" << r.out;
+        auto r = run(args);
+        EXPECT_EQ(exit_code(r), 1) << args << "\n" << r.out;
         EXPECT_TRUE(r.out.find("no display") != std::string::npos || r.out.find("no window") != std::string::npos)
             << args << "\n" << r.out;
     }
-    RunResult r = run("sim test_sim_basic --seconds 0 --overlay " + std::string(TORNADO_SOURCE_DIR) + "/tests/content");
-    EXPECT_EQ(r.code, 0) << r.out;
+    auto r = run("sim test_sim_basic --seconds 0 --overlay " + std::string(TORNADO_SOURCE_DIR) + "/tests/content");
+    EXPECT_EQ(exit_code(r), 0) << r.out;
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/window/gl_shaders.h"
+#include "support/run_tornado.h"
 
 namespace {
 
@@ -24,15 +24,9 @@ TEST_P(GlslEs, CompilesForItsStage) {
     fs::create_directories(dir);
     fs::path file = dir / (std::string(s.name) + (s.fragment ? ".frag" : ".vert"));
     std::ofstream(file) << engine::gl::shader_source(s.body, true);
-    std::string cmd = std::string(GLSLANG_VALIDATOR) + " " + file.string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    int status = pclose(p);
+    auto r = testing_support::run_command(std::string(GLSLANG_VALIDATOR) + " " + file.string() + " 2>&1");
     fs::remove(file);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file.filename() << ":\n" << out;
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << file.filename() << ":\n" << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaders, GlslEs, testing::ValuesIn(engine::gl::all_shader_bodies()),

@@ -24,9 +24,13 @@ std::string nested_children(int depth) {
     return text + "]}";
 }
 
-TEST(ContentDepth, TwentyThousandLevelsOfChildrenGiveOneErrorAtTheLimit) {
-    engine::Content content(kBase, engine::ComponentRegistry::game());
-    ASSERT_TRUE(content.load_base());
+class ContentDepth : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(content.load_base()); }
+    engine::Content content{kBase, engine::ComponentRegistry::game()};
+};
+
+TEST_F(ContentDepth, TwentyThousandLevelsOfChildrenGiveOneErrorAtTheLimit) {
     engine::ContentErrors errors;
     auto scene = content.compile_scene_text(nested_children(20000), "content/scenes/deep.json", errors);
     EXPECT_EQ(scene, nullptr);
@@ -36,18 +40,14 @@ TEST(ContentDepth, TwentyThousandLevelsOfChildrenGiveOneErrorAtTheLimit) {
     EXPECT_EQ(errors.lines[0], "content/scenes/deep.json:" + pointer + ": objects nest more than 64 deep here");
 }
 
-TEST(ContentDepth, SixtyFourLevelsAreStillALevel) {
-    engine::Content content(kBase, engine::ComponentRegistry::game());
-    ASSERT_TRUE(content.load_base());
+TEST_F(ContentDepth, SixtyFourLevelsAreStillALevel) {
     engine::ContentErrors errors;
     auto scene = content.compile_scene_text(nested_children(63), "content/scenes/deep.json", errors);
     EXPECT_NE(scene, nullptr);
     EXPECT_TRUE(errors.empty()) << errors.lines.front();
 }
 
-TEST(ContentDepth, AValueNestedAHundredThousandDeepIsAWrongValue) {
-    engine::Content content(kBase, engine::ComponentRegistry::game());
-    ASSERT_TRUE(content.load_base());
+TEST_F(ContentDepth, AValueNestedAHundredThousandDeepIsAWrongValue) {
     std::string value(100000, '[');
     value += std::string(100000, ']');
     engine::ContentErrors errors;
@@ -59,7 +59,7 @@ TEST(ContentDepth, AValueNestedAHundredThousandDeepIsAWrongValue) {
         << errors.lines[0];
 }
 
-TEST(ContentDepth, AThousandTemplatesEachPlacingTheNextStopAtTheNestingLimit) {
+TEST(ContentNesting, AThousandTemplatesEachPlacingTheNextStopAtTheNestingLimit) {
     fs::path dir = fs::temp_directory_path() / ("tornado_template_chain_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(kBase, dir, fs::copy_options::recursive);

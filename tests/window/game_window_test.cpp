@@ -19,6 +19,7 @@
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/window/game_window.h"
+#include "support/run_tornado.h"
 
 namespace engine {
 namespace {
@@ -76,18 +77,19 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     EXPECT_GT(g[1], g[2]);
 }
 
+// Without a display `play` says so in one line and stops: with the X11 driver
+// asked for, and with no display variable at all (where SDL would otherwise
+// fall back to its offscreen driver and play unseen for ever).
 TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
-                      " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) text += buf;
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    for (const char* env : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+        auto r = testing_support::run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env +
+                                              " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TORNADO_BINARY +
+                                              " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1");
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("no display"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("tornado sim"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << env << "\n" << r.out;
+    }
 }
 
 // A damaged HUD font chosen in project.json: one warning naming it and the
@@ -114,17 +116,13 @@ TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
 
     std::string out = screenshot_dir() + "/test_window_font.png";
     std::remove(out.c_str());
-    std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY + " play test_window_scene --content " +
-                      content.string() + " --overlay " + fixtures() + " --prefs :memory: --seed 3 --screenshot " + out +
-                      " --frames 10 --size 640x360 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) text += buf;
-    int status = pclose(p);
+    auto r = testing_support::run_command(std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
+                                          " play test_window_scene --content " + content.string() + " --overlay " +
+                                          fixtures() + " --prefs :memory: --seed 3 --screenshot " + out +
+                                          " --frames 10 --size 640x360 2>&1");
     fs::remove_all(content);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << text;
+    const std::string& text = r.out;
+    ASSERT_EQ(WEXITSTATUS(r.status), 0) << text;
     std::size_t warnings = 0;
     for (std::size_t at = text.find("warning: "); at != std::string::npos; at = text.find("warning: ", at + 1))
         if (text.compare(at, 20, "warning: no sound de") != 0) ++warnings;
@@ -140,23 +138,6 @@ TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
     for (int y = 20; y < 80; ++y)
         for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
     EXPECT_GT(yellow, 300) << "no label ink";
-}
-
-// With no display variable at all SDL would fall back to its offscreen driver
-// and play unseen for ever; `play` says there is no display and stops.
-TEST(GamePlay, WithNoDisplayVariablePlayStopsAtOnce) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ") + TORNADO_BINARY +
-                      " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) text += buf;
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-    EXPECT_NE(text.find("no display"), std::string::npos) << text;
-    EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 class GameWindowTest : public ::testing::Test {
