@@ -12,6 +12,7 @@ int run_play(const PlayOptions&) {
 #include <chrono>
 #include <cstdlib>
 
+#include "game/components.h"
 #include "platform/prefs.h"
 #include "platform/window/game_window.h"
 
@@ -69,6 +70,7 @@ int run_play(const PlayOptions& o) {
     options.volume = o.volume;
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
+    options.engine.components = game_components();
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
     options.engine.seed = o.seed_set ? o.seed
                                      : static_cast<std::uint64_t>(

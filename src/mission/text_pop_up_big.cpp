@@ -42,3 +42,5 @@ engine::Routine TextPopUpBig::Showtext(std::string message1, float delay, float 
     (void)letterPause;
     return mission::type_out(*this, ShowText, {object().handle(), anim, 1.0}, std::move(message1), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(TextPopUpBig);

@@ -15,7 +15,8 @@ void TextPopUpSmall::describe(engine::Fields<TextPopUpSmall>& f) {
         .operation("MISSIONcomplete", &TextPopUpSmall::MISSIONcomplete)
         .operation("timeislow", &TextPopUpSmall::timeislow)
         .operation("timeisverylow", &TextPopUpSmall::timeisverylow)
-        .operation("timeUp", &TextPopUpSmall::timeUp);
+        .operation("timeUp", &TextPopUpSmall::timeUp)
+        .looks_up("DesplayTextSMALL2", engine::Need::EveryLevel);
 }
 
 void TextPopUpSmall::on_start() {
@@ -68,3 +69,5 @@ engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay,
     (void)letterPause;
     return mission::type_out(*this, ShowText2, {Distext2, {}, 0.15}, std::move(message1), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(TextPopUpSmall);

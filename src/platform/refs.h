@@ -65,13 +65,19 @@ public:
     explicit operator bool() const { return get() != nullptr; }
 };
 
+struct ComponentType;
+struct OperationInfo;
+
 // An operation bound by the scene, e.g. a button's press: the named public
-// operation of a component type on a target object.
+// operation of a component type on a target object, resolved to the type and
+// the operation when the content loaded.
 struct Binding {
     ObjectHandle target;
     std::string component;  // type name
     std::string operation;
-    explicit operator bool() const { return !operation.empty(); }
+    const ComponentType* type = nullptr;
+    const OperationInfo* call = nullptr;
+    explicit operator bool() const { return call != nullptr; }
 };
 
 }  // namespace engine

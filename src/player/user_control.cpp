@@ -53,10 +53,25 @@ void UserControl::describe(engine::Fields<UserControl>& f) {
         .field("Loyaltycount9", &UserControl::Loyaltycount9)
         .field("Loyaltycount10", &UserControl::Loyaltycount10)
         .field("Loyaltycount11", &UserControl::Loyaltycount11)
-        .field("Loyaltycount12", &UserControl::Loyaltycount12);
+        .field("Loyaltycount12", &UserControl::Loyaltycount12)
+        .tests_tag("FORWARD")
+        .tests_tag("BACK")
+        .tests_tag("LEFT")
+        .tests_tag("RIGHT");
+    for (int n = 1; n <= kBonusSets; ++n) f.looks_up(bonus_set_name(n), engine::Need::EveryLevel);
 }
 
-std::array<ObjectHandle*, 5> UserControl::sets() {
+namespace {
+constexpr std::string_view kBonusSetName = "STUFFHOLER1 (";
+}  // namespace
+
+std::string UserControl::bonus_set_name(int n) {
+    return std::string(kBonusSetName) + std::to_string(n) + ")";
+}
+
+bool UserControl::is_bonus_set(std::string_view name) { return name.starts_with(kBonusSetName); }
+
+std::array<ObjectHandle*, UserControl::kBonusSets> UserControl::sets() {
     return {&STUFFholder1, &STUFFholder2, &STUFFholder3, &STUFFholder4, &STUFFholder5};
 }
 
@@ -75,7 +90,7 @@ void UserControl::on_start() {
 
     const auto set = sets();
     for (std::size_t i = 0; i < set.size(); ++i) {
-        engine::SceneObject* o = find("STUFFHOLER1 (" + std::to_string(i + 1) + ")");
+        engine::SceneObject* o = find(bonus_set_name(static_cast<int>(i) + 1));
         *set[i] = o ? o->handle() : ObjectHandle{};
     }
     const auto count = counters();
@@ -179,3 +194,5 @@ void UserControl::on_step(float dt) {
         body->add_relative_force({0, 0, Alwaysmove * dt});
     }
 }
+
+TORNADO_REGISTER_COMPONENT(UserControl);

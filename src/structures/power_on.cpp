@@ -9,7 +9,8 @@ void PowerON::describe(engine::Fields<PowerON>& f) {
         .field("blicktime", &PowerON::blicktime)
         .field("WindowExp", &PowerON::WindowExp)
         .field("LightON", &PowerON::LightON)
-        .field("LightOFF", &PowerON::LightOFF);
+        .field("LightOFF", &PowerON::LightOFF)
+        .tests_tag("IronCannon");
 }
 
 void PowerON::on_start() {
@@ -44,3 +45,5 @@ void PowerON::show_lit(bool lit) {
     set_active(LightON, lit);
     set_active(LightOFF, !lit);
 }
+
+TORNADO_REGISTER_COMPONENT(PowerON);

@@ -3,7 +3,8 @@
 #include "platform/scene_object.h"
 
 void Splash::describe(engine::Fields<Splash>& f) {
-    f.field("Water1", &Splash::Water1);
+    f.field("Water1", &Splash::Water1)
+        .tests_tag("SeaSurface");
 }
 
 void Splash::on_trigger_begin(engine::SceneObject& other) {
@@ -13,3 +14,5 @@ void Splash::on_trigger_begin(engine::SceneObject& other) {
     onoff = false;
     remove(object().handle());
 }
+
+TORNADO_REGISTER_COMPONENT(Splash);

@@ -29,7 +29,15 @@ void Walldestroy::describe(engine::Fields<Walldestroy>& f) {
         .field("Plane", &Walldestroy::Plane)
         .field("PlaneMain", &Walldestroy::PlaneMain)
         .field("DestroyPopup", &Walldestroy::DestroyPopup)
-        .field("PopUPS", &Walldestroy::PopUPS);
+        .field("PopUPS", &Walldestroy::PopUPS)
+        .looks_up("PlasticPaper", engine::Need::EveryLevel)
+        .tests_tag("EXPLODE")
+        .tests_tag("high")
+        .tests_tag("Scud")
+        .tests_tag("Ground")
+        .tests_tag("vehicle")
+        .tests_tag("Gen1")
+        .tests_tag("File1");
 }
 
 void Walldestroy::on_start() {
@@ -201,3 +209,5 @@ void Walldestroy::dress(const engine::ObjectHandle& target) {
 void Walldestroy::remove_self(double delay) {
     remove(object().handle(), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(Walldestroy);

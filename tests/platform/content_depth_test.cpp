@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
 
@@ -27,7 +28,8 @@ std::string nested_children(int depth) {
 class ContentDepth : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(content.load_base()); }
-    engine::Content content{kBase, engine::ComponentRegistry::game()};
+    std::shared_ptr<const engine::ComponentRegistry> registry = game_components();
+    engine::Content content{kBase, *registry};
 };
 
 TEST_F(ContentDepth, TwentyThousandLevelsOfChildrenGiveOneErrorAtTheLimit) {
@@ -67,7 +69,8 @@ TEST(ContentNesting, AThousandTemplatesEachPlacingTheNextStopAtTheNestingLimit) 
         std::ofstream(dir / "templates" / ("T" + std::to_string(i) + ".json"))
             << "{\"template\": \"T" << i + 1 << "\"}";
     std::ofstream(dir / "templates" / "T1000.json") << "{\"name\": \"end\"}";
-    engine::Content content(dir.string(), engine::ComponentRegistry::game());
+    const auto registry = game_components();
+    engine::Content content(dir.string(), *registry);
     ASSERT_TRUE(content.load_base());
     engine::ContentErrors errors;
     EXPECT_EQ(content.template_def("T0", errors), nullptr);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
 
@@ -25,7 +26,8 @@ fs::path content_with_project(const std::string& project) {
 
 TEST(FontSetting, WithoutItTheDefaultListIsUsed) {
     fs::path dir = content_with_project("");
-    Content c(dir.string(), ComponentRegistry::game());
+    const auto registry = game_components();
+    Content c(dir.string(), *registry);
     ASSERT_TRUE(c.load_base());
     ASSERT_EQ(c.project().fonts.size(), default_fonts().size());
     EXPECT_EQ(c.project().fonts[0].path, kDefaultFontPath);
@@ -37,7 +39,8 @@ TEST(FontSetting, WithoutItTheDefaultListIsUsed) {
 TEST(FontSetting, ChosenFontsComeFirstThenTheDefaultsAsFallbacks) {
     fs::path dir = content_with_project(
         R"({"fonts": ["fonts/Game.ttf", {"path": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "face": 1}]})");
-    Content c(dir.string(), ComponentRegistry::game());
+    const auto registry = game_components();
+    Content c(dir.string(), *registry);
     ASSERT_TRUE(c.load_base()) << c.base_errors().lines.front();
     const auto& f = c.project().fonts;
     ASSERT_EQ(f.size(), 2 + default_fonts().size());

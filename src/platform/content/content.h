@@ -81,6 +81,8 @@ public:
     const SceneDef* scene(const std::string& name, ContentErrors& errors);
     const ObjectDef* template_def(const std::string& name, ContentErrors& errors);
     bool has_scene(const std::string& name) const;
+    // How messages name a template's file ("content/templates/House.json"); "" when there is none.
+    std::string template_file(const std::string& name) const;
 
     std::vector<std::string> scene_names() const;     // scenes/*.json
     std::vector<std::string> template_names() const;  // templates/*.json

@@ -241,12 +241,13 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             if (!path_value(j["target"], p / "target", b.target, "a binding target")) return false;
             b.component = j["component"].get<std::string>();
             b.operation = j["operation"].get<std::string>();
-            const ComponentType* t = content.registry().find(b.component);
-            if (!t) {
+            b.type = content.registry().find(b.component);
+            if (!b.type) {
                 error(p / "component", "unknown component type \"" + b.component + "\"");
                 return false;
             }
-            if (!t->operation(b.operation)) {
+            b.call = b.type->operation(b.operation);
+            if (!b.call) {
                 error(p / "operation", b.component + " has no operation \"" + b.operation + "\"");
                 return false;
             }
