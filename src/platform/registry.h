@@ -35,6 +35,9 @@ struct FieldInfo {
     // than any number the loader accepts (a rate that becomes a count).
     bool has_range = false;
     double min = 0, max = 0;
+    // For String fields: the value names an animation state (animations.json),
+    // which must exist when the value is not empty.
+    bool animation_state = false;
     std::function<void*(Component&)> address;
     std::function<std::string(const Component&)> show;  // the value as text
 };
@@ -135,6 +138,12 @@ public:
         f.has_range = true;
         f.min = min;
         f.max = max;
+        return *this;
+    }
+
+    // Marks the String field declared last as naming an animation state.
+    Fields& animation_state() {
+        type_.fields.back().animation_state = true;
         return *this;
     }
 

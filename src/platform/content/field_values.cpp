@@ -92,6 +92,10 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         }
         case FieldKind::String:
             if (!j.is_string()) return bad("expected a string");
+            if (f.animation_state && !j.get<std::string>().empty() && !content.animation(j.get<std::string>())) {
+                error(p, "no animation state \"" + j.get<std::string>() + "\" in animations.json or animations/");
+                return false;
+            }
             out = j.get<std::string>();
             return true;
         case FieldKind::Vec3: {
