@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
-#include "tools/lint.h"
+#include "tools/lint/rules.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Setup {
     fs::path base;
     fs::path shared;  // a second copy whose one shared file the input replaces
     std::string base_bytes[4];
+    std::shared_ptr<const engine::ComponentRegistry> registry = game_components();
     engine::Content content;
 
     static fs::path copy_of_base(const char* name) {
@@ -41,7 +43,7 @@ struct Setup {
     Setup()
         : base(copy_of_base("base")),
           shared(copy_of_base("shared")),
-          content(base.string(), engine::ComponentRegistry::game()) {
+          content(base.string(), *registry) {
         if (!content.load_base()) {
             std::fprintf(stderr, "fuzz: the base content does not load\n");
             std::abort();
@@ -90,22 +92,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto scene = s.content.compile_scene_text(text, "content/scenes/fuzz.json", errors);
         check_lines(errors);
         if (scene) {
+            // The linter's level rules walk what was compiled.
             scene->name = "LEVEL1";
             std::vector<std::string> problems;
-            tools::lint_level(*scene, 1, problems);  // the level checks walk what was compiled
+            tools::lint::SceneCheck check(*scene, *s.registry, problems);
+            for (tools::lint::SceneRule rule : tools::lint::scene_rules()) rule(check);
         }
     }
     {
         engine::ContentErrors errors;
         auto tpl = s.content.compile_template_text(text, "content/templates/fuzz.json", errors);
         check_lines(errors);
+        if (tpl) {
+            std::vector<std::string> problems;
+            tools::lint::TemplateCheck check("fuzz", "content/templates/fuzz.json", *tpl, *s.registry, problems);
+            for (tools::lint::TemplateRule rule : tools::lint::template_rules()) rule(check);
+        }
     }
     if (size <= kSharedFileLimit) {
         // One shared file a run, chosen by the input, read from disk with the
         // rest of the base around it.
         const std::size_t which = size % 4;
         write(s.shared / Setup::kShared[which], text);
-        engine::Content shared(s.shared.string(), engine::ComponentRegistry::game());
+        engine::Content shared(s.shared.string(), *s.registry);
         shared.load_base();
         check_lines(shared.base_errors());
         engine::ContentErrors errors;
