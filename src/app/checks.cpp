@@ -80,8 +80,8 @@ std::string input_file(std::string& value) {
     return {};
 }
 
-std::string screenshot_file(std::string& value) {
-    if (value.empty()) return "expected a PNG file name, got \"\"";
+std::string output_file(std::string& value) {
+    if (value.empty()) return "expected a file name, got \"\"";
     std::error_code ec;
     fs::path p(value);
     if (fs::is_directory(p, ec) || p.filename().empty()) return in_quotes(value) + " is a folder, not a file name";

@@ -20,7 +20,7 @@ std::string window_size(const std::string& value, int& w, int& h);
 std::string window_size_value(std::string& value);
 // A file `tornado sim` can read its scripted input from.
 std::string input_file(std::string& value);
-// A PNG path the screenshot can be written to: a name, in a folder that exists.
-std::string screenshot_file(std::string& value);
+// A file the run writes (a screenshot, a recording): a name, in a folder that exists.
+std::string output_file(std::string& value);
 
 }  // namespace app_checks

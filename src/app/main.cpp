@@ -20,12 +20,20 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--content", play.content, "Content directory");
     play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
     play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit")
-        ->check(check(app_checks::screenshot_file, "FILE"));
-    play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(check(app_checks::frames, "N"));
+        ->check(check(app_checks::output_file, "FILE"));
+    auto* frames = play_cmd->add_option("--frames", play.frames,
+                                        "Frames to render before the screenshot; without one, frames to play before exiting")
+                       ->check(check(app_checks::frames, "N"));
     std::string size;
     play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720")->check(check(app_checks::window_size_value, "WxH"));
-    play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
-    play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(check(app_checks::volume, "0..1"));
+    auto* fullscreen = play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+    auto* volume = play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1 (default: the stored setting)")
+                       ->check(check(app_checks::volume, "0..1"));
+    play_cmd->add_flag("--autopilot", play.autopilot, "Demo mode: the autopilot plays the level while you watch");
+    play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)")
+        ->check(check(app_checks::input_file, "FILE"));
+    play_cmd->add_option("--record", play.record_file, "Record the game's input into a script that sim --input replays")
+        ->check(check(app_checks::output_file, "FILE"));
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
@@ -63,6 +71,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    play.frames_set = frames->count() > 0;
+    play.fullscreen_set = fullscreen->count() > 0;
+    play.volume_set = volume->count() > 0;
     if (*sim_cmd) return run_sim(sim);
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);

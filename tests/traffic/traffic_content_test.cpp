@@ -48,7 +48,8 @@ TEST_F(TrafficContentTest, ADrivingCarRunsOverAParkedOneAndDrivesOn) {
     ObjectHandle parked = handle("Parked");
     run_to(6.0);
     EXPECT_FALSE(parked);
-    EXPECT_EQ(count_named("BrokenCar"), 1u);
+    // One of the parked car's broken versions, whichever was drawn.
+    EXPECT_EQ(count_named("BrokenCar") + count_named("BrokenCarFlipped") + count_named("BrokenCarCrushed"), 1u);
     EXPECT_EQ(Countdown::Car, 1.0f);
     EXPECT_TRUE(obj("Runner"));
     EXPECT_EQ(count_named("BrokenTrafficCar"), 0u);

@@ -71,6 +71,14 @@ struct Ribbon {
     Color color;
 };
 
+// A particle drawn as a thin streak from `tail` to `head`, facing the camera:
+// rain, stretched along the way it falls. Fades towards the tail.
+struct Streak {
+    Vec3 head, tail;
+    float width = 0.05f;
+    Color color;
+};
+
 struct CameraView {
     Vec3 position;
     Quat rotation = Quat(1, 0, 0, 0);
@@ -119,6 +127,7 @@ struct RenderFrame {
     std::vector<Ribbon> ribbons;
     std::vector<HudQuad> hud_quads;
     std::vector<HudText> hud_texts;
+    std::vector<Streak> streaks;  // drawn after the particles, before the HUD
     std::vector<std::string> overlay_lines;  // the frame-time overlay, drawn last when not empty
 };
 

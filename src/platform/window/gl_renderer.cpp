@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/window/gl_shaders.h"
+#include "platform/window/gl_streaks.h"
 
 namespace engine {
 
@@ -82,6 +83,8 @@ bool GlRenderer::init(std::string& error) {
         *p.program = gl::build_program(p.name, p.vs, p.fs, error);
         if (!*p.program) return false;
     }
+    streaks_ = StreakPass::create(error);
+    if (!streaks_) return false;
 
     glGenBuffers(1, &m.instance_vbo);
     for (int k = 0; k < kMeshCount; ++k) {
@@ -318,6 +321,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     draw_meshes(frame);
     draw_billboards(frame);
     draw_ribbons(frame);
+    stats_.draw_calls += streaks_->draw(frame, m.view_proj);
     draw_hud(frame);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 

@@ -12,8 +12,11 @@
 
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_frame.h"
+#include "platform/settings.h"
 
 namespace engine {
+
+class StreakPass;
 
 struct RendererOptions {
     std::vector<FontChoice> fonts = default_fonts();  // tried in order (project.json's "fonts")
@@ -22,6 +25,10 @@ struct RendererOptions {
     float shadow_radius = 60.0f;  // half-size of the shadowed area around the camera's focus
     int msaa_samples = 0;         // 0: no multisampling
     bool instancing = true;       // false: one draw call per mesh (benchmark comparison)
+    // The player's render quality setting ("Quality" in the store): how much
+    // the renderer may spend; render_scale(quality) is the share of the
+    // window's pixels the 3D view may be drawn at, the HUD staying sharp.
+    RenderQuality quality = RenderQuality::High;
 };
 
 // Counted afresh each frame.
@@ -51,6 +58,8 @@ public:
     void draw(const RenderFrame& frame);
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
     void set_instancing(bool on) { options_.instancing = on; }
+    void set_quality(RenderQuality q) { options_.quality = q; }
+    RenderQuality quality() const { return options_.quality; }
     bool instancing() const { return options_.instancing; }
     const RenderStats& stats() const { return stats_; }
     // Waits until the GPU has finished (benchmarks time whole frames).
@@ -82,6 +91,7 @@ private:
 
     RendererOptions options_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<StreakPass> streaks_;  // rain
     GlyphAtlas atlas_;
     std::string font_warning_;
     RenderStats stats_;

@@ -13,7 +13,6 @@ from lib.terrain import Footing
 from lib.output import template
 
 PALETTE = {
-    "CowPink":       {"color": [0.92, 0.62, 0.62, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "WalkerSteel":   {"color": [0.40, 0.43, 0.48, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "WalkerLight":   {"color": [1.00, 0.25, 0.15, 1], "blend": "opaque", "lit": False, "emissive": 1},
 }

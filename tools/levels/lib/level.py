@@ -36,6 +36,9 @@ class Level:
         # (x, z, yaw) kept clear for things a later pass stands there.
         self.places = {}
         self.pads = {}
+        # Fields that a unit of the level sets on the tornado's components, by
+        # component path ("EnableDissable": the jet takes over the side view).
+        self.tornado_overrides = {}
 
     def place(self, name, x, z, radius):
         """Marks the named place (a farm, a town) at (x, z) for its location volume."""
@@ -88,6 +91,7 @@ class Level:
                                comps=[countdown_component(self.n, self.goals, self.countdown, self.seconds),
                                       {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
                            inst("PlasticPaper", "PlasticPaper", [0, 0, 0])])
+        tornado["overrides"].update(self.tornado_overrides)
         sets = []
         for i in range(1, BONUS_SETS + 1):
             sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
