@@ -145,10 +145,7 @@ int run_sim(const SimOptions& o) {
     }
     const std::string scene = eng.scene() ? eng.scene()->name() : "";
     if (json) {
-        std::string fields = end_state_fields(eng);
-        if (eng.scene()) fields += ",\"objects\":" + std::to_string(eng.scene()->object_count());
-        fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) + "\"";  // last, see game/state_hash.h
-        event("end", t, fields);
+        event("end", t, end_state_fields(eng));
     } else {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),
                     json_number(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
