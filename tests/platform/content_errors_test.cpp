@@ -34,7 +34,7 @@ const Broken kBroken[] = {
     {"wrong type", R"({"objects":[{"name":"A","components":[{"type":"Label","font_size":"big"}]}]})",
      "bad.json:/objects/0/components/0/font_size: font_size: expected a number"},
     {"int out of range", R"({"objects":[{"name":"A","components":[{"type":"InputField","character_limit":3000000000}]}]})",
-     "/objects/0/components/0/character_limit: character_limit: 3000000000 is out of range for a 32-bit integer"},
+     "/objects/0/components/0/character_limit: character_limit: expected a whole number from -2147483648 to 2147483647, got 3000000000"},
     {"fraction for an int", R"({"objects":[{"name":"A","components":[{"type":"InputField","character_limit":2.5}]}]})",
      "/objects/0/components/0/character_limit: character_limit: expected a whole number"},
     {"dangling reference", R"({"objects":[{"name":"A","components":[{"type":"InputField","text_label":"Nope/Label"}]}]})",

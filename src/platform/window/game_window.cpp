@@ -55,6 +55,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
 
     RendererOptions ro;
     ro.preload_text = scene_text(*e.scene());
+    ro.fonts = e.content().project().fonts;
     ro.quality = g->stored_.quality;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {

@@ -170,15 +170,13 @@ bool GlRenderer::init(std::string& error) {
     options_.shadow_map_size = size;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    std::string font_error;
-    if (atlas_.load_font(options_.font_path, options_.font_face, font_error)) {
+    std::vector<std::string> font_errors;
+    if (atlas_.load_first_font(options_.fonts, font_errors)) {
         atlas_.add_text(options_.preload_text);
         // Digits and Latin letters show up in every HUD; have them from the start.
         for (char32_t c = 0x20; c < 0x7F; ++c) atlas_.add_code_point(c);
-    } else {
-        font_warning_ = font_error;
-        std::fprintf(stderr, "warning: %s; HUD text will not be drawn\n", font_error.c_str());
     }
+    font_warning_ = atlas_.font_warning(font_errors);
     return true;
 }
 

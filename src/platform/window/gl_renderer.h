@@ -19,8 +19,7 @@ namespace engine {
 class StreakPass;
 
 struct RendererOptions {
-    std::string font_path = kDefaultFontPath;
-    int font_face = 0;
+    std::vector<FontChoice> fonts = default_fonts();  // tried in order (project.json's "fonts")
     std::string preload_text;  // characters the content uses, rasterised at start
     int shadow_map_size = 2048;
     float shadow_radius = 60.0f;  // half-size of the shadowed area around the camera's focus
@@ -71,7 +70,8 @@ public:
     bool save_png(const std::string& path, std::string& error) const;
 
     GlyphAtlas& glyph_atlas() { return atlas_; }
-    // Why text is not drawn, when the font did not load.
+    // Which fonts did not load, and what text is drawn with instead (or that
+    // it is not drawn); "" when the first font loaded.
     const std::string& font_warning() const { return font_warning_; }
 
 private:
