@@ -9,7 +9,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libepoxy-dev libgl1-mesa-dri
   libglm-dev
-  libstb-dev fonts-wqy-microhei
+  libstb-dev fonts-wqy-microhei fonts-dejavu-core libfreetype-dev
   libopenal-dev
   nlohmann-json3-dev
   libsqlite3-dev

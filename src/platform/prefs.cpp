@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +72,44 @@ bool exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// What stands at `p` when it is something other than a regular file (links
+// followed), or "" when it is a regular file or nothing. A directory, a pipe
+// or a device is never a store and is never opened: reading a pipe would block
+// the game, and moving a device or a folder aside would wreck what is there.
+std::string not_a_file(const fs::path& p) {
+    std::error_code ec;
+    fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st) || fs::is_regular_file(st)) return {};
+    switch (st.type()) {
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
+// Write failures that will not go away by trying again this run.
+bool is_read_only(int rc) {
+    return (rc & 0xff) == SQLITE_READONLY;
+}
+
+// `path` as an SQLite URI, for opening it with query parameters.
+std::string file_uri(const std::string& path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(std::move(warn)) {
@@ -89,6 +128,14 @@ PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(st
     std::string why;
     Opened opened = open_db(path_, why);
     if (opened == Opened::Ok) return;
+    if (opened == Opened::ReadOnly) {
+        opened = copy_read_only(why);
+        if (opened == Opened::Ok) {
+            tell("store file '" + path_ + "' is read-only; playing on with its preferences in memory, " +
+                 "changes made in this run will not be saved");
+            return;
+        }
+    }
     if (opened == Opened::Unavailable) {
         open_in_memory("could not open '" + path_ + "' (" + why + ")");
         return;
@@ -122,68 +169,42 @@ PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) 
     close_db();
     bool on_disk = path != kMemory;
     if (on_disk) {
-        // Directories, pipes and the like are never a store; opening a pipe
-        // could even block the game.
-        std::error_code ec;
-        fs::file_status st = fs::status(path, ec);
-        if (fs::exists(st) && !fs::is_regular_file(st)) {
-            why = "not a regular file";
-            return Opened::Damaged;
+        // Only a regular file (or nothing yet) at the path and at its log's
+        // paths is opened; anything else is left exactly as it is.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::string at = path + suffix;
+            std::string kind = not_a_file(at);
+            if (!kind.empty()) {
+                why = "'" + at + "' is " + kind + ", not a store file; left it as it is";
+                return Opened::Unavailable;
+            }
         }
     }
-    bool existed = on_disk && exists(path);
 
     int rc =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         why = db_error(db_);
         close_db();
-        if (is_damage(code) || ((code & 0xff) == SQLITE_CANTOPEN && existed))
-            return Opened::Damaged;
-        return Opened::Unavailable;
+        return is_damage(code) ? Opened::Damaged : Opened::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite quietly opens a file it may not write read-only; every write
+    // would then fail. The caller copies such a store into memory instead.
+    if (on_disk && sqlite3_db_readonly(db_, "main") == 1) {
+        close_db();
+        return Opened::ReadOnly;
+    }
     sqlite3_extended_result_codes(db_, 1);
     // Until the file has passed the checks, closing must not fold a leftover
     // -wal into it or delete that log: a damaged store is moved aside as found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, 500);
 
-    // Everything up to the schema check only reads, so a file that turns out
-    // damaged is moved aside byte for byte as it was. The check is also the
-    // first read of the file: one that is not a database at all fails here.
-    std::string check;
-    rc = each_row(db_, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
-        if (check.empty()) check = column_text(st, 0);  // the first problem is enough to name
-    });
+    bool has_table = false;
+    rc = check_store(db_, has_table, why);
     if (rc != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        why = "integrity check: " + check;
-        close_db();
-        return Opened::Damaged;
-    }
-
-    // Schema: either an empty database (new file) or exactly our table.
-    int objects = 0;
-    rc = each_row(db_, "SELECT count(*) FROM sqlite_master",
-                  [&](sqlite3_stmt* st) { objects = sqlite3_column_int(st, 0); });
-    if (rc != SQLITE_OK) return fail(rc);
-    int columns = 0;
-    bool columns_match = true;
-    rc = each_row(db_, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* st) {
-        // cid, name, type, notnull, dflt_value, pk
-        static const char* const kNames[] = {"key", "type", "value"};
-        static const char* const kTypes[] = {"TEXT", "INTEGER", ""};
-        int cid = sqlite3_column_int(st, 0);
-        if (cid < 0 || cid > 2 || column_text(st, 1) != kNames[cid] ||
-            column_text(st, 2) != kTypes[cid] || sqlite3_column_int(st, 5) != (cid == 0 ? 1 : 0) ||
-            (cid == 1 && sqlite3_column_int(st, 3) != 1))
-            columns_match = false;
-        ++columns;
-    });
-    if (rc != SQLITE_OK) return fail(rc);
-    if ((columns != 0 || objects != 0) && (columns != 3 || !columns_match)) {
-        why = columns == 0 ? "no prefs table" : "prefs table has the wrong columns";
+    if (!why.empty()) {
         close_db();
         return Opened::Damaged;
     }
@@ -197,18 +218,125 @@ PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) 
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
         return fail(rc);
-    if (columns == 0 &&
-        (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if (!has_table && (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
+    if ((rc = prepare()) != SQLITE_OK) return fail(rc);
+    return Opened::Ok;
+}
 
+// Everything here only reads, so a file that turns out damaged is moved aside
+// byte for byte as it was. The quick check is also the first read of the file:
+// one that is not a database at all fails there. Returns the SQLite code of a
+// failed read; a store that reads but is not ours leaves the reason in `why`.
+int PrefStore::check_store(sqlite3* db, bool& has_table, std::string& why) {
+    why.clear();
+    std::string check;
+    int rc = each_row(db, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+        if (check.empty()) check = column_text(st, 0);  // the first problem is enough to name
+    });
+    if (rc != SQLITE_OK) return rc;
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        return SQLITE_OK;
+    }
+
+    // Schema: either an empty database (new file) or exactly our table.
+    int objects = 0;
+    rc = each_row(db, "SELECT count(*) FROM sqlite_master",
+                  [&](sqlite3_stmt* st) { objects = sqlite3_column_int(st, 0); });
+    if (rc != SQLITE_OK) return rc;
+    int columns = 0;
+    bool columns_match = true;
+    rc = each_row(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* st) {
+        // cid, name, type, notnull, dflt_value, pk
+        static const char* const kNames[] = {"key", "type", "value"};
+        static const char* const kTypes[] = {"TEXT", "INTEGER", ""};
+        int cid = sqlite3_column_int(st, 0);
+        if (cid < 0 || cid > 2 || column_text(st, 1) != kNames[cid] ||
+            column_text(st, 2) != kTypes[cid] || sqlite3_column_int(st, 5) != (cid == 0 ? 1 : 0) ||
+            (cid == 1 && sqlite3_column_int(st, 3) != 1))
+            columns_match = false;
+        ++columns;
+    });
+    if (rc != SQLITE_OK) return rc;
+    if ((columns != 0 || objects != 0) && (columns != 3 || !columns_match))
+        why = columns == 0 ? "no prefs table" : "prefs table has the wrong columns";
+    has_table = columns != 0;
+    return SQLITE_OK;
+}
+
+int PrefStore::prepare() {
     const char* select = "SELECT type, value FROM prefs WHERE key = ?1";
     const char* upsert = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
     const char* wipe = "DELETE FROM prefs";
+    int rc = SQLITE_OK;
     if ((rc = sqlite3_prepare_v2(db_, select, -1, &select_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db_, upsert, -1, &upsert_, nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db_, wipe, -1, &delete_all_, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    return Opened::Ok;
+        return rc;
+    return SQLITE_OK;
+}
+
+// A store file we may read but not write: its preferences are copied into an
+// in-memory store, so progress still shows and the file stays as it is.
+PrefStore::Opened PrefStore::copy_read_only(std::string& why) {
+    auto attempt = [&](const std::string& name, int flags, bool& has_table) {
+        sqlite3* ro = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &ro, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(ro, 1);
+            rc = check_store(ro, has_table, why);
+        }
+        if (rc != SQLITE_OK) why = db_error(ro);
+        Opened result = rc != SQLITE_OK ? (is_damage(rc) ? Opened::Damaged : Opened::Unavailable)
+                        : !why.empty()  ? Opened::Damaged
+                                        : (adopt_copy(ro, has_table, why) ? Opened::Ok
+                                                                          : Opened::Unavailable);
+        sqlite3_close(ro);
+        return result;
+    };
+    bool has_table = false;
+    Opened opened = attempt(path_, SQLITE_OPEN_READONLY, has_table);
+    // In a folder we may not write either, SQLite cannot set up the shared
+    // index a WAL store is read through. With no log beside it, the file alone
+    // holds every committed write and can be read as an unchanging file.
+    std::error_code ec;
+    if (opened == Opened::Unavailable && (!exists(path_ + "-wal") || fs::file_size(path_ + "-wal", ec) == 0))
+        opened = attempt(file_uri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, has_table);
+    return opened;
+}
+
+// Makes an in-memory copy of `from` the store; false (with `why`) if it failed.
+bool PrefStore::adopt_copy(sqlite3* from, bool has_table, std::string& why) {
+    sqlite3* mem = nullptr;
+    if (sqlite3_open_v2(kMemory, &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        why = db_error(mem);
+        sqlite3_close(mem);
+        return false;
+    }
+    int rc = SQLITE_DONE;
+    if (has_table) {
+        sqlite3_backup* copy = sqlite3_backup_init(mem, "main", from, "main");
+        rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(mem);
+        sqlite3_backup_finish(copy);
+    } else {
+        rc = sqlite3_exec(mem, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_DONE) {
+        why = "copying into memory failed: " + std::string(db_error(has_table ? from : mem));
+        sqlite3_close(mem);
+        return false;
+    }
+    close_db();
+    db_ = mem;
+    sqlite3_extended_result_codes(db_, 1);
+    if ((rc = prepare()) != SQLITE_OK) {
+        why = db_error(db_);
+        close_db();
+        return false;
+    }
+    in_memory_ = true;
+    return true;
 }
 
 void PrefStore::close_db() {
@@ -218,6 +346,7 @@ void PrefStore::close_db() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    in_memory_ = false;
 }
 
 // Last resort so the game still runs: nothing on disk is touched, and this
@@ -227,12 +356,38 @@ void PrefStore::open_in_memory(const std::string& why) {
     std::string mem_why;
     if (open_db(kMemory, mem_why) != Opened::Ok)
         tell("could not even start an in-memory store (" + mem_why + "); preferences are off");
+    in_memory_ = true;
+}
+
+// A store that stopped taking writes while the game runs (its file turned
+// read-only): the rest of the run plays on a copy in memory, told once.
+bool PrefStore::keep_in_memory_from_now(const std::string& failed) {
+    if (in_memory_) return false;
+    std::string why;
+    sqlite3* disk = db_;
+    for (sqlite3_stmt** st : {&select_, &upsert_, &delete_all_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    db_ = nullptr;
+    bool copied = adopt_copy(disk, true, why);
+    sqlite3_close(disk);
+    if (!copied) {
+        open_in_memory(failed + "; " + why);
+        return true;
+    }
+    tell(failed + "; keeping preferences in memory for the rest of this run, they will not be saved");
+    return true;
 }
 
 // Renames the damaged file (and its -wal/-shm companions) to the first free
 // "<path>.damaged-N"; returns the new path, or "" with `why` extended.
 std::string PrefStore::move_aside(std::string& why) {
     close_db();
+    if (std::string kind = not_a_file(path_); !kind.empty()) {
+        why += "; '" + path_ + "' is " + kind + ", left it as it is";
+        return {};
+    }
     std::string target;
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = path_ + ".damaged-" + std::to_string(n);
@@ -322,10 +477,16 @@ void PrefStore::write(const std::string& key, Type type, const Value& v, const s
             break;
     }
     int rc = sqlite3_step(upsert_);
+    std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
-        tell("could not save key '" + key + "' to '" + path_ + "': " + db_error(db_));
+        std::string failed = "could not save key '" + key + "' to '" + path_ + "': " + error;
+        if (is_read_only(rc) && keep_in_memory_from_now(failed)) {
+            write(key, type, v, shown);
+            return;
+        }
+        tell(failed);
         return;
     }
     if (on_write) on_write(key, shown);
@@ -380,8 +541,14 @@ bool PrefStore::has_key(const std::string& key) const {
 void PrefStore::delete_all() {
     if (!delete_all_) return;
     int rc = sqlite3_step(delete_all_);
+    std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
     sqlite3_reset(delete_all_);
-    if (rc != SQLITE_DONE) tell("could not clear '" + path_ + "': " + db_error(db_));
+    if (rc == SQLITE_DONE) return;
+    std::string failed = "could not clear '" + path_ + "': " + error;
+    if (is_read_only(rc) && keep_in_memory_from_now(failed))
+        delete_all();
+    else
+        tell(failed);
 }
 
 std::string PrefStore::default_path() {

@@ -19,9 +19,12 @@ public:
     using Warn = std::function<void(const std::string&)>;
 
     // Opens (or creates) the store at `path`; ":memory:" gives a store that
-    // lives as long as the object. A damaged or unreadable file is moved aside
-    // (renamed with a ".damaged-N" suffix), `warn` is told both paths, and a
-    // fresh store is started. Directories on the path are created.
+    // lives as long as the object. A regular file that is not a store or is
+    // damaged is moved aside (renamed with a ".damaged-N" suffix), `warn` is
+    // told both paths, and a fresh store is started. Anything else at the path
+    // (a directory, a pipe, a device) is left alone and the run keeps its
+    // preferences in memory; so does a read-only store, starting from what the
+    // file holds. Each case warns once. Directories on the path are created.
     explicit PrefStore(const std::string& path, Warn warn = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -54,13 +57,19 @@ private:
     struct Value;
     // How opening a file went: a damaged file is moved aside and replaced, an
     // unavailable one (locked, unwritable directory, disk error) is left alone.
-    enum class Opened { Ok, Damaged, Unavailable };
+    // A read-only file is copied into memory instead.
+    enum class Opened { Ok, Damaged, Unavailable, ReadOnly };
 
     std::optional<Value> read(const std::string& key) const;
     void write(const std::string& key, Type type, const Value& v, const std::string& shown);
     Opened open_db(const std::string& path, std::string& why);
+    static int check_store(sqlite3* db, bool& has_table, std::string& why);
+    int prepare();
+    Opened copy_read_only(std::string& why);
+    bool adopt_copy(sqlite3* from, bool has_table, std::string& why);
     void close_db();
     void open_in_memory(const std::string& why);
+    bool keep_in_memory_from_now(const std::string& failed);
     std::string move_aside(std::string& why);
     void tell(const std::string& line) const;
 
@@ -70,6 +79,7 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
+    bool in_memory_ = false;  // a fallback store: nothing more to fall back to
 };
 
 }  // namespace engine

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -238,16 +243,11 @@ void make_truncated(const fs::path& p) {
     fs::resize_file(p, fs::file_size(p) / 2);
 }
 
-void make_directory(const fs::path& p) {
-    fs::create_directories(p / "inside");
-}
-
 const DamageCase kDamage[] = {
     {"garbage", make_garbage, true},
     {"wrong_schema", make_wrong_schema, false},
     {"wrong_columns", make_wrong_columns, false},
     {"truncated", make_truncated, false},
-    {"directory", make_directory, false},
 };
 
 TEST(PrefStore, DamagedFileIsMovedAsideAndReplaced) {
@@ -258,8 +258,7 @@ TEST(PrefStore, DamagedFileIsMovedAsideAndReplaced) {
         fs::create_directories(dir);
         fs::path file = dir / "prefs.db";
         c.make(file);
-        bool was_file = fs::is_regular_file(file);
-        std::string before = was_file ? read_bytes(file) : "";
+        std::string before = read_bytes(file);
         if (c.with_log) write_bytes(dir / "prefs.db-wal", "leftover log");
         // An earlier moved-aside file keeps its name; the next free N is used.
         write_bytes(dir / "prefs.db.damaged-1", "older");
@@ -281,16 +280,206 @@ TEST(PrefStore, DamagedFileIsMovedAsideAndReplaced) {
         if (c.with_log) {
             EXPECT_EQ(read_bytes(dir / "prefs.db.damaged-2-wal"), "leftover log");
         }
-        if (was_file) {
-            EXPECT_TRUE(read_bytes(moved) == before) << "moved file differs from the original";
-        } else {
-            EXPECT_TRUE(fs::is_directory(moved / "inside"));
-        }
+        EXPECT_TRUE(read_bytes(moved) == before) << "moved file differs from the original";
 
         // The fresh store is a real file that survives a reopen.
         PrefStore again(file.string(), w.sink());
         EXPECT_EQ(again.get_int("fresh"), 5);
         EXPECT_EQ(w.lines.size(), 1u);
+    }
+}
+
+// Whatever stands at the store's path that is not a regular file is never
+// opened, renamed or written: the run warns once and keeps its preferences in
+// memory. `make` builds the thing at `at` (the store path or a companion).
+struct NotAFileCase {
+    const char* name;
+    const char* at;  // "" for the store path itself, else the companion's suffix
+    void (*make)(const fs::path& dir, const fs::path& at);
+};
+
+void make_folder(const fs::path&, const fs::path& at) {
+    fs::create_directories(at / "saves");
+    write_bytes(at / "saves" / "slot1", "keep me");
+}
+
+void make_fifo(const fs::path&, const fs::path& at) {
+    ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+}
+
+void make_link_to_folder(const fs::path& dir, const fs::path& at) {
+    make_folder(dir, dir / "target");
+    fs::create_symlink(dir / "target", at);
+}
+
+void make_link_to_fifo(const fs::path& dir, const fs::path& at) {
+    make_fifo(dir, dir / "target");
+    fs::create_symlink(dir / "target", at);
+}
+
+void make_link_to_dev_null(const fs::path&, const fs::path& at) {
+    fs::create_symlink("/dev/null", at);
+}
+
+const NotAFileCase kNotAFile[] = {
+    {"folder", "", make_folder},
+    {"fifo", "", make_fifo},
+    {"link_to_folder", "", make_link_to_folder},
+    {"link_to_fifo", "", make_link_to_fifo},
+    {"link_to_dev_null", "", make_link_to_dev_null},
+    {"fifo_as_log", "-wal", make_fifo},
+    {"folder_as_index", "-shm", make_folder},
+};
+
+// Every entry under `dir` with its type and, for files, its bytes.
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+        fs::file_status st = it->symlink_status();
+        std::string line = fs::relative(it->path(), dir).string() + " " +
+                           std::to_string(static_cast<int>(st.type()));
+        if (fs::is_regular_file(st)) line += " " + read_bytes(it->path());
+        if (fs::is_symlink(st)) it.disable_recursion_pending();
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(PrefStore, NotARegularFileIsLeftAloneAndPlaysInMemory) {
+    fs::path root = test_dir();
+    for (const NotAFileCase& c : kNotAFile) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = root / c.name;
+        fs::create_directories(dir);
+        fs::path file = dir / "prefs.db";
+        c.make(dir, fs::path(file.string() + c.at));
+        std::vector<std::string> before = listing(dir);
+
+        for (int run = 0; run < 2; ++run) {
+            Warnings w;
+            PrefStore store(file.string(), w.sink());
+            ASSERT_EQ(w.lines.size(), 1u);
+            EXPECT_NE(w.lines[0].find(file.string() + c.at + "' is "), std::string::npos) << w.lines[0];
+            EXPECT_NE(w.lines[0].find("in memory"), std::string::npos) << w.lines[0];
+            for (int i = 0; i < 12; ++i) store.set_int("LEVEL1", i);
+            EXPECT_EQ(store.get_int("LEVEL1"), 11);
+            EXPECT_EQ(w.lines.size(), 1u);
+        }
+        EXPECT_EQ(listing(dir), before);
+    }
+}
+
+// Runs `body` in a child process that may not write files it does not own:
+// as root the child drops to the "nobody" user first. The child reports a
+// failed check on stderr and exits with 1; 0 is success, 77 "cannot drop".
+struct ChildResult {
+    int code = -1;
+    std::string said;
+};
+
+template <typename Body>
+ChildResult run_unprivileged(Body body) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        dup2(out[1], 2);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        _exit(body() ? 0 : 1);
+    }
+    close(out[1]);
+    ChildResult r;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.said.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+#define CHILD_CHECK(cond)                                                   \
+    do {                                                                    \
+        if (!(cond)) {                                                      \
+            std::fprintf(stderr, "line %d: %s failed\n", __LINE__, #cond); \
+            return false;                                                   \
+        }                                                                   \
+    } while (0)
+
+// The store pointed at /dev/null. The store runs in an unprivileged child, so
+// even a store that went wrong could not rename or replace the device.
+TEST(PrefStore, DevNullIsLeftAlone) {
+    ChildResult r = run_unprivileged([] {
+        Warnings w;
+        {
+            PrefStore store("/dev/null", w.sink());
+            store.set_string("name", "旋风");
+            CHILD_CHECK(store.get_string("name") == "旋风");
+        }
+        CHILD_CHECK(w.lines.size() == 1);
+        CHILD_CHECK(w.lines[0].find("'/dev/null' is a character device") != std::string::npos);
+        return true;
+    });
+    if (r.code == 77) GTEST_SKIP() << "cannot drop root to point the store at /dev/null";
+    EXPECT_EQ(r.code, 0) << r.said;
+    std::error_code ec;
+    EXPECT_EQ(fs::symlink_status("/dev/null", ec).type(), fs::file_type::character);
+    for (const char* side : {"/dev/null.damaged-1", "/dev/null-wal", "/dev/null-shm"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(side, ec))) << side;
+}
+
+// A store file the player may read but not write (a read-only copy, a file
+// left by another user): the stored progress shows, the run plays on in
+// memory with one warning however often the game writes, and the file and
+// its folder are left exactly as they were.
+TEST(PrefStore, ReadOnlyFileWarnsOncePlaysInMemoryAndKeepsTheFile) {
+    fs::path root = test_dir();
+    fs::permissions(root, fs::perms::all);  // the unprivileged child's tmp space
+    for (bool folder_writable : {true, false}) {
+        SCOPED_TRACE(folder_writable ? "folder writable" : "folder read-only");
+        fs::path dir = root / (folder_writable ? "open" : "shut");
+        fs::create_directories(dir);
+        fs::path file = dir / "prefs.db";
+        {
+            PrefStore store(file.string());
+            store.set_int("LEVEL2", 1);
+            store.set_string("name", "旋风");
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir, folder_writable ? fs::perms::all
+                                             : fs::perms::owner_all | fs::perms::group_read |
+                                                   fs::perms::group_exec | fs::perms::others_read |
+                                                   fs::perms::others_exec);
+        std::string bytes = read_bytes(file);
+
+        ChildResult r = run_unprivileged([&] {
+            Warnings w;
+            PrefStore store(file.string(), w.sink());
+            CHILD_CHECK(store.get_int("LEVEL2") == 1);
+            CHILD_CHECK(store.get_string("name") == "旋风");
+            int writes = 0;
+            store.on_write = [&](const std::string&, const std::string&) { ++writes; };
+            for (int i = 0; i < 12; ++i) store.set_float("time", 0.5f * static_cast<float>(i));
+            store.set_int("LEVEL3", 1);
+            CHILD_CHECK(writes == 13);
+            CHILD_CHECK(store.get_float("time") == 5.5f);
+            CHILD_CHECK(store.get_int("LEVEL3") == 1);
+            CHILD_CHECK(w.lines.size() == 1);
+            CHILD_CHECK(w.lines[0].find("'" + file.string() + "' is read-only") != std::string::npos);
+            for (auto& l : w.lines) std::fprintf(stderr, "%s\n", l.c_str());
+            return true;
+        });
+        if (r.code == 77) GTEST_SKIP() << "cannot drop root to test a read-only file";
+        EXPECT_EQ(r.code, 0) << r.said;
+        EXPECT_TRUE(read_bytes(file) == bytes);
+        for (auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
+        fs::permissions(dir, fs::perms::all);
+        PrefStore again(file.string());
+        EXPECT_EQ(again.get_int("LEVEL2"), 1);
+        EXPECT_FALSE(again.has_key("LEVEL3"));
     }
 }
 

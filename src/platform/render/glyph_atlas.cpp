@@ -1,11 +1,11 @@
 #include "platform/render/glyph_atlas.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -13,6 +13,7 @@ namespace {
 constexpr int kPadding = 1;      // empty pixels around each glyph so linear filtering stays clean
 constexpr int kMaxHeight = 8192; // the atlas grows downwards up to this
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr int kMinPixelSize = 4, kMaxPixelSize = 512;
 }  // namespace
 
 std::u32string decode_utf8(const std::string& text) {
@@ -64,45 +65,137 @@ std::u32string decode_utf8(const std::string& text) {
     return out;
 }
 
-void GlyphAtlas::FontInfoDeleter::operator()(stbtt_fontinfo* info) const { delete info; }
+struct GlyphAtlas::Font {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<unsigned char> bytes;  // FreeType reads the face from here
+    std::unordered_map<int, FT_Size> sizes;
+
+    ~Font() {
+        if (face) FT_Done_Face(face);  // its sizes go with it
+        if (library) FT_Done_FreeType(library);
+    }
+
+    // Makes `pixels` the active size: lines that high, measured from the
+    // font's ascender to its descender.
+    FT_Size size(int pixels) {
+        auto it = sizes.find(pixels);
+        if (it != sizes.end()) {
+            FT_Activate_Size(it->second);
+            return it->second;
+        }
+        FT_Size s = nullptr;
+        if (FT_New_Size(face, &s) != 0) return nullptr;
+        FT_Activate_Size(s);
+        FT_Size_RequestRec req{};
+        // A font without vertical metrics is sized by its em instead.
+        req.type = face->ascender - face->descender > 0 ? FT_SIZE_REQUEST_TYPE_REAL_DIM
+                                                        : FT_SIZE_REQUEST_TYPE_NOMINAL;
+        req.height = static_cast<FT_Long>(pixels) * 64;
+        if (FT_Request_Size(face, &req) != 0) {
+            FT_Done_Size(s);
+            return nullptr;
+        }
+        return sizes.emplace(pixels, s).first->second;
+    }
+
+    float ascent(FT_Size s) const {
+        return static_cast<float>(FT_MulFix(face->ascender, s->metrics.y_scale)) / 64.0f;
+    }
+};
+
+void GlyphAtlas::FontDeleter::operator()(Font* f) const { delete f; }
 
 GlyphAtlas::GlyphAtlas(float pixel_height) : pixel_height_(std::max(4.0f, pixel_height)) {}
 GlyphAtlas::~GlyphAtlas() = default;
 
+namespace {
+
+std::string ft_error(FT_Error err) {
+    const char* text = FT_Error_String(err);
+    return "FreeType error " + std::to_string(err) + (text ? std::string(": ") + text : "");
+}
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+
+}  // namespace
+
 bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open font file";
+    auto font = std::unique_ptr<Font, FontDeleter>(new Font());
+    if (!read_font_file(path, font->bytes, error)) return false;
+    std::string why;
+    if (!check_font_bytes(font->bytes, face, why)) {
+        error = path + ": " + why;
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (data.empty()) {
-        error = path + ": font file is empty";
+    FT_Error err = FT_Init_FreeType(&font->library);
+    if (err == 0)
+        err = FT_New_Memory_Face(font->library, font->bytes.data(), static_cast<FT_Long>(font->bytes.size()),
+                                 face, &font->face);
+    if (err != 0) {
+        error = path + ": cannot read face " + std::to_string(face) + " (" + ft_error(err) + ")";
         return false;
     }
-    int offset = stbtt_GetFontOffsetForIndex(data.data(), face);
-    if (offset < 0) {
-        error = path + ": no face " + std::to_string(face) + " in font file";
+    if (!FT_IS_SCALABLE(font->face)) {
+        error = path + ": face " + std::to_string(face) + " has no outlines";
         return false;
     }
-    auto info = std::unique_ptr<stbtt_fontinfo, FontInfoDeleter>(new stbtt_fontinfo{});
-    if (!stbtt_InitFont(info.get(), data.data(), offset)) {
-        error = path + ": not a TrueType font (face " + std::to_string(face) + ")";
+    if (FT_Select_Charmap(font->face, FT_ENCODING_UNICODE) != 0) {
+        error = path + ": face " + std::to_string(face) + " has no Unicode character map";
         return false;
     }
-    font_data_ = std::move(data);  // the buffer moves with the vector, so info's pointer stays valid
-    font_info_ = std::move(info);
-    scale_ = stbtt_ScaleForPixelHeight(font_info_.get(), pixel_height_);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(font_info_.get(), &ascent, &descent, &gap);
-    ascent_ = ascent * scale_;
+    FT_Size size = font->size(static_cast<int>(std::lround(pixel_height_)));
+    if (!size) {
+        error = path + ": face " + std::to_string(face) + " cannot be sized";
+        return false;
+    }
+    // Damage the table check cannot see (outlines overwritten in place) shows
+    // when glyphs are drawn: a face none of whose sample characters draws is
+    // not used.
+    int mapped = 0, drawn = 0;
+    for (char32_t cp : {U'A', U'0', U'\u4EFB', U'\uFFFD'}) {
+        FT_UInt index = FT_Get_Char_Index(font->face, cp);
+        if (index == 0) continue;
+        ++mapped;
+        if (FT_Load_Glyph(font->face, index, kLoadFlags) == 0 &&
+            FT_Render_Glyph(font->face->glyph, FT_RENDER_MODE_LIGHT) == 0)
+            ++drawn;
+    }
+    if (mapped == 0 || drawn == 0) {
+        error = path + ": face " + std::to_string(face) +
+                (mapped == 0 ? " has none of the characters A, 0 or 任" : " is damaged: its glyphs do not load");
+        return false;
+    }
+    ascent_ = font->ascent(size);
+    font_ = std::move(font);
+    font_choice_ = {path, face};
     glyphs_.clear();
     height_ = 256;
     pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
     shelf_x_ = shelf_y_ = shelf_h_ = 0;
     ++version_;
     return true;
+}
+
+bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors) {
+    for (const FontChoice& f : fonts) {
+        std::string error;
+        if (load_font(f.path, f.face, error)) return true;
+        errors.push_back(error);
+    }
+    return false;
+}
+
+int GlyphAtlas::default_size() const { return static_cast<int>(std::lround(pixel_height_)); }
+
+float GlyphAtlas::ascent(int pixel_size) {
+    if (!font_) return 0;
+    FT_Size size = font_->size(std::clamp(pixel_size, kMinPixelSize, kMaxPixelSize));
+    return size ? font_->ascent(size) : 0;
+}
+
+bool GlyphAtlas::has_glyph(char32_t cp) const {
+    return glyphs_.count((std::uint64_t(default_size()) << 32) | cp) != 0;
 }
 
 void GlyphAtlas::add_text(const std::string& utf8) {
@@ -135,38 +228,44 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
     return true;
 }
 
-const Glyph* GlyphAtlas::glyph(char32_t cp) {
-    if (!font_info_) return nullptr;
-    auto it = glyphs_.find(cp);
+const Glyph* GlyphAtlas::glyph(char32_t cp) { return glyph(cp, default_size()); }
+
+const Glyph* GlyphAtlas::glyph(char32_t cp, int pixel_size) {
+    if (!font_) return nullptr;
+    pixel_size = std::clamp(pixel_size, kMinPixelSize, kMaxPixelSize);
+    std::uint64_t key = (std::uint64_t(pixel_size) << 32) | cp;
+    auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
 
     Glyph g;
-    int index = stbtt_FindGlyphIndex(font_info_.get(), static_cast<int>(cp));
+    FT_Face face = font_->face;
+    FT_UInt index = font_->size(pixel_size) ? FT_Get_Char_Index(face, cp) : 0;
     g.in_font = index != 0;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(font_info_.get(), index, &advance, &bearing);
-    g.advance = advance * scale_;
+    // A glyph that does not load keeps no advance and no bitmap.
+    bool loaded = font_->sizes.count(pixel_size) && FT_Load_Glyph(face, index, kLoadFlags) == 0;
+    if (loaded) g.advance = static_cast<float>(face->glyph->linearHoriAdvance) / 65536.0f;
     if (cp == '\n' || cp == '\r' || cp == '\t' || cp == ' ') {
         if (cp == '\t') g.advance = 4 * g.advance;
         // Whitespace has no bitmap.
-        return &glyphs_.emplace(cp, g).first->second;
+        return &glyphs_.emplace(key, g).first->second;
     }
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(font_info_.get(), index, scale_, scale_, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
+    if (loaded && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) == 0) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
         int x = 0, y = 0;
-        if (place(w, h, x, y)) {
-            stbtt_MakeGlyphBitmap(font_info_.get(), pixels_.data() + y * width_ + x, w, h,
-                                  width_, scale_, scale_, index);
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && w > 0 && h > 0 && bm.pitch >= w && h <= kMaxHeight &&
+            place(w, h, x, y)) {
+            for (int row = 0; row < h; ++row)
+                std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch, w,
+                            pixels_.data() + static_cast<std::size_t>(y + row) * width_ + x);
             g.x = x, g.y = y, g.w = w, g.h = h;
-            g.x_offset = static_cast<float>(x0);
-            g.y_offset = static_cast<float>(y0);
+            g.x_offset = static_cast<float>(face->glyph->bitmap_left);
+            g.y_offset = -static_cast<float>(face->glyph->bitmap_top);
             ++version_;
         }
         // A full atlas leaves the glyph without a bitmap: it takes its space but shows nothing.
     }
-    return &glyphs_.emplace(cp, g).first->second;
+    return &glyphs_.emplace(key, g).first->second;
 }
 
 float GlyphAtlas::line_width(const std::u32string& line, float size) {
@@ -181,7 +280,7 @@ float GlyphAtlas::line_width(const std::u32string& line, float size) {
 std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec2 max,
                                           float size, TextAlign align) {
     std::vector<GlyphQuad> quads;
-    if (!font_info_ || !(size > 0)) return quads;
+    if (!font_ || !(size > 0)) return quads;
     std::u32string all = decode_utf8(text);
     // Rasterise everything first so no glyph moves while we lay out.
     for (char32_t cp : all) glyph(cp);

@@ -1,5 +1,7 @@
 // The glyph atlas for HUD text: rasterises characters of the CJK font with
-// stb_truetype into one grey-scale image and lays out UTF-8 labels as quads.
+// FreeType into one grey-scale image and lays out UTF-8 labels as quads.
+// Glyphs are kept per pixel size, so text can be rasterised at the size it is
+// drawn; a font file is checked before FreeType reads it (font_file.h).
 // No graphics API here: the renderer uploads pixels() whenever version()
 // changes, and tests can check glyphs and layout without a window.
 #pragma once
@@ -11,9 +13,8 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/font_file.h"
 #include "platform/render/render_frame.h"
-
-struct stbtt_fontinfo;
 
 namespace engine {
 
@@ -26,7 +27,7 @@ std::u32string decode_utf8(const std::string& text);
 struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // where its bitmap sits in the atlas, pixels
     float x_offset = 0, y_offset = 0;  // bitmap's top-left relative to the pen on the baseline
-    float advance = 0;                 // pen advance, at the atlas's pixel height
+    float advance = 0;                 // pen advance, at the pixel size it was rasterised at
     bool in_font = false;              // false: the font has no such character (drawn as its box)
 };
 
@@ -46,16 +47,27 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Loads face `face` of a font file (a .ttc holds several). Returns false
-    // with an error naming the file.
+    // with an error naming the file; a file that is not a usable font (cut
+    // short, tables past its end, no outlines that load) is turned down
+    // before it is rasterised, and the font loaded before stays.
     bool load_font(const std::string& path, int face, std::string& error);
-    bool loaded() const { return !font_data_.empty(); }
+    // Loads the first of `fonts` that loads; each one before it that did not
+    // adds its error to `errors`. False when none loaded.
+    bool load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors);
+    bool loaded() const { return font_ != nullptr; }
+    // The font in use; empty path when none is loaded.
+    const FontChoice& font() const { return font_choice_; }
 
     // Makes sure every character of `text` is in the atlas.
     void add_text(const std::string& utf8);
     void add_code_point(char32_t cp);
-    // The glyph for a character, rasterised now if it is new. Null when no font is loaded.
+    // The glyph for a character at the atlas's pixel height, rasterised now if
+    // it is new. Null when no font is loaded.
     const Glyph* glyph(char32_t cp);
-    bool has_glyph(char32_t cp) const { return glyphs_.count(cp) != 0; }
+    // The same at another line height in whole pixels (4 to 512); each size
+    // is set up once and its glyphs are kept.
+    const Glyph* glyph(char32_t cp, int pixel_size);
+    bool has_glyph(char32_t cp) const;
     std::size_t glyph_count() const { return glyphs_.size(); }
 
     // Lays out `text` in the rectangle [min, max] with lines `size` pixels
@@ -74,23 +86,26 @@ public:
     std::uint64_t version() const { return version_; }
     float pixel_height() const { return pixel_height_; }
     float ascent() const { return ascent_; }  // at the atlas's pixel height
+    float ascent(int pixel_size);             // at another pixel size; 0 without a font
 
 private:
+    struct Font;  // the FreeType face and its sizes, kept out of this header
+    struct FontDeleter {
+        void operator()(Font* f) const;
+    };
+
     bool place(int w, int h, int& x, int& y);
     void grow();
+    int default_size() const;
 
     float pixel_height_;
-    std::vector<unsigned char> font_data_;
-    // Kept opaque so this header does not pull stb in; points into font_data_.
-    struct FontInfoDeleter {
-        void operator()(stbtt_fontinfo* info) const;
-    };
-    std::unique_ptr<stbtt_fontinfo, FontInfoDeleter> font_info_;
-    float scale_ = 0, ascent_ = 0;
+    std::unique_ptr<Font, FontDeleter> font_;
+    FontChoice font_choice_;
+    float ascent_ = 0;
     int width_ = 1024, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     int shelf_x_ = 0, shelf_y_ = 0, shelf_h_ = 0;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;  // by pixel size and character
     std::uint64_t version_ = 0;
 };
 
