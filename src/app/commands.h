@@ -36,3 +36,16 @@ struct PlayOptions {
     float volume = 1.0f;
 };
 int run_play(const PlayOptions& o);
+
+struct PictureOptions {
+    std::string scene;
+    std::string out;
+    std::string view = "overview";  // play, overview or side
+    std::string stage;              // EF2 ... EF5 or none; empty: as the scene starts
+    int frames = 30;
+    int width = 320, height = 240;
+    std::uint64_t seed = 1;
+    std::string content;
+    std::vector<std::string> overlays;
+};
+int run_picture(const PictureOptions& o);

@@ -3,6 +3,21 @@
 
 #include "app/commands.h"
 
+namespace {
+
+bool parse_size(const std::string& size, int& width, int& height) {
+    int w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "--size: expected WxH such as 1280x720, got \"%s\"\n", size.c_str());
+        return false;
+    }
+    width = w, height = h;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its way."};
     app.require_subcommand(0, 1);
@@ -36,6 +51,19 @@ int main(int argc, char** argv) {
                         "Report changes of an object (NAME: activity, position, text, colour, alpha) "
                         "or of a component field (NAME:Type.field); repeatable");
 
+    PictureOptions picture;
+    std::string picture_size;
+    auto* picture_cmd = app.add_subcommand("picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
+    picture_cmd->add_option("scene", picture.scene, "Scene name, e.g. LEVEL1")->required();
+    picture_cmd->add_option("--out", picture.out, "PNG file to write")->required();
+    picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), overview (the whole map) or side (beside the tornado)");
+    picture_cmd->add_option("--stage", picture.stage, "The tornado's stage: EF2, EF3, EF4, EF5 or none");
+    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(CLI::PositiveNumber);
+    picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)");
+    picture_cmd->add_option("--seed", picture.seed, "Random seed");
+    picture_cmd->add_option("--content", picture.content, "Content directory");
+    picture_cmd->add_option("--overlay", picture.overlays, "More folders of scenes/ and templates/ (test fixtures)");
+
     std::string lint_dir;
     auto* lint_cmd = app.add_subcommand("lint", "Load every scene and template and report content errors");
     lint_cmd->add_option("--content", lint_dir, "Content directory");
@@ -47,16 +75,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (*sim_cmd) return run_sim(sim);
+    if (*picture_cmd) {
+        if (!picture_size.empty() && !parse_size(picture_size, picture.width, picture.height)) return 2;
+        return run_picture(picture);
+    }
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
-    if (!size.empty()) {
-        int w = 0, h = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
-            std::fprintf(stderr, "--size: expected WxH such as 1280x720, got \"%s\"\n", size.c_str());
-            return 2;
-        }
-        play.width = w;
-        play.height = h;
-    }
+    if (!size.empty() && !parse_size(size, play.width, play.height)) return 2;
     return run_play(play);
 }

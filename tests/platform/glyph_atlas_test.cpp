@@ -48,10 +48,11 @@ TEST_F(GlyphAtlasTest, GrowsOnDemandWithoutMovingOldGlyphs) {
     EXPECT_GT(atlas.height(), height);
     EXPECT_EQ(atlas.glyph(U'任')->x, first.x);
     EXPECT_EQ(atlas.glyph(U'任')->y, first.y);
-    // Laying out a new character adds it.
-    EXPECT_FALSE(atlas.has_glyph(U'镇'));
+    // Laying out a new character adds it, rasterised at the size it is drawn.
+    EXPECT_FALSE(atlas.has_glyph(U'镇', 24));
     atlas.layout(std::string("\xE9\x95\x87"), {0, 0}, {100, 100}, 24, TextAlign::Left);
-    EXPECT_TRUE(atlas.has_glyph(U'镇'));
+    EXPECT_TRUE(atlas.has_glyph(U'镇', 24));
+    EXPECT_FALSE(atlas.has_glyph(U'镇'));
 }
 
 TEST_F(GlyphAtlasTest, AlignsLinesInsideTheRectangle) {

@@ -4,6 +4,7 @@
 #include "platform/content/compiler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -255,6 +256,12 @@ bool ContentCompiler::compile_fields(const json& j, const std::string& p, Compon
 }
 
 namespace {
+std::string format_number(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, SceneDef& scene) {
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         c.error("", "a scene is a JSON object with an \"objects\" list");
@@ -280,7 +287,22 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                 std::string why;
                 Color* col = k == "sun_color" ? &env.sun_color : k == "ambient" ? &env.ambient
                            : k == "sky_top" ? &env.sky_top : k == "sky_horizon" ? &env.sky_horizon
-                           : k == "fog_color" ? &env.fog_color : nullptr;
+                           : k == "fog_color" ? &env.fog_color : k == "cloud_color" ? &env.cloud_color
+                           : k == "cloud_shadow" ? &env.cloud_shadow : nullptr;
+                // Numbers with the range they must lie in.
+                struct Number {
+                    const char* key;
+                    float* value;
+                    float lo, hi;
+                };
+                const Number numbers[] = {
+                    {"fog_start", &env.fog_start, -1e6f, 1e6f}, {"fog_end", &env.fog_end, -1e6f, 1e6f},
+                    {"sun_size", &env.sun_size, 0, 10},         {"cloud_cover", &env.cloud_cover, 0, 1},
+                    {"cloud_height", &env.cloud_height, 1, 1e5f}, {"cloud_shade", &env.cloud_shade, 0, 1},
+                };
+                const Number* number = nullptr;
+                for (const Number& n : numbers)
+                    if (k == n.key) number = &n;
                 if (col) {
                     if (!read_color(it.value(), *col, why)) {
                         c.error(p, why);
@@ -294,12 +316,24 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                     } else {
                         env.sun_direction = glm::normalize(v);
                     }
-                } else if (k == "fog_start" || k == "fog_end") {
-                    if (!it.value().is_number()) {
-                        c.error(p, "a distance is a number");
+                } else if (number) {
+                    const json& v = it.value();
+                    const double x = v.is_number() ? v.get<double>() : 0.0;
+                    if (!v.is_number() || !(x >= number->lo && x <= number->hi)) {
+                        c.error(p, "a number from " + format_number(number->lo) + " to " +
+                                       format_number(number->hi));
                         ok = false;
                     } else {
-                        (k == "fog_start" ? env.fog_start : env.fog_end) = it.value().get<float>();
+                        *number->value = static_cast<float>(x);
+                    }
+                } else if (k == "wind") {
+                    const json& v = it.value();
+                    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+                        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>())) {
+                        c.error(p, "the wind is [x, z] in metres per second");
+                        ok = false;
+                    } else {
+                        env.wind = Vec2(v[0].get<float>(), v[1].get<float>());
                     }
                 } else {
                     c.error(p, "unknown environment key \"" + k + "\"");

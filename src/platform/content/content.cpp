@@ -51,20 +51,26 @@ std::vector<std::string> Content::template_names() const { return json_names(dir
 
 // The file of a scene or template: the content folder first, then the overlays.
 // `shown` is the name used in messages ("content/scenes/LEVEL1.json").
-std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown) const {
+std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
+                               const char* extension) const {
     if (!safe_name(name)) return "";
     std::error_code ec;
-    std::string path = dir_ + "/" + sub + "/" + name + ".json";
-    shown = "content/" + sub + "/" + name + ".json";
+    std::string path = dir_ + "/" + sub + "/" + name + extension;
+    shown = "content/" + sub + "/" + name + extension;
     if (fs::is_regular_file(path, ec)) return path;
     for (const std::string& o : overlays_) {
-        path = o + "/" + sub + "/" + name + ".json";
+        path = o + "/" + sub + "/" + name + extension;
         if (fs::is_regular_file(path, ec)) {
             shown = path;
             return path;
         }
     }
     return "";
+}
+
+std::string Content::image_file(const std::string& name) const {
+    std::string shown;
+    return find_file("images", name, shown, ".png");
 }
 
 bool Content::has_scene(const std::string& name) const {

@@ -46,8 +46,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
 
-    RendererOptions ro;
+    RendererOptions ro = quality_options(options.quality);
     ro.preload_text = scene_text(*e.scene());
+    ro.fonts = options.fonts;
+    ro.msaa_samples = options.msaa_samples;
+    for (const FontChoice& f : default_fonts()) ro.fonts.push_back(f);
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
         failure = Failure::Renderer;

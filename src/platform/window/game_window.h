@@ -20,6 +20,9 @@ struct GameWindowOptions {
     std::string scene;     // empty: the project's start scene
     bool sound = true;     // false: record plays instead of opening a device
     float volume = 1.0f;   // master volume, 0 to 1
+    RenderQuality quality = RenderQuality::Medium;
+    int msaa_samples = 0;
+    std::vector<FontChoice> fonts;  // tried in order before the default fonts
 };
 
 class GameWindow {

@@ -1,8 +1,10 @@
-// Draws a RenderFrame with OpenGL 3.3 core: sky, sun-lit meshes and terrain
-// with soft shadows and fog, particles, trails, then the HUD and the
-// frame-time overlay.
-// Everything is drawn into an offscreen framebuffer and blitted to the window,
-// so screenshots read the same with or without a display.
+// Draws a RenderFrame with OpenGL 3.3 core: sun-lit meshes and terrain with
+// soft shadows, cloud shade and fog, the sky with its sun and clouds,
+// particles, puffs and trails, then the HUD and the frame-time overlay.
+// The world is drawn into an offscreen framebuffer, at a fraction of the
+// screen's pixels when asked (software GL pays per pixel), scaled up, and the
+// HUD drawn over it at the full size, so text stays sharp; the result is
+// blitted to the window, so screenshots read the same with or without a display.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +12,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/font_file.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_frame.h"
 
 namespace engine {
 
 struct RendererOptions {
-    std::string font_path = kDefaultFontPath;
-    int font_face = 0;
+    // Fonts tried in order; empty: default_fonts().
+    std::vector<FontChoice> fonts;
     std::string preload_text;  // characters the content uses, rasterised at start
-    int shadow_map_size = 2048;
-    float shadow_radius = 60.0f;  // half-size of the shadowed area around the camera's focus
-    int msaa_samples = 0;         // 0: no multisampling
-    bool instancing = true;       // false: one draw call per mesh (benchmark comparison)
+    int shadow_map_size = 1024;
+    float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
+    float render_scale = 1.0f;       // the world's share of the screen's width and height, 0.25 to 1
+    int msaa_samples = 0;            // 0: no multisampling
+    bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
 };
+
+// The render settings the game offers, from the fastest to the finest.
+enum class RenderQuality { Low, Medium, High, Full };
+RendererOptions quality_options(RenderQuality q, RendererOptions base = {});
+bool parse_render_quality(const std::string& name, RenderQuality& out);
 
 // Counted afresh each frame.
 struct RenderStats {
@@ -36,6 +45,8 @@ struct RenderStats {
     int billboards = 0;
     int ribbon_triangles = 0;
     int hud_quads = 0;          // solid quads plus glyphs
+    int ground_shades = 0;      // cloud shades drawn on the ground
+    int world_width = 0, world_height = 0;  // pixels the world was drawn at
 };
 
 class GlRenderer {
@@ -51,6 +62,9 @@ public:
     // and blits it to the default framebuffer at the output size.
     void draw(const RenderFrame& frame);
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
+    // Render scale and shadow map size can change between frames (the settings panel).
+    void set_quality(const RendererOptions& options);
+    const RendererOptions& options() const { return options_; }
     void set_instancing(bool on) { options_.instancing = on; }
     bool instancing() const { return options_.instancing; }
     const RenderStats& stats() const { return stats_; }
@@ -69,13 +83,21 @@ private:
     struct Impl;
     explicit GlRenderer(const RendererOptions& options);
     bool init(std::string& error);
+    bool make_shadow_map(int size, std::string& error);
+    void make_noise_textures();
     void ensure_targets(int width, int height);
+    void fit_shadow_box(const RenderFrame& frame);
+    void sort_meshes(const RenderFrame& frame);
+    void set_world_uniforms(unsigned program, const RenderFrame& frame);
+    // The world's colour buffer into the full-size one the HUD is drawn on.
+    void upscale_world();
+    void present();
     // Builds the vertex buffers of new or changed terrain patches, frees the gone ones.
     void sync_terrain(const RenderFrame& frame);
     void draw_terrain(const RenderFrame& frame, bool shadow_pass);
     void draw_shadows(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
-    void draw_meshes(const RenderFrame& frame);
+    void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);
     void draw_ribbons(const RenderFrame& frame);
     void draw_hud(const RenderFrame& frame);

@@ -1,6 +1,6 @@
 // What the GL renderer keeps between frames (programs, buffers, meshes,
 // terrain patches, render targets) and the small uniform helpers its passes
-// share. Private to gl_renderer.cpp, gl_terrain.cpp and gl_hud.cpp.
+// share. Private to the renderer's gl_*.cpp files.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,9 +34,18 @@ struct Batch {
     std::size_t first = 0, count = 0;  // range in the instance buffer
 };
 
+// mode: 0 solid, 1 glyph coverage from the atlas, 2 a picture.
 struct HudVertex {
-    float x, y, u, v, r, g, b, a, textured;
+    float x, y, u, v, r, g, b, a, mode, saturation;
 };
+
+// A run of HUD triangles drawn with one picture bound (0: none).
+struct HudBatch {
+    std::size_t first = 0, count = 0;
+    GLuint picture = 0;
+};
+
+inline constexpr int kMaxShades = 16;
 
 inline GLint uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -107,21 +117,35 @@ struct GlRenderer::Impl {
     GLuint hud_vao = 0, hud_vbo = 0;
     GLuint atlas_texture = 0;
     std::uint64_t atlas_version = ~0ull;
+    // Made at start: the puff shapes of billboards and the cloud layer's noise.
+    GLuint puff_texture = 0, cloud_texture = 0;
+    // HUD pictures by file; 0 for one that did not load (warned once).
+    std::unordered_map<std::string, GLuint> pictures;
 
     GLuint shadow_fbo = 0, shadow_texture = 0;
-    // Render target: multisampled when asked, then resolved into `resolve`.
+    int shadow_size = 0;
+    // The world's target at the render scale: multisampled when asked, then
+    // resolved into `resolve`. The HUD goes on `final` at the screen's size,
+    // which is the world's own target when the world is drawn at full size.
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     GLuint resolve_fbo = 0, resolve_rb = 0;
-    int width = 0, height = 0;
+    GLuint final_fbo = 0, final_rb = 0;
+    int width = 0, height = 0;              // the screen
+    int world_width = 0, world_height = 0;  // the world's target
 
     Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
+    float shadow_texel = 0;  // in shadow-map UV
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;
     std::vector<std::uint32_t> order;
     std::vector<float> scratch;
     std::vector<gl_detail::HudVertex> hud;
+    std::vector<gl_detail::HudBatch> hud_batches;
 
-    GLuint read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
+    // The world drawn at full size with one sample: the HUD goes on it directly.
+    bool world_is_final() const { return !final_fbo; }
+    GLuint world_read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
+    GLuint read_fbo() const { return final_fbo ? final_fbo : world_read_fbo(); }
 };
 
 }  // namespace engine

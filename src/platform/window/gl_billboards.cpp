@@ -1,0 +1,115 @@
+// The billboard pass (particles, puffs of cloud and dust, chunks of debris),
+// one instanced draw sorted far to near so the layers blend as they should,
+// and the trail pass.
+#include <algorithm>
+#include <vector>
+
+#include "platform/window/gl_renderer_impl.h"
+
+namespace engine {
+
+using namespace gl_detail;
+
+void GlRenderer::draw_billboards(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    if (frame.billboards.empty()) return;
+    const Vec3 eye = frame.camera.position;
+    const Vec3 forward = frame.camera.rotation * kForward;
+    std::vector<float>& depth = m.scratch;
+    depth.resize(frame.billboards.size());
+    auto& order = m.order;
+    order.resize(frame.billboards.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        depth[i] = glm::dot(frame.billboards[i].position - eye, forward);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
+    std::vector<float> data;
+    data.reserve(frame.billboards.size() * 12);
+    for (std::uint32_t i : order) {
+        const Billboard& b = frame.billboards[i];
+        if (depth[i] < -b.size) continue;  // behind the camera
+        data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,
+                                 b.color.a, glm::radians(b.rotation_degrees), static_cast<float>(b.style),
+                                 static_cast<float>(b.variant & 3u), 0.0f});
+    }
+    const auto count = static_cast<GLsizei>(data.size() / 12);
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    const GLuint p = m.billboard_program;
+    glUseProgram(p);
+    set_mat4(p, "u_view_proj", m.view_proj);
+    set_vec3(p, "u_cam_right", frame.camera.rotation * kRight);
+    set_vec3(p, "u_cam_up", frame.camera.rotation * kUp);
+    set_vec3(p, "u_cam_forward", forward);
+    const Environment& env = frame.environment;
+    Vec3 sun = glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
+    set_vec3(p, "u_sun_dir", sun);
+    set_rgb(p, "u_sun_color", env.sun_color);
+    set_rgb(p, "u_ambient", env.ambient);
+    set_fog(p, frame);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.puff_texture);
+    glUniform1i(uniform(p, "u_puff"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m.billboard_vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    ++stats_.draw_calls;
+    stats_.billboards = count;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::draw_ribbons(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    std::vector<float>& v = m.scratch;
+    v.clear();
+    const Vec3 eye = frame.camera.position;
+    for (const Ribbon& r : frame.ribbons) {
+        std::size_t n = r.points.size();
+        if (n < 2) continue;
+        // Each point gets two vertices, spread across the trail and facing the
+        // camera; the oldest end fades out.
+        std::vector<Vec3> left(n), right(n);
+        std::vector<float> alpha(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec3 along = r.points[std::min(i + 1, n - 1)] - r.points[i == 0 ? 0 : i - 1];
+            Vec3 side = glm::cross(along, eye - r.points[i]);
+            float len = glm::length(side);
+            side = len > 1e-6f ? side / len : Vec3(0);
+            float w = (i < r.widths.size() ? r.widths[i] : (r.widths.empty() ? 0.1f : r.widths.back())) * 0.5f;
+            left[i] = r.points[i] - side * w;
+            right[i] = r.points[i] + side * w;
+            alpha[i] = r.color.a * static_cast<float>(i) / static_cast<float>(n - 1);
+        }
+        auto put = [&](Vec3 p, float a) { v.insert(v.end(), {p.x, p.y, p.z, r.color.r, r.color.g, r.color.b, a}); };
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            put(left[i], alpha[i]), put(right[i], alpha[i]), put(right[i + 1], alpha[i + 1]);
+            put(left[i], alpha[i]), put(right[i + 1], alpha[i + 1]), put(left[i + 1], alpha[i + 1]);
+            stats_.ribbon_triangles += 2;
+        }
+    }
+    if (v.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m.ribbon_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    GLuint p = m.ribbon_program;
+    glUseProgram(p);
+    set_mat4(p, "u_view_proj", m.view_proj);
+    set_fog(p, frame);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m.ribbon_vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
+    ++stats_.draw_calls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine
