@@ -5,11 +5,13 @@
 // on the CPU) and the render pass (draw and glFinish, so what the GPU did is
 // in it), then the buffer swap. Run under a display, release build:
 //   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
-//       [--quality full|default] [--baseline]
+//       [--quality low|medium|high|full] [--baseline] [--screenshots DIR] [--passes]
+// --passes also times each render pass (waiting for the GPU after each).
 // With --baseline each level is also drawn at full quality (no render scale,
 // 2048 shadow map) in the same process and the default's ratio to it printed.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +34,14 @@ double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
+// CPU time of the whole process (every rasteriser thread), in milliseconds:
+// the work a pass took, which other load on the machine does not inflate.
+double process_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 struct Spread {
     double min = 0, median = 0, max = 0;
 };
@@ -43,13 +53,15 @@ Spread spread(std::vector<double> v) {
 }
 
 struct Result {
-    Spread sim, render, total;
+    Spread sim, render, total, render_cpu;
+    double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
     std::size_t billboards = 0, meshes = 0, bodies = 0;
+    float fill = 0;  // the billboards' area on screen in screens, highest seen
     bool ok = false;
 };
 
 Result run_level(engine::Window& window, const std::string& level, const engine::RendererOptions& ro,
-                 int frames, double warmup) {
+                 int frames, double warmup, const std::string& screenshot) {
     Result r;
     engine::EngineConfig cfg;
     cfg.seed = 7;
@@ -81,7 +93,8 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
     frame.width = window.drawable_width();
     frame.height = window.drawable_height();
     renderer->set_output_size(frame.width, frame.height);
-    std::vector<double> sim, render, total;
+    std::vector<double> sim, render, total, render_cpu;
+    std::vector<double> passes[engine::RenderStats::PassCount];
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         pilot.steer();
@@ -94,29 +107,48 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         engine::build_render_frame(*scene, frame, static_cast<float>(clock.accumulator / step));
         double sim_ms = ms_since(t0);
         auto t1 = Clock::now();
+        const double cpu0 = process_cpu_ms();
         renderer->draw(frame);
         renderer->finish();
         double render_ms = ms_since(t1);
+        render_cpu.push_back(process_cpu_ms() - cpu0);
         window.swap();
+        for (int p = 0; p < engine::RenderStats::PassCount; ++p) passes[p].push_back(renderer->stats().pass_ms[p]);
         sim.push_back(sim_ms);
         render.push_back(render_ms);
         total.push_back(ms_since(t0));
         r.billboards = std::max(r.billboards, frame.billboards.size());
         r.meshes = std::max(r.meshes, frame.meshes.size());
+        r.fill = std::max(r.fill, renderer->stats().billboard_fill);
+    }
+    if (!screenshot.empty()) {
+        std::string error;
+        if (!renderer->save_png(screenshot, error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     r.bodies = pilot.report().peak_bodies;
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) r.pass_ms[p] = spread(passes[p]).median;
     r.sim = spread(sim);
+    r.render_cpu = spread(render_cpu);
     r.render = spread(render);
     r.total = spread(total);
     r.ok = !total.empty();
     return r;
 }
 
+void print_passes(const Result& r) {
+    static const char* names[] = {"shadows", "opaque", "sky", "blended", "billboards", "upscale", "hud"};
+    std::printf("        passes (medians):");
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.2f", names[p], r.pass_ms[p]);
+    std::printf(" ms\n");
+}
+
 void print(const std::string& level, const char* quality, const Result& r) {
     std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
-                "  (meshes %zu, particles %zu, bodies %zu)\n",
+                "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
+                "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads)\n",
                 level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
-                r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.bodies);
+                r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
+                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max);
 }
 
 }  // namespace
@@ -127,14 +159,18 @@ int main(int argc, char** argv) {
     double warmup = 30.0;
     bool baseline = false;
     std::string quality = "default";
+    std::string shots;  // a folder for the last frame of each level
+    bool passes = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--warmup" && i + 1 < argc) warmup = std::max(0.0, std::atof(argv[++i]));
         else if (a == "--quality" && i + 1 < argc) quality = argv[++i];
         else if (a == "--baseline") baseline = true;
+        else if (a == "--passes") passes = true;
+        else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
         else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality full|default] [--baseline]\n",
+            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high|full] [--baseline] [--screenshots DIR]\n",
                          argv[0]);
             return 2;
         } else levels.push_back(a);
@@ -162,15 +198,17 @@ int main(int argc, char** argv) {
         }
         chosen = engine::quality_options(q);
     }
+    chosen.time_passes = passes;
     bool failed = false;
     for (const std::string& level : levels) {
         Result base;
         if (baseline) {
-            base = run_level(*window, level, full, frames, warmup);
+            base = run_level(*window, level, full, frames, warmup, "");
             print(level, "full", base);
         }
-        Result r = run_level(*window, level, chosen, frames, warmup);
+        Result r = run_level(*window, level, chosen, frames, warmup, shots.empty() ? "" : shots + "/" + level + ".png");
         print(level, quality.c_str(), r);
+        if (passes) print_passes(r);
         failed |= !r.ok;
         if (baseline && base.ok && r.ok)
             std::printf("%-7s ratio to full: render %.2f, frame %.2f (medians)\n", level.c_str(),

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     auto* picture_cmd = app.add_subcommand("picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
     picture_cmd->add_option("scene", picture.scene, "Scene name, e.g. LEVEL1")->required();
     picture_cmd->add_option("--out", picture.out, "PNG file to write")->required();
-    picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), overview (the whole map) or side (beside the tornado)");
+    picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), top (the game's view without the HUD), overview (the whole map) or side (beside the tornado)");
     picture_cmd->add_option("--stage", picture.stage, "The tornado's stage: EF2, EF3, EF4, EF5 or none");
     picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(CLI::PositiveNumber);
     picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)");

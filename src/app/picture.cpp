@@ -19,7 +19,7 @@ int run_picture(const PictureOptions& o) {
     using namespace engine;
     tools::PictureView view;
     if (!tools::parse_picture_view(o.view, view)) {
-        std::fprintf(stderr, "tornado picture: --view is play, overview or side, not \"%s\"\n", o.view.c_str());
+        std::fprintf(stderr, "tornado picture: --view is play, top, overview or side, not \"%s\"\n", o.view.c_str());
         return 2;
     }
     GameWindowOptions options;

@@ -42,6 +42,7 @@ void add_camera(engine::Scene& scene, engine::Vec3 at, engine::Vec3 look_at, flo
 
 bool parse_picture_view(const std::string& name, PictureView& out) {
     if (name == "play") out = PictureView::Play;
+    else if (name == "top") out = PictureView::Top;
     else if (name == "overview") out = PictureView::Overview;
     else if (name == "side") out = PictureView::Side;
     else return false;
@@ -73,6 +74,7 @@ bool frame_picture(engine::Scene& scene, PictureView view) {
     if (engine::Camera* cam = engine::main_camera(scene)) game_camera = &cam->object();
     for (engine::SceneObject* o : scene.all_objects())
         if (!o->parent() && o->layer() == ui && o->get_component<engine::ScreenRect>()) o->set_active(false);
+    if (view == PictureView::Top) return true;
     if (game_camera) game_camera->set_active(false);
 
     if (view == PictureView::Side) {
@@ -102,7 +104,12 @@ bool frame_picture(engine::Scene& scene, PictureView view) {
     if (lo.x > hi.x) lo = hi = tornado ? tornado->position() : engine::Vec3(0);
     const engine::Vec3 centre = (lo + hi) * 0.5f;
     const float reach = std::max({(hi.x - lo.x) * 0.5f, (hi.z - lo.z) * 0.5f, 40.0f});
-    add_camera(scene, centre + engine::Vec3(0, reach * 1.05f, -reach * 1.05f), centre, 55.0f);
+    add_camera(scene, centre + engine::Vec3(0, reach * 1.25f, -reach * 0.7f), centre, 55.0f);
+    // From that far up the level's haze would grey everything out.
+    engine::Environment env = scene.environment();
+    env.fog_start = std::max(env.fog_start, reach * 4.0f);
+    env.fog_end = std::max(env.fog_end, reach * 8.0f);
+    scene.set_environment(env);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 namespace tools {
 
-enum class PictureView { Play, Overview, Side };
+enum class PictureView { Play, Top, Overview, Side };
 bool parse_picture_view(const std::string& name, PictureView& out);
 
 // Shows only the funnel of `stage` ("EF2" ... "EF5"; "none" hides them all)
@@ -18,7 +18,8 @@ bool parse_picture_view(const std::string& name, PictureView& out);
 // objects or the name is not a stage.
 bool show_stage(engine::Scene& scene, const std::string& stage);
 
-// Play keeps the game's camera and HUD. Overview and Side switch the HUD and
+// Play keeps the game's camera and HUD, Top the camera without the HUD.
+// Overview and Side switch the HUD and
 // the game's camera with its controls off and add a camera of their own:
 // high over the middle of what stands on the map, or beside the tornado at
 // the height of its funnel. False when there is no tornado for Side.

@@ -56,6 +56,12 @@ const Broken kBroken[] = {
      R"({"objects":[{"name":"B"},{"name":"A","components":[{"type":"Button","onClick":{"target":"B","component":"Animator","operation":"x"}}]}]})",
      "/objects/1/components/0/onClick/operation: Animator has no operation \"x\""},
     {"syntax error", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "bad.json:2:"},
+    {"cloud cover out of range", R"({"environment":{"cloud_cover":1.5},"objects":[]})",
+     "bad.json:/environment/cloud_cover: a number from 0 to 1"},
+    {"wind without z", R"({"environment":{"wind":[3]},"objects":[]})",
+     "bad.json:/environment/wind: the wind is [x, z] in metres per second"},
+    {"unknown environment key", R"({"environment":{"rain":1},"objects":[]})",
+     "bad.json:/environment/rain: unknown environment key \"rain\""},
 };
 
 class BrokenScene : public ::testing::TestWithParam<Broken> {};

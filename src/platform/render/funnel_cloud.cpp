@@ -36,12 +36,21 @@ void FunnelCloud::describe(Fields<FunnelCloud>& f) {
         .field("cloud_puffs", &FunnelCloud::cloud_puffs)
         .field("cloud_color", &FunnelCloud::cloud_color)
         .field("shade", &FunnelCloud::shade)
-        .field("shade_radius", &FunnelCloud::shade_radius);
+        .field("shade_radius", &FunnelCloud::shade_radius)
+        .field("rope_out", &FunnelCloud::rope_out);
+}
+
+void FunnelCloud::on_start() { start_ = object().local_position(); }
+
+float FunnelCloud::strength() const {
+    if (!(rope_out > 0)) return 1.0f;
+    return std::clamp(1.0f - glm::length(object().local_position() - start_) / rope_out, 0.0f, 1.0f);
 }
 
 namespace {
 // Enough for the largest funnel a level would want; more is a content mistake.
 constexpr std::int32_t kMaxPuffs = 512;
+constexpr std::int32_t kMaxColumn = 1024;  // puffs in the column
 
 std::int32_t clamp_count(std::int32_t n) { return std::clamp(n, 0, kMaxPuffs); }
 }  // namespace
@@ -51,11 +60,13 @@ void FunnelCloud::on_create() {
     const bool sizes_ok = height > 0 && radius_bottom >= 0 && radius_top >= 0 && flare > 0 && puff_size > 0;
     const std::int32_t counts[] = {rings, puffs_per_ring, skirt_puffs, debris_count, cloud_puffs};
     const bool counts_ok = std::all_of(std::begin(counts), std::end(counts),
-                                       [](std::int32_t n) { return n >= 0 && n <= kMaxPuffs; });
+                                       [](std::int32_t n) { return n >= 0 && n <= kMaxPuffs; }) &&
+                           rings * (puffs_per_ring + 1) <= kMaxColumn;
     if (!sizes_ok || !counts_ok) {
         engine().warn("FunnelCloud on \"" + object().name() +
-                      "\": height, flare and puff_size must be above 0, radii not below 0 and every count 0 to " +
-                      std::to_string(kMaxPuffs) + "; drawing what is in range");
+                      "\": height, flare and puff_size must be above 0, radii not below 0, every count 0 to " +
+                      std::to_string(kMaxPuffs) + " and rings times (puffs_per_ring + 1) at most " +
+                      std::to_string(kMaxColumn) + "; drawing what is in range");
         height = std::max(height, 1.0f);
         radius_bottom = std::max(radius_bottom, 0.0f);
         radius_top = std::max(radius_top, 0.0f);
@@ -64,6 +75,7 @@ void FunnelCloud::on_create() {
         rings = clamp_count(rings), puffs_per_ring = clamp_count(puffs_per_ring);
         skirt_puffs = clamp_count(skirt_puffs), debris_count = clamp_count(debris_count);
         cloud_puffs = clamp_count(cloud_puffs);
+        if (rings > 0) puffs_per_ring = std::min(puffs_per_ring, std::max(kMaxColumn / rings - 1, 0));
     }
 }
 
@@ -73,10 +85,15 @@ float FunnelCloud::radius_at(float t) const {
 }
 
 void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& frame) const {
+    // A retiring funnel thins, fades and loses puffs as it ropes out.
+    const float fade = strength();
+    if (fade <= 0) return;
+    const auto thinned = [&](std::int32_t n) { return static_cast<std::int32_t>(std::ceil(static_cast<float>(n) * fade)); };
     const float now = static_cast<float>(std::fmod(time, 3600.0));
     const float scale = std::max(glm::length(Vec3(pose[0])), 1e-3f);
     const auto world = [&](Vec3 local) { return Vec3(pose * Vec4(local, 1.0f)); };
     const auto put = [&](Vec3 local, float size, float rotation, Color c, BillboardStyle style, std::uint32_t k) {
+        c.a *= fade;
         if (c.a <= 0.003f || size <= 0) return;
         Billboard b;
         b.position = world(local);
@@ -99,7 +116,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     std::uint32_t k = 0;
     // The wall cloud, widest and first: the sorted draw puts it behind
     // whatever is nearer the eye anyway.
-    for (std::int32_t i = 0; i < cloud_puffs; ++i, ++k) {
+    for (std::int32_t i = 0; i < thinned(cloud_puffs); ++i, ++k) {
         const float a = glm::radians(360.0f * hash01(seed_, k, 0) + turn_rate(1.0f) * 0.2f * now);
         const float d = cloud_radius * std::sqrt(hash01(seed_, k, 1));
         const float y = height + cloud_thickness * 0.7f * (hash01(seed_, k, 2) - 0.3f);
@@ -116,7 +133,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     const float ring_step = rings > 0 ? height / static_cast<float>(rings) : 0.0f;
     for (std::int32_t i = rings - 1; i >= 0; --i) {
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(rings);
-        const float r = std::max(radius_at(t), 0.2f);
+        const float r = std::max(radius_at(t) * (0.4f + 0.6f * fade), 0.2f);
         const Vec3 centre = axis(t);
         // Darker and denser towards the ground.
         const Color base = puffs::mix(color_bottom, color_top, puffs::smooth(0.0f, 0.75f, t));
@@ -125,16 +142,16 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         Color core = base;
         core.r *= 0.8f, core.g *= 0.8f, core.b *= 0.8f;
         core.a = std::min(1.0f, base.a * 1.2f);
-        put(centre + Vec3(0, y_ring, 0), std::max(1.1f * puff_size * r, min_size), 360.0f * hash01(seed_, k, 5), core,
+        put(centre + Vec3(0, y_ring, 0), std::max(0.9f * puff_size * r, min_size), 360.0f * hash01(seed_, k, 5), core,
             BillboardStyle::Puff, k);
         ++k;
-        for (std::int32_t j = 0; j < puffs_per_ring; ++j, ++k) {
+        for (std::int32_t j = 0; j < thinned(puffs_per_ring); ++j, ++k) {
             const float a0 = 360.0f * (static_cast<float>(j) + 0.5f * hash01(seed_, k, 0)) /
                              static_cast<float>(std::max(puffs_per_ring, 1));
             const float a = glm::radians(a0 + 23.0f * static_cast<float>(i) + turn_rate(t) * now);
             const float d = r * (0.55f + 0.3f * hash01(seed_, k, 1));
             const float y = y_ring + ring_step * (hash01(seed_, k, 2) - 0.5f);
-            const float size = std::max(0.6f * puff_size * r * (0.8f + 0.4f * hash01(seed_, k, 3)), min_size);
+            const float size = std::max(0.55f * puff_size * r * (0.8f + 0.4f * hash01(seed_, k, 3)), min_size);
             Color c = base;
             const float band = 0.86f + 0.14f * std::sin(glm::radians(a0) * 3.0f + y * 0.35f);
             c.r *= band, c.g *= band, c.b *= band;
@@ -145,7 +162,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     }
     // The dust skirt, rolling outwards round the foot.
     const Vec3 foot = axis(0.0f);
-    for (std::int32_t i = 0; i < skirt_puffs; ++i, ++k) {
+    for (std::int32_t i = 0; i < thinned(skirt_puffs); ++i, ++k) {
         const float a = glm::radians(360.0f * hash01(seed_, k, 0) + turn_rate(0.0f) * 0.45f * now);
         const float d = skirt_radius * (0.35f + 0.65f * hash01(seed_, k, 1));
         const float y = skirt_height * 0.45f * hash01(seed_, k, 2);
@@ -157,7 +174,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     }
     // Debris chunks orbiting the foot and climbing, tumbling as they go;
     // each comes back in at the bottom once it has reached its top.
-    for (std::int32_t i = 0; i < debris_count; ++i, ++k) {
+    for (std::int32_t i = 0; i < thinned(debris_count); ++i, ++k) {
         const float u = std::fmod(hash01(seed_, k, 0) + now * (0.05f + 0.05f * hash01(seed_, k, 1)), 1.0f);
         const float y = u * height * 0.7f + 0.3f;
         const float t = y / height;
@@ -175,7 +192,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         GroundShade s;
         s.centre = world({0, height, 0});
         s.radius = (shade_radius > 0 ? shade_radius : 1.6f * cloud_radius) * scale;
-        s.strength = std::clamp(shade, 0.0f, 1.0f);
+        s.strength = std::clamp(shade, 0.0f, 1.0f) * fade;
         frame.ground_shades.push_back(s);
     }
 }

@@ -41,9 +41,14 @@ public:
     Color cloud_color{0.28f, 0.29f, 0.32f, 0.7f};
     float shade = 0.5f;           // how much sunlight the wall cloud takes from the ground, 0..1
     float shade_radius = 0.0f;    // of its shade on the ground; 0: 1.6 times cloud_radius
+    float rope_out = 0.0f;        // metres its object may move from where it started before it has
+                                  // thinned away (a retiring funnel); 0: it never does
     static void describe(Fields<FunnelCloud>& f);
 
     void on_create() override;
+    void on_start() override;
+    // 1 where it started, falling to 0 as it moves `rope_out` metres away.
+    float strength() const;
     void add_billboards(const Mat4& pose, double time, RenderFrame& frame) const override;
 
     // The column's radius at `t` (0 at the ground, 1 under the cloud).
@@ -51,6 +56,7 @@ public:
 
 private:
     std::uint32_t seed_ = 0;  // from the object's name, so each funnel has its own pattern
+    Vec3 start_{0};           // its object's local position at the start
 };
 
 }  // namespace engine

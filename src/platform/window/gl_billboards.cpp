@@ -2,6 +2,7 @@
 // one instanced draw sorted far to near so the layers blend as they should,
 // and the trail pass.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/window/gl_renderer_impl.h"
@@ -26,9 +27,14 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     std::vector<float> data;
     data.reserve(frame.billboards.size() * 12);
+    const float focal = static_cast<float>(m.height) * 0.5f /
+                        std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    double fill = 0;
     for (std::uint32_t i : order) {
         const Billboard& b = frame.billboards[i];
         if (depth[i] < -b.size) continue;  // behind the camera
+        const float px = b.size * focal / std::max(depth[i], 1.0f);
+        fill += static_cast<double>(std::min(px, static_cast<float>(m.width)) * std::min(px, static_cast<float>(m.height)));
         data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,
                                  b.color.a, glm::radians(b.rotation_degrees), static_cast<float>(b.style),
                                  static_cast<float>(b.variant & 3u), 0.0f});
@@ -61,6 +67,7 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats_.draw_calls;
     stats_.billboards = count;
+    stats_.billboard_fill = static_cast<float>(fill / (static_cast<double>(m.width) * m.height));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_program, m.shadow_program, m.sky_program, m.billboard_program,
+    for (GLuint p : {m.mesh_program, m.shadow_program, m.depth_program, m.sky_program, m.billboard_program,
                      m.ribbon_program, m.hud_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
@@ -75,6 +76,7 @@ bool GlRenderer::init(std::string& error) {
     } programs[] = {
         {&m.mesh_program, "mesh", gl::kMeshVertex, gl::kMeshFragment},
         {&m.shadow_program, "shadow", gl::kShadowVertex, gl::kShadowFragment},
+        {&m.depth_program, "depth", gl::kDepthVertex, gl::kShadowFragment},
         {&m.sky_program, "sky", gl::kSkyVertex, gl::kSkyFragment},
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
@@ -209,10 +211,20 @@ void GlRenderer::draw(const RenderFrame& frame) {
                                    near_plane, far_plane);
     m.view_proj = m.proj * m.view;
 
+    // Timing a pass waits for the GPU, so it is only done when asked.
+    auto mark = std::chrono::steady_clock::now();
+    const auto timed = [&](RenderStats::Pass pass) {
+        if (!options_.time_passes) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.pass_ms[pass] = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
     fit_shadow_box(frame);
     sort_meshes(frame);
     sync_terrain(frame);
     draw_shadows(frame);
+    timed(RenderStats::Shadows);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glViewport(0, 0, m.world_width, m.world_height);
@@ -223,15 +235,23 @@ void GlRenderer::draw(const RenderFrame& frame) {
     // The frame stays opaque (alpha 1 from the clear) whatever blends onto it,
     // so screenshots come out without holes.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    // Opaque first, then the sky where nothing covers it (so its pixels are
-    // only shaded where it shows), then what blends over both.
+    // Opaque first (its depth, then its colour), then the sky where nothing
+    // covers it (so its pixels are only shaded where it shows), then what
+    // blends over both.
+    draw_depth_prepass(frame);
     draw_meshes(frame, false);
+    timed(RenderStats::Opaque);
     draw_sky(frame);
+    timed(RenderStats::Sky);
     draw_meshes(frame, true);
+    timed(RenderStats::Blended);
     draw_billboards(frame);
     draw_ribbons(frame);
+    timed(RenderStats::Billboards);
     upscale_world();
+    timed(RenderStats::Upscale);
     draw_hud(frame);
+    timed(RenderStats::Hud);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     present();
 }
@@ -356,6 +376,33 @@ void bind_instances(std::size_t first) {
 
 }  // namespace
 
+// Depth only, with the bound program's matrix set: the sun's shadow map, or
+// the depth pre-pass that lets the lit pass shade each pixel once.
+void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shadow) {
+    Impl& m = *impl_;
+    glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
+    for (const Batch& b : batches) {
+        const auto& mesh = m.meshes[b.mesh];
+        glBindVertexArray(mesh.vao);
+        if (shadow) stats_.shadow_instances += static_cast<int>(b.count);
+        if (options_.instancing) {
+            bind_instances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++stats_.draw_calls;
+            if (shadow) ++stats_.shadow_draw_calls;
+            continue;
+        }
+        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
+        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+            for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, m.instances[i].model + 4 * c);
+            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+            ++stats_.draw_calls;
+            if (shadow) ++stats_.shadow_draw_calls;
+        }
+    }
+}
+
 void GlRenderer::draw_shadows(const RenderFrame& frame) {
     Impl& m = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
@@ -371,29 +418,26 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(m.shadow_program);
     set_mat4(m.shadow_program, "u_light_view_proj", m.light_view_proj);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
-    for (const Batch& b : m.shadow_batches) {
-        const auto& mesh = m.meshes[b.mesh];
-        glBindVertexArray(mesh.vao);
-        stats_.shadow_instances += static_cast<int>(b.count);
-        if (options_.instancing) {
-            bind_instances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-            ++stats_.draw_calls;
-            ++stats_.shadow_draw_calls;
-            continue;
-        }
-        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
-        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
-            for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, m.instances[i].model + 4 * c);
-            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-            ++stats_.draw_calls;
-            ++stats_.shadow_draw_calls;
-        }
-    }
-    draw_terrain(frame, true);
+    draw_depth_batches(m.shadow_batches, true);
+    draw_terrain(frame, TerrainPass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// The opaque world's depth, so the lit pass after it shades only the
+// nearest surface of each pixel (the ground lies in several layers).
+void GlRenderer::draw_depth_prepass(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m.depth_program);
+    set_mat4(m.depth_program, "u_view_proj", m.view_proj);
+    draw_depth_batches(m.opaque_batches, false);
+    draw_terrain(frame, TerrainPass::Depth);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
@@ -422,8 +466,9 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
             glUniform1f(lit_loc, mat.lit ? 1.0f : 0.0f);
             glUniform1f(emissive_loc, std::clamp(mat.emissive, 0.0f, 1.0f));
             if (mat.blend == BlendMode::Opaque) {
+                // The pre-pass has written the depth already.
                 glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
+                glDepthMask(GL_FALSE);
             } else {
                 glEnable(GL_BLEND);
                 glDepthMask(GL_FALSE);
@@ -457,7 +502,8 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     if (blended) {
         run(m.blended_batches);
     } else {
-        draw_terrain(frame, false);
+        glDepthMask(GL_FALSE);
+        draw_terrain(frame, TerrainPass::Lit);
         run(m.opaque_batches);
     }
     glDepthMask(GL_TRUE);

@@ -18,6 +18,10 @@
 
 namespace engine {
 
+namespace gl_detail {
+struct Batch;
+}
+
 struct RendererOptions {
     // Fonts tried in order; empty: default_fonts().
     std::vector<FontChoice> fonts;
@@ -27,6 +31,7 @@ struct RendererOptions {
     float render_scale = 1.0f;       // the world's share of the screen's width and height, 0.25 to 1
     int msaa_samples = 0;            // 0: no multisampling
     bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
+    bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
 };
 
 // The render settings the game offers, from the fastest to the finest.
@@ -43,10 +48,14 @@ struct RenderStats {
     int terrain_patches = 0;    // terrain patches drawn in the main pass
     int shadow_instances = 0;
     int billboards = 0;
+    float billboard_fill = 0;   // the billboards' area on screen, in screens (how often each pixel is drawn over)
     int ribbon_triangles = 0;
     int hud_quads = 0;          // solid quads plus glyphs
     int ground_shades = 0;      // cloud shades drawn on the ground
     int world_width = 0, world_height = 0;  // pixels the world was drawn at
+    // With RendererOptions::time_passes: milliseconds of each pass, GPU work included.
+    enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };
+    double pass_ms[PassCount] = {};
 };
 
 class GlRenderer {
@@ -94,8 +103,11 @@ private:
     void present();
     // Builds the vertex buffers of new or changed terrain patches, frees the gone ones.
     void sync_terrain(const RenderFrame& frame);
-    void draw_terrain(const RenderFrame& frame, bool shadow_pass);
+    enum class TerrainPass { Shadow, Depth, Lit };
+    void draw_terrain(const RenderFrame& frame, TerrainPass pass);
+    void draw_depth_batches(const std::vector<gl_detail::Batch>& batches, bool shadow);
     void draw_shadows(const RenderFrame& frame);
+    void draw_depth_prepass(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);

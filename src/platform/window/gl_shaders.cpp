@@ -83,6 +83,7 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_tint;
 out vec4 v_light_pos;
+invariant gl_Position;  // the depth pre-pass computes the same depth
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -120,6 +121,7 @@ uniform sampler2DShadow u_shadow_map;
 uniform vec4 u_shade[16];
 uniform float u_shade_strength[16];
 uniform int u_shade_count;
+uniform vec3 u_sun_step;
 // The cloud layer's shadows: its noise map, 1 / its scale, its drift, its
 // height, cover and strength.
 uniform sampler2D u_cloud_map;
@@ -144,17 +146,17 @@ float sunlight() {
 }
 
 float cloud_light() {
-    vec3 to_sun = -u_sun_dir;
     float light = 1.0;
-    if (to_sun.y > 0.05) {
+    // u_sun_step: the way towards the sun per metre of height.
+    if (u_sun_step.y > 0.5) {
         for (int i = 0; i < u_shade_count; ++i) {
             vec4 s = u_shade[i];
-            vec3 q = v_world + to_sun * ((s.y - v_world.y) / to_sun.y);
-            float d = length(q.xz - s.xz);
-            light *= 1.0 - u_shade_strength[i] * (1.0 - smoothstep(0.45 * s.w, s.w, d));
+            vec2 d = v_world.xz + u_sun_step.xz * (s.y - v_world.y) - s.xz;
+            float r2 = s.w * s.w;
+            light *= 1.0 - u_shade_strength[i] * (1.0 - smoothstep(0.2 * r2, r2, dot(d, d)));
         }
         if (u_cloud.w > 0.0) {
-            vec3 q = v_world + to_sun * ((u_cloud.y - v_world.y) / to_sun.y);
+            vec3 q = v_world + u_sun_step * (u_cloud.y - v_world.y);
             float n = texture(u_cloud_map, q.xz * u_cloud.x + u_cloud_offset).r;
             float cover = smoothstep(1.0 - u_cloud.z - 0.12, 1.0 - u_cloud.z + 0.18, n);
             light *= 1.0 - u_cloud.w * cover;
@@ -186,6 +188,22 @@ uniform mat4 u_light_view_proj;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     gl_Position = u_light_view_proj * model * vec4(a_position, 1.0);
+}
+)";
+
+// The depth pre-pass: the mesh shader's position, computed the same way.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+uniform mat4 u_view_proj;
+invariant gl_Position;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    gl_Position = u_view_proj * world;
 }
 )";
 

@@ -64,8 +64,10 @@ void main() {
 )";
 
 // Billboards: camera-facing quads, one instance each. Particles are soft
-// discs; puffs are lit as small balls with a cloudy edge from the puff map (four
-// shapes side by side); chunks are flat bits of debris.
+// discs; puffs have a cloudy edge from the puff map (four shapes side by
+// side) and are lit as small balls, the light worked out at their corners
+// and blended across (cheap on software GL, where every pixel costs); chunks
+// are flat bits of debris. Fog is worked out per vertex too.
 const char* const kBillboardVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_center_size;
@@ -74,12 +76,16 @@ layout(location = 3) in vec4 a_params;  // x: rotation (radians), y: style, z: s
 uniform mat4 u_view_proj;
 uniform vec3 u_cam_right;
 uniform vec3 u_cam_up;
+uniform vec3 u_cam_forward;
 uniform vec3 u_camera_pos;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
 out vec2 v_corner;
-out vec2 v_offset;
 out vec2 v_uv;
 out vec4 v_color;
-out vec3 v_world;
 flat out int v_style;
 flat out int v_shape;
 void main() {
@@ -87,15 +93,23 @@ void main() {
     vec2 r = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y);
     vec3 world = a_center_size.xyz + (u_cam_right * r.x + u_cam_up * r.y) * a_center_size.w;
     int style = int(a_params.y + 0.5);
-    // A puff is drawn at its front, half its size nearer the eye, so the
-    // ground does not cut a straight edge through it.
-    if (style == 1) world += normalize(u_camera_pos - a_center_size.xyz) * (0.45 * a_center_size.w);
     int shape = int(a_params.z + 0.5);
+    vec3 rgb = a_color.rgb;
+    if (style == 1) {
+        // Drawn at its front, half its size nearer the eye, so the ground
+        // does not cut a straight edge through it.
+        world += normalize(u_camera_pos - a_center_size.xyz) * (0.45 * a_center_size.w);
+        vec3 n = normalize(u_cam_right * r.x * 1.6 + u_cam_up * r.y * 1.6 - u_cam_forward * 0.55);
+        float sun = max(dot(n, -u_sun_dir), 0.0);
+        rgb *= u_ambient * (0.85 + 0.25 * n.y) + u_sun_color * (0.2 + 0.7 * sun);
+    } else if (style == 2) {
+        rgb *= u_ambient + u_sun_color * 0.6;
+    }
+    float d = distance(world, u_camera_pos);
+    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    v_color = vec4(mix(rgb, u_fog_color, fog), a_color.a);
     v_corner = a_corner;
-    v_offset = r;
     v_uv = (a_corner + 0.5) * 0.5 + vec2(float(shape % 2), float(shape / 2)) * 0.5;
-    v_color = a_color;
-    v_world = world;
     v_style = style;
     v_shape = shape;
     gl_Position = u_view_proj * vec4(world, 1.0);
@@ -104,48 +118,28 @@ void main() {
 
 const char* const kBillboardFragment = R"(
 in vec2 v_corner;
-in vec2 v_offset;
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_world;
 flat in int v_style;
 flat in int v_shape;
 uniform sampler2D u_puff;
-uniform vec3 u_cam_right;
-uniform vec3 u_cam_up;
-uniform vec3 u_cam_forward;
-uniform vec3 u_sun_dir;
-uniform vec3 u_sun_color;
-uniform vec3 u_ambient;
-uniform vec3 u_camera_pos;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec3 rgb = v_color.rgb;
     float alpha = v_color.a;
     if (v_style == 1) {
         float density = texture(u_puff, v_uv).r;
         if (density < 0.01) discard;
-        vec2 q = v_offset * 2.0;
-        float z = sqrt(max(1.0 - dot(q, q), 0.0));
-        vec3 n = normalize(u_cam_right * q.x + u_cam_up * q.y - u_cam_forward * (z + 0.2));
-        float sun = max(dot(n, -u_sun_dir), 0.0);
-        rgb *= u_ambient * (0.85 + 0.25 * n.y) + u_sun_color * (0.2 + 0.7 * sun);
         alpha *= density;
     } else if (v_style == 2) {
         vec2 half_size = v_shape == 0 ? vec2(0.5, 0.3) : v_shape == 1 ? vec2(0.22, 0.5)
                        : v_shape == 2 ? vec2(0.45, 0.45) : vec2(0.5, 0.14);
         if (abs(v_corner.x) > half_size.x || abs(v_corner.y) > half_size.y) discard;
-        rgb *= u_ambient + u_sun_color * 0.6;
     } else {
         float edge = 1.0 - smoothstep(0.25, 0.5, length(v_corner));
         if (edge <= 0.0) discard;
         alpha *= edge;
     }
-    float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(rgb, u_fog_color, fog), alpha);
+    o_color = vec4(v_color.rgb, alpha);
 }
 )";
 

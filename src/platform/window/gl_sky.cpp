@@ -103,6 +103,9 @@ void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) 
     set_rgb(p, "u_sun_color", env.sun_color);
     set_rgb(p, "u_ambient", env.ambient);
     set_fog(p, frame);
+    // A sun below 3 degrees casts no cloud shadows (the shader reads y < 0.5 as none).
+    const Vec3 to_sun = -sun;
+    set_vec3(p, "u_sun_step", to_sun.y > 0.05f ? to_sun / to_sun.y : Vec3(0));
     // The shades nearest the camera's focus, as many as the shader takes.
     const Vec3 forward = frame.camera.rotation * kForward;
     const Vec3 focus = frame.camera.position + forward * 60.0f;

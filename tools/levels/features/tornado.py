@@ -18,18 +18,18 @@ PALETTE = {
 # rings and puffs of the column, the dust skirt, the debris ring and the wall
 # cloud's radius and thickness.
 STAGES = {
-    "F2": dict(height=30, radius_bottom=1.2, radius_top=7.0, flare=2.4, rings=18, puffs_per_ring=9,
-               skirt_radius=7, skirt_puffs=16, debris_radius=4.5, debris_count=24, cloud_radius=13,
-               cloud_thickness=4.5, cloud_puffs=20),
-    "F3": dict(height=35, radius_bottom=2.2, radius_top=10, flare=2.1, rings=19, puffs_per_ring=10,
-               skirt_radius=9.5, skirt_puffs=20, debris_radius=6, debris_count=32, cloud_radius=18,
-               cloud_thickness=5, cloud_puffs=24),
-    "F4": dict(height=40, radius_bottom=3.8, radius_top=13.5, flare=1.8, rings=20, puffs_per_ring=11,
-               skirt_radius=13, skirt_puffs=24, debris_radius=8, debris_count=40, cloud_radius=23,
-               cloud_thickness=5.5, cloud_puffs=28),
-    "F5": dict(height=46, radius_bottom=6.5, radius_top=18, flare=1.5, rings=21, puffs_per_ring=13,
-               skirt_radius=17, skirt_puffs=30, debris_radius=11, debris_count=50, cloud_radius=30,
-               cloud_thickness=6.5, cloud_puffs=34),
+    "F2": dict(height=30, radius_bottom=1.2, radius_top=7.0, flare=2.4, rings=13, puffs_per_ring=7,
+               skirt_radius=7, skirt_puffs=12, debris_radius=4.5, debris_count=24, cloud_radius=13,
+               cloud_thickness=4.5, cloud_puffs=14),
+    "F3": dict(height=35, radius_bottom=2.2, radius_top=10, flare=2.1, rings=14, puffs_per_ring=7,
+               skirt_radius=9.5, skirt_puffs=14, debris_radius=6, debris_count=32, cloud_radius=18,
+               cloud_thickness=5, cloud_puffs=16),
+    "F4": dict(height=40, radius_bottom=3.8, radius_top=13.5, flare=1.8, rings=14, puffs_per_ring=7,
+               skirt_radius=13, skirt_puffs=16, debris_radius=8, debris_count=40, cloud_radius=23,
+               cloud_thickness=5.5, cloud_puffs=18),
+    "F5": dict(height=46, radius_bottom=6.5, radius_top=18, flare=1.5, rings=14, puffs_per_ring=7,
+               skirt_radius=17, skirt_puffs=18, debris_radius=11, debris_count=50, cloud_radius=30,
+               cloud_thickness=6.5, cloud_puffs=18),
 }
 
 
@@ -37,10 +37,12 @@ def funnel(shape, spin):
     """The FunnelCloud of a stage: condensation grey under the cloud, dust
     brown and darker at the ground."""
     c = {"type": "FunnelCloud", "spin": spin, "puff_size": 1.5, "sway": 1.5,
-         "color_top": [0.74, 0.75, 0.78, 0.5], "color_bottom": [0.44, 0.38, 0.31, 0.8],
+         "color_top": [0.74, 0.75, 0.78, 0.6], "color_bottom": [0.44, 0.38, 0.31, 0.85],
          "skirt_height": 3.0 + shape["skirt_radius"] * 0.12, "skirt_color": [0.62, 0.54, 0.43, 0.4],
          "debris_size": 0.6, "debris_color": [0.27, 0.22, 0.17, 1],
-         "cloud_color": [0.36, 0.37, 0.40, 0.5], "shade": 0.45}
+         "cloud_color": [0.36, 0.37, 0.40, 0.6], "shade": 0.45,
+         # Once the next stage takes over it drifts off and ropes out.
+         "rope_out": 24}
     c.update(shape)
     return c
 
@@ -111,13 +113,13 @@ def write_templates():
         "debris_radius": 2.5, "debris_count": 10, "debris_size": 0.45, "cloud_puffs": 0, "shade": 0}])
     marks = [
         obj("ParticalsGroundmarksF2", [0, 0.3, 0], comps=[
-            {"type": "ParticleEmitter", "rate": 24, "lifetime": 1.8, "speed": 6, "spread": 85,
+            {"type": "ParticleEmitter", "rate": 14, "lifetime": 1.8, "speed": 6, "spread": 85,
              "size": 1.6, "size_end": 4.0, "color": [0.55, 0.46, 0.35, 0.55], "color_end": [0.55, 0.46, 0.35, 0],
-             "shape_radius": 4, "max_particles": 200, "style": "puff"}]),
+             "shape_radius": 4, "max_particles": 60, "style": "puff"}]),
         obj("ParticalsGroundmarksF4", [0, 0.3, 0], comps=[
-            {"type": "ParticleEmitter", "rate": 40, "lifetime": 2.4, "speed": 9, "spread": 88,
+            {"type": "ParticleEmitter", "rate": 18, "lifetime": 2.4, "speed": 9, "spread": 88,
              "size": 3.0, "size_end": 7.0, "color": [0.47, 0.39, 0.30, 0.6], "color_end": [0.47, 0.39, 0.30, 0],
-             "shape_radius": 9, "max_particles": 300, "style": "puff"}]),
+             "shape_radius": 9, "max_particles": 90, "style": "puff"}]),
     ]
     # The cap: white-grey cloud masses in a ring high over the funnel, open in
     # the middle so the top view looks down into the vortex; each throws its
