@@ -11,22 +11,110 @@ namespace engine {
 
 using namespace gl_detail;
 
+namespace {
+
+bool is_puff(const Billboard& b) { return b.style == BillboardStyle::Puff; }
+
+}  // namespace
+
+// Puffs are big, soft and many layers deep: when the world is drawn with one
+// sample they go to a target of half its width and height (a quarter of the
+// pixels to shade), tested against the world's depth, and are blended over
+// the world from there; the small hard-edged billboards (particles, debris)
+// are drawn over them at the world's own size.
 void GlRenderer::draw_billboards(const RenderFrame& frame) {
     Impl& m = *impl_;
     if (frame.billboards.empty()) return;
+    stats_.billboards = 0;
+    stats_.billboard_fill = 0;
+    const bool offscreen = options_.msaa_samples <= 0 && ensure_puff_target();
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.puff_fbo);
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.puff_width, m.puff_height, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.puff_fbo);
+        glViewport(0, 0, m.puff_width, m.puff_height);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Colour as if blended over black, alpha as the cover of all layers:
+        // the composite below puts them over the world as if drawn there.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        draw_billboard_set(frame, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+        glViewport(0, 0, m.world_width, m.world_height);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(m.composite_program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.puff_color);
+        glUniform1i(uniform(m.composite_program, "u_layer"), 0);
+        glBindVertexArray(m.empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.draw_calls;
+        draw_billboard_set(frame, 2);
+    } else {
+        draw_billboard_set(frame, 0);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+bool GlRenderer::ensure_puff_target() {
+    Impl& m = *impl_;
+    const int w = std::max(1, m.world_width / 2), h = std::max(1, m.world_height / 2);
+    if (m.puff_fbo && m.puff_width == w && m.puff_height == h) return true;
+    if (m.puff_fbo) glDeleteFramebuffers(1, &m.puff_fbo);
+    if (m.puff_color) glDeleteTextures(1, &m.puff_color);
+    if (m.puff_depth) glDeleteRenderbuffers(1, &m.puff_depth);
+    glGenTextures(1, &m.puff_color);
+    glBindTexture(GL_TEXTURE_2D, m.puff_color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &m.puff_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.puff_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &m.puff_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.puff_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.puff_color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.puff_depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    m.puff_width = w, m.puff_height = h;
+    if (!ok) {
+        glDeleteFramebuffers(1, &m.puff_fbo);
+        m.puff_fbo = 0;
+    }
+    return ok;
+}
+
+// One sorted, instanced draw of the frame's billboards: `which` 0 all of
+// them, 1 the puffs, 2 the others. The blending is set by the caller.
+void GlRenderer::draw_billboard_set(const RenderFrame& frame, int which) {
+    Impl& m = *impl_;
     const Vec3 eye = frame.camera.position;
     const Vec3 forward = frame.camera.rotation * kForward;
     std::vector<float>& depth = m.scratch;
     depth.resize(frame.billboards.size());
     auto& order = m.order;
-    order.resize(frame.billboards.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-        depth[i] = glm::dot(frame.billboards[i].position - eye, forward);
+    order.clear();
+    for (std::uint32_t i = 0; i < frame.billboards.size(); ++i) {
+        const Billboard& b = frame.billboards[i];
+        if (which != 0 && is_puff(b) != (which == 1)) continue;
+        order.push_back(i);
+        depth[i] = glm::dot(b.position - eye, forward);
     }
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     std::vector<float> data;
-    data.reserve(frame.billboards.size() * 12);
+    data.reserve(order.size() * 12);
     const float focal = static_cast<float>(m.height) * 0.5f /
                         std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
     double fill = 0;
@@ -41,6 +129,8 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     }
     const auto count = static_cast<GLsizei>(data.size() / 12);
     if (count == 0) return;
+    stats_.billboards += count;
+    stats_.billboard_fill += static_cast<float>(fill / (static_cast<double>(m.width) * m.height));
     glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
     const GLuint p = m.billboard_program;
@@ -62,14 +152,10 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (which != 1) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.billboard_vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats_.draw_calls;
-    stats_.billboards = count;
-    stats_.billboard_fill = static_cast<float>(fill / (static_cast<double>(m.width) * m.height));
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 void GlRenderer::draw_ribbons(const RenderFrame& frame) {

@@ -44,20 +44,20 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_program, m.shadow_program, m.depth_program, m.sky_program, m.billboard_program,
-                     m.ribbon_program, m.hud_program})
+                     m.ribbon_program, m.hud_program, m.composite_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
-    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture};
-    glDeleteTextures(4, textures);
+    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture, m.puff_color};
+    glDeleteTextures(5, textures);
     for (auto& [file, tex] : m.pictures)
         if (tex) glDeleteTextures(1, &tex);
-    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo};
-    glDeleteFramebuffers(4, fbos);
-    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb};
-    glDeleteRenderbuffers(4, rbs);
+    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.puff_fbo};
+    glDeleteFramebuffers(5, fbos);
+    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb, m.puff_depth};
+    glDeleteRenderbuffers(5, rbs);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, std::string& error) {
@@ -81,6 +81,7 @@ bool GlRenderer::init(std::string& error) {
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
+        {&m.composite_program, "composite", gl::kSkyVertex, gl::kCompositeFragment},
     };
     for (auto& p : programs) {
         *p.program = gl::build_program(p.name, p.vs, p.fs, error);

@@ -111,6 +111,8 @@ private:
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);
+    void draw_billboard_set(const RenderFrame& frame, int which);
+    bool ensure_puff_target();
     void draw_ribbons(const RenderFrame& frame);
     void draw_hud(const RenderFrame& frame);
 

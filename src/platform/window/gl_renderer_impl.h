@@ -107,7 +107,7 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, depth_program = 0, sky_program = 0, billboard_program = 0;
-    GLuint ribbon_program = 0, hud_program = 0;
+    GLuint ribbon_program = 0, hud_program = 0, composite_program = 0;
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
 
@@ -130,6 +130,9 @@ struct GlRenderer::Impl {
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     GLuint resolve_fbo = 0, resolve_rb = 0;
     GLuint final_fbo = 0, final_rb = 0;
+    // Puffs at half the world's size, blended over it from there.
+    GLuint puff_fbo = 0, puff_color = 0, puff_depth = 0;
+    int puff_width = 0, puff_height = 0;
     int width = 0, height = 0;              // the screen
     int world_width = 0, world_height = 0;  // the world's target
 

@@ -22,6 +22,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
+extern const char* const kCompositeFragment;
 extern const char* const kRibbonVertex;
 extern const char* const kRibbonFragment;
 extern const char* const kHudVertex;

@@ -101,7 +101,7 @@ void main() {
         world += normalize(u_camera_pos - a_center_size.xyz) * (0.45 * a_center_size.w);
         vec3 n = normalize(u_cam_right * r.x * 1.6 + u_cam_up * r.y * 1.6 - u_cam_forward * 0.55);
         float sun = max(dot(n, -u_sun_dir), 0.0);
-        rgb *= u_ambient * (0.85 + 0.25 * n.y) + u_sun_color * (0.2 + 0.7 * sun);
+        rgb *= u_ambient * (0.9 + 0.2 * n.y) + u_sun_color * (0.35 + 0.75 * sun);
     } else if (style == 2) {
         rgb *= u_ambient + u_sun_color * 0.6;
     }
@@ -140,6 +140,17 @@ void main() {
         alpha *= edge;
     }
     o_color = vec4(v_color.rgb, alpha);
+}
+)";
+
+// The half-size puff layer over the world: its colour is already weighted
+// by its cover, so it goes on with (one, one minus its alpha).
+const char* const kCompositeFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_layer;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texture(u_layer, v_ndc * 0.5 + 0.5);
 }
 )";
 

@@ -37,10 +37,10 @@ def funnel(shape, spin):
     """The FunnelCloud of a stage: condensation grey under the cloud, dust
     brown and darker at the ground."""
     c = {"type": "FunnelCloud", "spin": spin, "puff_size": 1.5, "sway": 1.5,
-         "color_top": [0.74, 0.75, 0.78, 0.6], "color_bottom": [0.44, 0.38, 0.31, 0.85],
+         "color_top": [0.64, 0.65, 0.69, 0.7], "color_bottom": [0.40, 0.34, 0.28, 0.9],
          "skirt_height": 3.0 + shape["skirt_radius"] * 0.12, "skirt_color": [0.62, 0.54, 0.43, 0.4],
          "debris_size": 0.6, "debris_color": [0.27, 0.22, 0.17, 1],
-         "cloud_color": [0.36, 0.37, 0.40, 0.6], "shade": 0.45,
+         "cloud_color": [0.33, 0.34, 0.38, 0.65], "shade": 0.45,
          # Once the next stage takes over it drifts off and ropes out.
          "rope_out": 24}
     c.update(shape)
