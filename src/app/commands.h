@@ -34,6 +34,8 @@ struct PlayOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     float volume = 1.0f;
+    std::string quality = "medium";  // low, medium, high or full
+    std::vector<std::string> fonts;  // font files tried before the built-in list
 };
 int run_play(const PlayOptions& o);
 

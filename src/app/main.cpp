@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
     play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
     play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+    play_cmd->add_option("--quality", play.quality, "Render quality: low, medium (the default), high or full")
+        ->check(CLI::IsMember({"low", "medium", "high", "full"}));
+    play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the built-in list (repeatable)");
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");

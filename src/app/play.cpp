@@ -21,6 +21,11 @@ int run_play(const PlayOptions& o) {
     options.window.height = o.height;
     options.window.fullscreen = o.fullscreen;
     options.volume = o.volume;
+    if (!parse_render_quality(o.quality, options.quality)) {
+        std::fprintf(stderr, "tornado play: --quality is low, medium, high or full, not \"%s\"\n", o.quality.c_str());
+        return 2;
+    }
+    for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
