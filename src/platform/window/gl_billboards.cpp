@@ -75,10 +75,7 @@ bool GlRenderer::ensure_puff_target() {
     glGenTextures(1, &m.puff_color);
     glBindTexture(GL_TEXTURE_2D, m.puff_color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_texture_sampling(false, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &m.puff_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m.puff_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -139,12 +136,7 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame, int which) {
     set_vec3(p, "u_cam_right", frame.camera.rotation * kRight);
     set_vec3(p, "u_cam_up", frame.camera.rotation * kUp);
     set_vec3(p, "u_cam_forward", forward);
-    const Environment& env = frame.environment;
-    Vec3 sun = glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
-    set_vec3(p, "u_sun_dir", sun);
-    set_rgb(p, "u_sun_color", env.sun_color);
-    set_rgb(p, "u_ambient", env.ambient);
-    set_fog(p, frame);
+    set_sun_and_fog(p, frame);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.puff_texture);
     glUniform1i(uniform(p, "u_puff"), 0);

@@ -172,10 +172,7 @@ bool GlRenderer::make_shadow_map(int size, std::string& error) {
     glGenTextures(1, &m.shadow_texture);
     glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_texture_sampling(false, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &m.shadow_fbo);
@@ -264,8 +261,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
 void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     Impl& m = *impl_;
     const CameraView& cam = frame.camera;
-    Vec3 sun = frame.environment.sun_direction;
-    sun = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
+    const Vec3 sun = sun_direction(frame.environment);
     const Vec3 light_up = std::abs(sun.y) > 0.99f ? kForward : kUp;
     const Mat4 light_view = glm::lookAtLH(-sun * 2000.0f, Vec3(0), light_up);
 

@@ -98,6 +98,7 @@ private:
     void fit_shadow_box(const RenderFrame& frame);
     void sort_meshes(const RenderFrame& frame);
     void set_world_uniforms(unsigned program, const RenderFrame& frame);
+    void set_cloud_layer(unsigned program, const RenderFrame& frame, float shade);
     // The world's colour buffer into the full-size one the HUD is drawn on.
     void upscale_world();
     void present();

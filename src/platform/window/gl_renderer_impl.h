@@ -67,6 +67,28 @@ inline void set_fog(GLuint p, const RenderFrame& f) {
     glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start, f.environment.fog_end);
 }
 
+// The direction sunlight travels, never zero.
+inline Vec3 sun_direction(const Environment& env) {
+    return glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
+}
+
+// Sun, ambient light and fog, which every lit program reads.
+inline void set_sun_and_fog(GLuint p, const RenderFrame& f) {
+    set_vec3(p, "u_sun_dir", sun_direction(f.environment));
+    set_rgb(p, "u_sun_color", f.environment.sun_color);
+    set_rgb(p, "u_ambient", f.environment.ambient);
+    set_fog(p, f);
+}
+
+// Filtering and wrapping of the bound 2D texture; mipmaps are made when asked.
+inline void set_texture_sampling(bool mipmaps, GLint wrap) {
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 }  // namespace gl_detail
 
 struct GlRenderer::Impl {

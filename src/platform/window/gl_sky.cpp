@@ -47,11 +47,7 @@ GLuint upload_r8(int w, int h, const std::vector<std::uint8_t>& px, GLint wrap) 
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    set_texture_sampling(true, wrap);
     return tex;
 }
 
@@ -98,11 +94,8 @@ void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) 
     Impl& m = *impl_;
     const GLuint p = program;
     const Environment& env = frame.environment;
-    Vec3 sun = glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
-    set_vec3(p, "u_sun_dir", sun);
-    set_rgb(p, "u_sun_color", env.sun_color);
-    set_rgb(p, "u_ambient", env.ambient);
-    set_fog(p, frame);
+    const Vec3 sun = sun_direction(env);
+    set_sun_and_fog(p, frame);
     // A sun below 3 degrees casts no cloud shadows (the shader reads y < 0.5 as none).
     const Vec3 to_sun = -sun;
     set_vec3(p, "u_sun_step", to_sun.y > 0.05f ? to_sun / to_sun.y : Vec3(0));
@@ -131,13 +124,20 @@ void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) 
     glUniform1fv(uniform(p, "u_shade_strength"), kMaxShades, strength);
     glUniform1i(uniform(p, "u_shade_count"), n);
     stats_.ground_shades = n;
-    glUniform4f(uniform(p, "u_cloud"), 1.0f / kCloudTile, env.cloud_height, std::clamp(env.cloud_cover, 0.0f, 1.0f),
-                std::clamp(env.cloud_shade, 0.0f, 1.0f) * (env.cloud_cover > 0 ? 1.0f : 0.0f));
+    set_cloud_layer(p, frame, std::clamp(env.cloud_shade, 0.0f, 1.0f) * (env.cloud_cover > 0 ? 1.0f : 0.0f));
+}
+
+// The cloud layer's map (on texture unit 1), scale, height, cover, drift
+// with the wind, and how much it shades the ground.
+void GlRenderer::set_cloud_layer(unsigned program, const RenderFrame& frame, float shade) {
+    const GLuint p = program;
+    const Environment& env = frame.environment;
+    glUniform4f(uniform(p, "u_cloud"), 1.0f / kCloudTile, env.cloud_height, std::clamp(env.cloud_cover, 0.0f, 1.0f), shade);
     const double drift_x = std::fmod(frame.time * env.wind.x / kCloudTile, 1.0);
     const double drift_z = std::fmod(frame.time * env.wind.y / kCloudTile, 1.0);
     glUniform2f(uniform(p, "u_cloud_offset"), -static_cast<float>(drift_x), -static_cast<float>(drift_z));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.cloud_texture);
+    glBindTexture(GL_TEXTURE_2D, impl_->cloud_texture);
     glUniform1i(uniform(p, "u_cloud_map"), 1);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -157,20 +157,12 @@ void GlRenderer::draw_sky(const RenderFrame& frame) {
     set_rgb(p, "u_sky_top", env.sky_top);
     set_rgb(p, "u_sky_horizon", env.sky_horizon);
     set_rgb(p, "u_fog_color", env.fog_color);
-    Vec3 sun = glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
-    set_vec3(p, "u_sun_dir", sun);
+    set_vec3(p, "u_sun_dir", sun_direction(env));
     set_rgb(p, "u_sun_color", env.sun_color);
     glUniform1f(uniform(p, "u_sun_size"), std::max(env.sun_size, 0.0f));
-    glUniform4f(uniform(p, "u_cloud"), 1.0f / kCloudTile, env.cloud_height, std::clamp(env.cloud_cover, 0.0f, 1.0f), 0);
-    const double drift_x = std::fmod(frame.time * env.wind.x / kCloudTile, 1.0);
-    const double drift_z = std::fmod(frame.time * env.wind.y / kCloudTile, 1.0);
-    glUniform2f(uniform(p, "u_cloud_offset"), -static_cast<float>(drift_x), -static_cast<float>(drift_z));
+    set_cloud_layer(p, frame, 0.0f);
     set_rgb(p, "u_cloud_color", env.cloud_color);
     set_rgb(p, "u_cloud_shadow", env.cloud_shadow);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m.cloud_texture);
-    glUniform1i(uniform(p, "u_cloud_map"), 1);
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m.empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
