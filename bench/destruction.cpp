@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/components.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -91,6 +92,7 @@ void BM_TownSweep(benchmark::State& state) {
         config.content_dir = std::string(TORNADO_SOURCE_DIR) + "/content";
         config.overlay_dirs = {std::string(TORNADO_SOURCE_DIR) + "/tests/content"};
         config.seed = 7;
+        config.components = game_components();
         engine::Engine eng(config);
         if (!eng.load_scene_now("test_structures_bench_town")) {
             state.SkipWithError("test_structures_bench_town did not load");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -15,6 +16,7 @@ namespace {
 void BM_LoadLevel(benchmark::State& state, const std::string& level) {
     for (auto _ : state) {
         EngineConfig cfg;  // a fresh engine: nothing compiled yet, so the files are read and checked
+        cfg.components = game_components();
         Engine eng(cfg);
         bool ok = eng.load_scene_now(level);
         eng.frame();  // the first frame's calls
@@ -26,6 +28,7 @@ void BM_LoadLevel(benchmark::State& state, const std::string& level) {
 // Building again from the compiled level, as a replay does.
 void BM_ReloadLevel(benchmark::State& state, const std::string& level) {
     EngineConfig cfg;
+    cfg.components = game_components();
     Engine eng(cfg);
     eng.load_scene_now(level);
     for (auto _ : state) {
@@ -36,10 +39,21 @@ void BM_ReloadLevel(benchmark::State& state, const std::string& level) {
 
 }  // namespace
 
+// Every level, and the largest ones again from the compiled level.
 BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL1, std::string("LEVEL1"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL2, std::string("LEVEL2"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL3, std::string("LEVEL3"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL4, std::string("LEVEL4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL5, std::string("LEVEL5"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL6, std::string("LEVEL6"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL7, std::string("LEVEL7"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL8, std::string("LEVEL8"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL9, std::string("LEVEL9"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL10, std::string("LEVEL10"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL11, std::string("LEVEL11"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, LEVEL12, std::string("LEVEL12"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReloadLevel, LEVEL4, std::string("LEVEL4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReloadLevel, LEVEL6, std::string("LEVEL6"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReloadLevel, LEVEL12, std::string("LEVEL12"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

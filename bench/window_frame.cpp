@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components.h"
 #include "mission/countdown.h"
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
@@ -64,6 +65,7 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
                  int frames, double warmup, const std::string& screenshot) {
     Result r;
     engine::EngineConfig cfg;
+    cfg.components = game_components();
     cfg.seed = 7;
     cfg.screen_size = {static_cast<float>(window.drawable_width()), static_cast<float>(window.drawable_height())};
     engine::Engine eng(cfg);

@@ -4,7 +4,11 @@ every tools/*/gen_*.py with --out into a temporary folder and compares each
 file it writes, byte for byte, with the committed one. Exits 1 naming every
 file that differs or is not committed.
 
-    python3 tools/check_generated.py [--keep DIR]
+    python3 tools/check_generated.py [--keep DIR] [--tornado PATH]
+
+The level generator asks the game for its goals and HUD names; --tornado
+names the built command it runs (ctest passes the dev build's), as the
+generators' TORNADO_BIN.
 """
 import argparse
 import glob
@@ -29,13 +33,16 @@ def first_difference(a, b):
     return min(len(la), len(lb)) + 1
 
 
-def check(out):
+def check(out, tornado=None):
     problems = []
     generators = sorted(glob.glob(os.path.join(TOOLS, "*", "gen_*.py")))
     if not generators:
         problems.append("no generators found under %s" % TOOLS)
     for gen in generators:
-        run = subprocess.run([sys.executable, "-B", gen, "--out", out], capture_output=True, text=True)
+        env = dict(os.environ)
+        if tornado:
+            env["TORNADO_BIN"] = tornado
+        run = subprocess.run([sys.executable, "-B", gen, "--out", out], capture_output=True, text=True, env=env)
         if run.returncode != 0:
             problems.append("%s failed (exit %d):\n%s" % (os.path.relpath(gen, output.ROOT), run.returncode,
                                                           (run.stdout + run.stderr).rstrip()))
@@ -66,16 +73,18 @@ def check(out):
 def main():
     parser = argparse.ArgumentParser(description="Checks the committed generated content against its generators.")
     parser.add_argument("--keep", metavar="DIR", help="generate into DIR (kept) instead of a temporary folder")
+    parser.add_argument("--tornado", metavar="PATH", help="the built tornado command the generators ask for the goals")
     args = parser.parse_args()
+    tornado = os.path.abspath(args.tornado) if args.tornado else None
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
         if os.listdir(args.keep):
             print("%s: not empty; --keep needs an empty or new folder" % args.keep)
             return 2
-        problems, count = check(os.path.abspath(args.keep))
+        problems, count = check(os.path.abspath(args.keep), tornado)
     else:
         with tempfile.TemporaryDirectory(prefix="tornado-generated-") as out:
-            problems, count = check(out)
+            problems, count = check(out, tornado)
     for p in problems:
         print("FAIL " + p)
     if problems:

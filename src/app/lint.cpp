@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
 #include "tools/lint.h"
@@ -19,7 +20,8 @@ int run_lint(const std::string& content_dir) {
 }
 
 int run_fields(const std::string& type) {
-    const auto& reg = engine::ComponentRegistry::game();
+    const auto registry = game_components();
+    const engine::ComponentRegistry& reg = *registry;
     bool found = false;
     for (const engine::ComponentType* t : reg.all()) {
         if (!type.empty() && t->name != type) continue;
@@ -32,6 +34,10 @@ int run_fields(const std::string& type) {
                         f.component_type.empty() ? "" : "  (", f.component_type.empty() ? "" : (f.component_type + ")").c_str());
         }
         for (auto& op : t->operations) std::printf("  %-22s operation\n", op.name.c_str());
+        for (auto& l : t->lookups)
+            std::printf("  %-22s %-14s %s\n", ("\"" + l.name + "\"").c_str(), l.matched ? "matches name" : "looks up",
+                        engine::describe_need(l).c_str());
+        for (auto& tag : t->tags) std::printf("  %-22s tests tag\n", ("\"" + tag + "\"").c_str());
     }
     if (!found) {
         std::fprintf(stderr, "no component type \"%s\"\n", type.c_str());

@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     auto* fields_cmd = app.add_subcommand("fields", "Print the designer fields of the component types");
     fields_cmd->add_option("type", field_type, "One component type");
 
+    bool goals_json = false;
+    auto* goals_cmd = app.add_subcommand("goals", "Print the tally categories and each level's goals and clock rules");
+    goals_cmd->add_flag("--json", goals_json, "As one JSON document (for tools)");
+
     CLI11_PARSE(app, argc, argv);
 
     if (*sim_cmd) return run_sim(sim);
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     }
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
+    if (*goals_cmd) return run_goals(goals_json);
     if (!size.empty() && !parse_size(size, play.width, play.height)) return 2;
     return run_play(play);
 }

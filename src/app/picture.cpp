@@ -11,6 +11,7 @@ int run_picture(const PictureOptions&) {
     return 1;
 }
 #else
+#include "game/components.h"
 #include "platform/scene.h"
 #include "platform/window/game_window.h"
 #include "tools/level_picture.h"
@@ -30,6 +31,7 @@ int run_picture(const PictureOptions& o) {
     options.window.title = "Tornado picture";
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
+    options.engine.components = game_components();
     options.engine.prefs_path = ":memory:";
     options.engine.seed = o.seed;
     options.engine.fixed_frame_time = true;

@@ -11,6 +11,7 @@ int run_play(const PlayOptions&) {
 #else
 #include <chrono>
 
+#include "game/components.h"
 #include "platform/prefs.h"
 #include "platform/window/game_window.h"
 
@@ -28,6 +29,7 @@ int run_play(const PlayOptions& o) {
     for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
+    options.engine.components = game_components();
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
     options.engine.seed = o.seed_set ? o.seed
                                      : static_cast<std::uint64_t>(

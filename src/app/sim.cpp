@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "game/components.h"
 #include "game/figures.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -52,6 +53,7 @@ int run_sim(const SimOptions& o) {
     cfg.overlay_dirs = o.overlays;
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
+    cfg.components = game_components();
     engine::Engine eng(cfg);
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {

@@ -30,7 +30,9 @@ void Fanrotate::describe(engine::Fields<Fanrotate>& f) {
         .field("turnspeedplus", &Fanrotate::turnspeedplus)
         .field("BuildingTurn", &Fanrotate::BuildingTurn)
         .operation("TurnCamL", &Fanrotate::TurnCamL)
-        .operation("TurnCamR", &Fanrotate::TurnCamR);
+        .operation("TurnCamR", &Fanrotate::TurnCamR)
+        .tests_tag("SkyArmy")
+        .tests_tag("SkySpecialforces");
 }
 
 void Fanrotate::on_start() {
@@ -148,3 +150,6 @@ void Fanrotate2::TurnCamL() {
 void Fanrotate2::TurnCamR() {
     if (tank) turnspeed = 0.5f;
 }
+
+TORNADO_REGISTER_COMPONENT(Fanrotate);
+TORNADO_REGISTER_COMPONENT(Fanrotate2);

@@ -12,3 +12,5 @@ void Appdontsleep::on_start() { engine().set_screen_never_sleeps(true); }
 // The addresses are the "links" settings of project.json.
 void Appdontsleep::PrivacyPo() { engine().open_link("privacy"); }
 void Appdontsleep::MoreGames() { engine().open_link("more_games"); }
+
+TORNADO_REGISTER_COMPONENT(Appdontsleep);

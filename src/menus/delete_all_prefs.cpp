@@ -10,3 +10,5 @@ void DeleteAllPrefs::on_frame(float dt) {
     (void)dt;
     prefs().delete_all();
 }
+
+TORNADO_REGISTER_COMPONENT(DeleteAllPrefs);

@@ -17,3 +17,5 @@ engine::Routine LevelShell::QuitS() {
     co_await engine::wait_seconds(0.1);
     load_scene("MenuTA");
 }
+
+TORNADO_REGISTER_COMPONENT(LevelShell);

@@ -79,3 +79,5 @@ void MenuControl::Level9start() { load_scene("LEVEL9"); }
 void MenuControl::Level10start() { load_scene("LEVEL10"); }
 void MenuControl::Level11start() { load_scene("LEVEL11"); }
 void MenuControl::Level12start() { load_scene("LEVEL12"); }
+
+TORNADO_REGISTER_COMPONENT(MenuControl);

@@ -19,3 +19,5 @@ void MenuShell::GameStartL1() { load_scene("LEVEL1"); }
 void MenuShell::GameStartL2() { load_scene("LEVEL2"); }
 void MenuShell::GameStartL3() { load_scene("LEVEL3"); }
 void MenuShell::GameStartL4() { load_scene("LEVEL4"); }
+
+TORNADO_REGISTER_COMPONENT(MenuShell);

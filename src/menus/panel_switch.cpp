@@ -12,3 +12,5 @@ void PanelSwitch::Press() {
     for (const auto& h : Hide) set_active(h, false);
     if (!Scene.empty()) load_scene(Scene);
 }
+
+TORNADO_REGISTER_COMPONENT(PanelSwitch);

@@ -1,6 +1,7 @@
 #include "mission/add_points.h"
 
 #include "mission/countdown.h"
+#include "mission/tally_categories.h"
 
 void AddPoints::describe(engine::Fields<AddPoints>& f) {
     f.field("House", &AddPoints::House)
@@ -25,29 +26,8 @@ void AddPoints::describe(engine::Fields<AddPoints>& f) {
 
 void AddPoints::on_start() {
     Countdown::Damagescore += PointVALUE;
-    const struct {
-        bool flag;
-        float& counter;
-    } adds[] = {
-        {House, Countdown::House},
-        {fuelstation, Countdown::fuelstation},
-        {Barn, Countdown::Barn},
-        {Shed, Countdown::Shed},
-        {Car, Countdown::Car},
-        {Bus, Countdown::Bus},
-        {Cows, Countdown::Cows},
-        {Sheep, Countdown::Sheep},
-        {Truck, Countdown::Truck},
-        {Windturbine, Countdown::Windturbine},
-        {SolarPanel, Countdown::SolarPanel},
-        {StormChasers, Countdown::StormChasers},
-        {PowerLine, Countdown::PowerLine},
-        {AirPlane, Countdown::AirPlane},
-        // No shipped template sets these two, but a designer who does sees
-        // them counted on the tractor and harvester HUD lines.
-        {Tracktor, Countdown::Tracktor},
-        {Harvester, Countdown::Harvester},
-    };
-    for (const auto& a : adds)
-        if (a.flag) a.counter += Singalpoint;
+    for (const mission::TallyCategory& c : mission::tally_categories())
+        if (this->*c.flag) *c.counter += Singalpoint;
 }
+
+TORNADO_REGISTER_COMPONENT(AddPoints);

@@ -1,9 +1,13 @@
 #include "mission/countdown.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "effects/fanrotate.h"
-
-
+#include "mission/level_goals.h"
 #include "mission/mission_text.h"
+#include "mission/tally_categories.h"
 #include "mission/text_pop_up_big.h"
 #include "mission/text_pop_up_small.h"
 #include "platform/prefs.h"
@@ -20,10 +24,7 @@ float Countdown::House = 0, Countdown::Barn = 0, Countdown::Shed = 0, Countdown:
 
 void Countdown::reset_tally() {
     Damagescore = 0;
-    for (float* c :
-         {&House, &Barn, &Shed, &fuelstation, &Windturbine, &SolarPanel, &Bus, &Truck, &Car,
-          &StormChasers, &PowerLine, &Tracktor, &AirPlane, &Harvester, &Sheep, &Cows})
-        *c = 0;
+    for (const mission::TallyCategory& c : mission::tally_categories()) *c.counter = 0;
 }
 
 void Countdown::reset_all() {
@@ -31,8 +32,30 @@ void Countdown::reset_all() {
     fastesttime = 0;
 }
 
+namespace {
+
+using C = Countdown;
+
+// Objects the controller finds by name on creation, besides the HUD lines and
+// tick marks of the tally categories; every level holds them.
+const std::pair<engine::ObjectHandle Countdown::*, std::string_view> kFound[] = {
+    {&C::GOALholder, "GOALholder"},
+    {&C::timertext, "Timer"},
+    {&C::Points, "SCORE"},
+    {&C::CountDownClocktext, "CountdownText"},
+    {&C::F2, "F2"},
+    {&C::F3, "F3"},
+    {&C::F4, "F4"},
+    {&C::F5, "F5"},
+    {&C::SmallVortex, "Small Vortex"},
+    {&C::F4GM, "ParticalsGroundmarksF4"},
+    {&C::popup, "DesplayTextBIG"},
+    {&C::popupsmall, "DesplayTextSMALL"},
+};
+
+}  // namespace
+
 void Countdown::describe(engine::Fields<Countdown>& f) {
-    using C = Countdown;
     f.field("Tick1house", &C::Tick1house)
         .field("Tick2barn", &C::Tick2barn)
         .field("Tick3wind", &C::Tick3wind)
@@ -119,7 +142,16 @@ void Countdown::describe(engine::Fields<Countdown>& f) {
         .field("timeLeft", &C::timeLeft)
         .field("LevelScoreCountup", &C::LevelScoreCountup)
         .field("popup", &C::popup)
-        .field("popupsmall", &C::popupsmall);
+        .field("popupsmall", &C::popupsmall)
+        .tests_tag("timer");
+    std::vector<std::string> ticks;
+    for (const mission::TallyCategory& c : mission::tally_categories())
+        if (c.tick) ticks.emplace_back(c.tick_name);
+    std::sort(ticks.begin(), ticks.end());
+    for (std::string& t : ticks) f.looks_up(std::move(t), engine::Need::EveryLevel);
+    for (const auto& [member, name] : kFound) f.looks_up(std::string(name), engine::Need::EveryLevel);
+    for (const mission::TallyCategory* c : mission::hud_line_order())
+        if (!c->line_name.empty()) f.looks_up_when(c->shown, std::string(c->line_name));
 }
 
 namespace {
@@ -141,38 +173,14 @@ void set_colour(const engine::ObjectHandle& h, engine::Color c) {
 void Countdown::on_create() {
     reset_tally();
 
-    Tick1house = find("TickAnimation1");
-    Tick2barn = find("TickAnimation2");
-    Tick3wind = find("TickAnimation3");
-    Tick4solar = find("TickAnimation4");
-    Tick7car = find("TickAnimation5");
-    Tick9power = find("TickAnimation6");
-    Tick15fuelstation = find("TickAnimation7");
-    Tick16shed = find("TickAnimation8");
-    GOALholder = find("GOALholder");
-    timertext = find("Timer");
-    fuelstationtext = find("FuelText");
-    Points = find("SCORE");
-    Housetext = find("HouseText");
-    Barntext = find("BarnText");
-    Windturbinetext = find("Windtext");
-    SolarPaneltext = find("solarText");
-    Cartext = find("CarText");
-    PowerLinetext = find("powerText");
-    Shedtext = find("siloText");
-    CountDownClocktext = find("CountdownText");
-    F2 = find("F2");
-    F3 = find("F3");
-    F4 = find("F4");
-    F5 = find("F5");
-    SmallVortex = find("Small Vortex");
-    F4GM = find("ParticalsGroundmarksF4");
-    popup = find("DesplayTextBIG");
-    popupsmall = find("DesplayTextSMALL");
+    for (const mission::TallyCategory& c : mission::tally_categories()) {
+        if (c.tick) this->*c.tick = find(c.tick_name);
+        if (!c.line_name.empty()) this->*c.line = find(c.line_name);
+    }
+    for (const auto& [member, name] : kFound) this->*member = find(name);
 
-    for (const auto* tick : {&Tick1house, &Tick2barn, &Tick3wind, &Tick4solar, &Tick7car,
-                             &Tick9power, &Tick15fuelstation, &Tick16shed})
-        set_active(*tick, false);
+    for (const mission::TallyCategory& c : mission::tally_categories())
+        if (c.tick) set_active(this->*c.tick, false);
     for (const auto* stage : {&F3, &F4, &F5, &SmallVortex, &F4GM}) set_active(*stage, false);
 
     TornadowType = "EF2: ";
@@ -191,7 +199,7 @@ void Countdown::on_step(float dt) {
     Timer += dt;
 
     // A counting-up clock keeps running after the mission is complete.
-    if (!L12 && Normaltimer) {
+    if (Normaltimer && !in_level_where(&mission::LevelGoals::count_up_clock, false)) {
         timeLeft += dt;
         set_text(timertext, mission::clock_text(timeLeft));
     }
@@ -252,106 +260,30 @@ void Countdown::run_countdown_warnings() {
 }
 
 void Countdown::write_hud_lines() {
-    const struct {
-        bool show;
-        const engine::ObjectHandle& label;
-        float count;
-        const std::string& suffix;
-    } lines[] = {
-        {fuelstationtextbool, fuelstationtext, fuelstation, fuelstationEnterCopy},
-        {Housetextbool, Housetext, House, HouseEnterCopy},
-        {Barntextbool, Barntext, Barn, BarnEnterCopy},
-        {Windturbinetextbool, Windturbinetext, Windturbine, WindTurbineEnterCopy},
-        {SolarPaneltextbool, SolarPaneltext, SolarPanel, SolarEnterCopy},
-        {Bustextbool, Bustext, Bus, BusEnterCopy},
-        {Trucktextbool, Trucktext, Truck, TruckEnterCopy},
-        {Cartextbool, Cartext, Car, CarEnterCopy},
-        {StormChaserstextbool, StormChaserstext, StormChasers, StormChaEnterCopy},
-        {PowerLinetextbool, PowerLinetext, PowerLine, PowerlineEnterCopy},
-        {Tracktortextbool, Tracktortext, Tracktor, TracktorEnterCopy},
-        {AirPlanetextbool, AirPlanetext, AirPlane, AirPlaneEnterCopy},
-        {Harvestertextbool, Harvestertext, Harvester, HavesterEnterCopy},
-        {Sheeptextbool, Sheeptext, Sheep, SheepEnterCopy},
-        {Cowstextbool, Cowstext, Cows, CowEnterCopy},
-        {Shedtextbool, Shedtext, Shed, ShedEnterCopy},
-    };
-    for (const auto& line : lines)
-        if (line.show) set_text(line.label, mission::number_text(line.count) + line.suffix);
+    for (const mission::TallyCategory* c : mission::hud_line_order())
+        if (this->*c->shown) set_text(this->*c->line, mission::number_text(*c->counter) + this->*c->suffix);
 }
 
-namespace {
-
-struct Goal {
-    const float* counter;
-    float value;
-    engine::ObjectHandle Countdown::*tick;
-};
-
-struct LevelGoals {
-    bool Countdown::*flag;
-    std::int32_t level;
-    std::initializer_list<Goal> goals;
-};
-
-using C = Countdown;
-const LevelGoals kLevels[] = {
-    {&C::L1, 1, {{&C::House, 3, &C::Tick1house}, {&C::Shed, 2, &C::Tick16shed}}},
-    {&C::L2, 2, {{&C::House, 5, &C::Tick1house}, {&C::Shed, 4, &C::Tick16shed}}},
-    {&C::L3, 3, {{&C::House, 6, &C::Tick1house}, {&C::Car, 4, &C::Tick7car}}},
-    {&C::L4,
-     4,
-     {{&C::House, 6, &C::Tick1house},
-      {&C::Car, 6, &C::Tick7car},
-      {&C::Windturbine, 6, &C::Tick3wind}}},
-    {&C::L5,
-     5,
-     {{&C::House, 6, &C::Tick1house},
-      {&C::Shed, 6, &C::Tick16shed},
-      {&C::SolarPanel, 20, &C::Tick4solar}}},
-    {&C::L6,
-     6,
-     {{&C::Windturbine, 6, &C::Tick3wind},
-      {&C::PowerLine, 6, &C::Tick9power},
-      {&C::Car, 3, &C::Tick7car},
-      {&C::SolarPanel, 20, &C::Tick4solar}}},
-    {&C::L7,
-     7,
-     {{&C::Windturbine, 8, &C::Tick3wind},
-      {&C::PowerLine, 8, &C::Tick9power},
-      {&C::Barn, 3, &C::Tick2barn}}},
-    {&C::L8, 8, {{&C::Windturbine, 8, &C::Tick3wind}, {&C::PowerLine, 3, &C::Tick9power}}},
-    {&C::L9,
-     9,
-     {{&C::Shed, 6, &C::Tick16shed},
-      {&C::SolarPanel, 20, &C::Tick4solar},
-      {&C::Windturbine, 6, &C::Tick3wind},
-      {&C::PowerLine, 6, &C::Tick9power},
-      {&C::House, 6, &C::Tick1house}}},
-    {&C::L10, 10, {{&C::PowerLine, 10, &C::Tick9power}, {&C::SolarPanel, 10, &C::Tick4solar}}},
-    {&C::L11,
-     11,
-     {{&C::Shed, 8, &C::Tick16shed},
-      {&C::fuelstation, 3, &C::Tick15fuelstation},
-      {&C::Windturbine, 8, &C::Tick3wind},
-      {&C::Barn, 16, &C::Tick2barn},
-      {&C::House, 12, &C::Tick1house}}},
-};
-
-}  // namespace
+bool Countdown::in_level_where(bool mission::LevelGoals::*rule, bool value) const {
+    for (const mission::LevelGoals& lv : mission::level_goals())
+        if (this->*lv.flag && lv.*rule == value) return true;
+    return false;
+}
 
 void Countdown::check_goals() {
     // Level 12 has no goals and cannot be completed; its goal panel stays hidden.
-    if (L12) set_active(GOALholder, false);
-    for (const LevelGoals& lv : kLevels) {
+    if (in_level_where(&mission::LevelGoals::goal_panel, false)) set_active(GOALholder, false);
+    for (const mission::LevelGoals& lv : mission::level_goals()) {
         if (!(this->*lv.flag)) continue;
         bool all = true;
-        for (const Goal& g : lv.goals) {
-            if (*g.counter >= g.value)
-                set_active(this->*g.tick, true);  // never switched off again
-            else
+        for (const mission::Goal& g : lv.goals) {
+            if (*g.category->counter >= g.value) {
+                if (g.category->tick) set_active(this->*g.category->tick, true);  // never switched off again
+            } else {
                 all = false;
+            }
         }
-        if (all) complete_mission(lv.level);
+        if (all && !lv.goals.empty()) complete_mission(lv.number);
         return;  // exactly one level flag is set
     }
 }
@@ -441,3 +373,5 @@ void Countdown::finish_trigger(engine::SceneObject& other) {
     fastesttime = prefs().get_float("Fastesttime");
     load_scene("ScoreScreen");
 }
+
+TORNADO_REGISTER_COMPONENT(Countdown);

@@ -13,9 +13,15 @@
 #include "platform/handle.h"
 #include "platform/registry.h"
 
+namespace mission {
+struct LevelGoals;
+}
+
 class Countdown : public engine::Component {
   public:
     static constexpr std::string_view kType = "Countdown";
+    // The scene object every level keeps its controller on; others find it by this name.
+    static constexpr std::string_view kObject = "COUNTDOWNcontrol";
 
     // The mission tally: one copy for the whole run, kept across scene loads.
     static float fastesttime;
@@ -71,6 +77,8 @@ class Countdown : public engine::Component {
     void run_countdown_warnings();
     void write_hud_lines();
     void check_goals();
+    // Whether a level flag is set whose level has `rule` equal to `value`.
+    bool in_level_where(bool mission::LevelGoals::*rule, bool value) const;
     void complete_mission(std::int32_t level);
     // Stage growth of the tornado: the last action of every step.
     void grow_stages();

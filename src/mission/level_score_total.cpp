@@ -25,3 +25,5 @@ void LevelScoreTotal::on_frame(float dt) {
     if (auto* label = object().get_component<engine::Label>())
         label->set_text(mission::number_text(LevelScoreCountup));
 }
+
+TORNADO_REGISTER_COMPONENT(LevelScoreTotal);

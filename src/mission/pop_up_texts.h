@@ -11,7 +11,6 @@ inline constexpr std::string_view kEF4[] = {"EF4"};
 inline constexpr std::string_view kEF5[] = {"EF5"};
 inline constexpr std::string_view kMissionComplete[] = {"任务完成", "目标完成", "目标完成",
                                                         "达到目标"};
-inline constexpr int kMissionCompleteCount = 4;
 inline constexpr std::string_view kTimeIsLow[] = {"30 seconds left", "Time warning"};
 inline constexpr std::string_view kTimeIsVeryLow[] = {"10 seconds left"};
 inline constexpr std::string_view kTimeUp[] = {"Out of time"};

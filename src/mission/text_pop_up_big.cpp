@@ -18,23 +18,23 @@ void TextPopUpBig::on_start() {
     anim = Distext1;
 }
 
-void TextPopUpBig::show_one_of(const std::string_view* texts, int count) {
+void TextPopUpBig::show_one_of(std::span<const std::string_view> texts) {
     if (!ShowText) return;  // busy: the new text is dropped, not queued
-    int i = random().range_int(0, count);
-    Showtext(std::string(texts[i]), 0.0f, 0.0f);
+    if (const std::string_view* text = engine::pick_one(random(), texts))
+        Showtext(std::string(*text), 0.0f, 0.0f);
 }
 
 void TextPopUpBig::EF3() {
-    show_one_of(popup_texts::kEF3, 1);
+    show_one_of(popup_texts::kEF3);
 }
 void TextPopUpBig::EF4() {
-    show_one_of(popup_texts::kEF4, 1);
+    show_one_of(popup_texts::kEF4);
 }
 void TextPopUpBig::EF5() {
-    show_one_of(popup_texts::kEF5, 1);
+    show_one_of(popup_texts::kEF5);
 }
 void TextPopUpBig::MISSIONcomplete() {
-    show_one_of(popup_texts::kMissionComplete, popup_texts::kMissionCompleteCount);
+    show_one_of(popup_texts::kMissionComplete);
 }
 
 // One letter a second on the own label, framed by the animation states.
@@ -42,3 +42,5 @@ engine::Routine TextPopUpBig::Showtext(std::string message1, float delay, float 
     (void)letterPause;
     return mission::type_out(*this, ShowText, {object().handle(), anim, 1.0}, std::move(message1), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(TextPopUpBig);

@@ -3,6 +3,7 @@
 // holding it and fading it away. A text asked for while one runs is lost.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ class TextPopUpBig : public engine::Component {
     engine::Routine Showtext(std::string message1, float delay, float letterPause);
 
   private:
-    void show_one_of(const std::string_view* texts, int count);
+    void show_one_of(std::span<const std::string_view> texts);
 
     bool ShowText = true;  // no text running
     engine::ObjectHandle anim;

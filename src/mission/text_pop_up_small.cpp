@@ -15,7 +15,8 @@ void TextPopUpSmall::describe(engine::Fields<TextPopUpSmall>& f) {
         .operation("MISSIONcomplete", &TextPopUpSmall::MISSIONcomplete)
         .operation("timeislow", &TextPopUpSmall::timeislow)
         .operation("timeisverylow", &TextPopUpSmall::timeisverylow)
-        .operation("timeUp", &TextPopUpSmall::timeUp);
+        .operation("timeUp", &TextPopUpSmall::timeUp)
+        .looks_up("DesplayTextSMALL2", engine::Need::EveryLevel);
 }
 
 void TextPopUpSmall::on_start() {
@@ -23,38 +24,38 @@ void TextPopUpSmall::on_start() {
     Distext2 = find("DesplayTextSMALL2");
 }
 
-void TextPopUpSmall::show_one_of(const std::string_view* texts, int count) {
+void TextPopUpSmall::show_one_of(std::span<const std::string_view> texts) {
     if (!ShowText) return;
-    int i = random().range_int(0, count);
-    Showtext(std::string(texts[i]), 0.0f, 0.0f);
+    if (const std::string_view* text = engine::pick_one(random(), texts))
+        Showtext(std::string(*text), 0.0f, 0.0f);
 }
 
-void TextPopUpSmall::warn_one_of(const std::string_view* texts, int count) {
+void TextPopUpSmall::warn_one_of(std::span<const std::string_view> texts) {
     if (!ShowText2) return;
-    int i = random().range_int(0, count);
-    Showtextsmall(std::string(texts[i]), 0.0f, 0.0f);
+    if (const std::string_view* text = engine::pick_one(random(), texts))
+        Showtextsmall(std::string(*text), 0.0f, 0.0f);
 }
 
 void TextPopUpSmall::EF3() {
-    show_one_of(popup_texts::kEF3, 1);
+    show_one_of(popup_texts::kEF3);
 }
 void TextPopUpSmall::EF4() {
-    show_one_of(popup_texts::kEF4, 1);
+    show_one_of(popup_texts::kEF4);
 }
 void TextPopUpSmall::EF5() {
-    show_one_of(popup_texts::kEF5, 1);
+    show_one_of(popup_texts::kEF5);
 }
 void TextPopUpSmall::MISSIONcomplete() {
-    show_one_of(popup_texts::kMissionComplete, popup_texts::kMissionCompleteCount);
+    show_one_of(popup_texts::kMissionComplete);
 }
 void TextPopUpSmall::timeislow() {
-    warn_one_of(popup_texts::kTimeIsLow, 2);
+    warn_one_of(popup_texts::kTimeIsLow);
 }
 void TextPopUpSmall::timeisverylow() {
-    warn_one_of(popup_texts::kTimeIsVeryLow, 1);
+    warn_one_of(popup_texts::kTimeIsVeryLow);
 }
 void TextPopUpSmall::timeUp() {
-    warn_one_of(popup_texts::kTimeUp, 1);
+    warn_one_of(popup_texts::kTimeUp);
 }
 
 // 0.3 s a letter on the own label, framed by the animation states.
@@ -68,3 +69,5 @@ engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay,
     (void)letterPause;
     return mission::type_out(*this, ShowText2, {Distext2, {}, 0.15}, std::move(message1), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(TextPopUpSmall);

@@ -3,6 +3,7 @@
 // The two labels run independently; each drops a text asked for while busy.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,8 @@ class TextPopUpSmall : public engine::Component {
     engine::Routine Showtextsmall(std::string message1, float delay, float letterPause);
 
   private:
-    void show_one_of(const std::string_view* texts, int count);
-    void warn_one_of(const std::string_view* texts, int count);
+    void show_one_of(std::span<const std::string_view> texts);
+    void warn_one_of(std::span<const std::string_view> texts);
 
     bool ShowText = true;   // own label idle
     bool ShowText2 = true;  // second label idle

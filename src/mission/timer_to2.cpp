@@ -4,12 +4,15 @@
 #include "platform/scene_object.h"
 
 void TimerTo2::describe(engine::Fields<TimerTo2>& f) {
-    f.field("OnOff", &TimerTo2::OnOff).field("Countdown", &TimerTo2::Countdown);
+    f.field("OnOff", &TimerTo2::OnOff)
+        .field("Countdown", &TimerTo2::Countdown)
+        .looks_up(std::string(::Countdown::kObject), engine::Need::EveryLevel)
+        .tests_tag("EXPLODE");
 }
 
 void TimerTo2::on_start() {
     OnOff = true;
-    engine::SceneObject* o = find("COUNTDOWNcontrol");
+    engine::SceneObject* o = find(::Countdown::kObject);
     Countdown = o ? o->handle() : engine::ObjectHandle{};
 }
 
@@ -22,3 +25,5 @@ void TimerTo2::on_trigger_begin(engine::SceneObject& other) {
     clock->timeLeft = 2;
     OnOff = false;
 }
+
+TORNADO_REGISTER_COMPONENT(TimerTo2);

@@ -1,5 +1,5 @@
 // Sound as the game uses it: one-shot clips at world positions. Clips are
-// synthesized from short recipes in content/sounds.json; backends play them
+// synthesized from short recipes in content/sounds.json and sounds/; backends play them
 // (OpenAL in the window build) or record them (headless).
 #pragma once
 

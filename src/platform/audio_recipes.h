@@ -1,5 +1,5 @@
-// Reading the game's sound recipes (content/sounds.json): a JSON object
-// mapping each clip name to its envelope, volume and oscillator layers.
+// Reading the game's sound recipes (content/sounds.json, sounds/*.json): a
+// JSON object mapping each clip name to its envelope, volume and oscillator layers.
 #pragma once
 
 #include <string>

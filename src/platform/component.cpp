@@ -2,6 +2,7 @@
 
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
@@ -58,6 +59,20 @@ void Component::remove(const ObjectHandle& h, double delay) const {
 SceneObject* Component::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) const {
     if (!t.def) return nullptr;
     return scene().instantiate(*t.def, position, rotation);
+}
+
+SceneObject* Component::instantiate_one_of(const TemplateList& list, Vec3 position,
+                                           Quat rotation) const {
+    const TemplateRef* t = pick_one(random(), list);
+    return t ? instantiate(*t, position, rotation) : nullptr;
+}
+
+void Component::play_clip(const ClipRef& clip, Vec3 position, float volume) const {
+    if (clip) engine().audio().play(clip.name, position, volume);
+}
+
+void Component::play_one_of(const ClipList& clips, Vec3 position, float volume) const {
+    if (const ClipRef* clip = pick_one(random(), clips)) play_clip(*clip, position, volume);
 }
 
 Random& Component::random() const { return engine().random(); }

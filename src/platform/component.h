@@ -10,6 +10,7 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
+#include "platform/refs.h"
 #include "platform/routine.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ class Engine;
 class Scene;
 class SceneObject;
 struct ComponentType;
-struct TemplateRef;
 class Random;
 class PrefStore;
 
@@ -74,6 +74,14 @@ protected:
     void set_active(const ObjectHandle& h, bool on) const;
     void remove(const ObjectHandle& h, double delay = 0.0) const;
     SceneObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation) const;
+    // A copy of one template of `list`, picked anew each call (Random::pick_index);
+    // none for an empty list.
+    SceneObject* instantiate_one_of(const TemplateList& list, Vec3 position, Quat rotation) const;
+    // Plays `clip` once at the world `position` at `volume` (0..1); an unset
+    // clip plays nothing.
+    void play_clip(const ClipRef& clip, Vec3 position, float volume) const;
+    // One clip of `clips`, picked anew each call; an empty list plays nothing.
+    void play_one_of(const ClipList& clips, Vec3 position, float volume) const;
     Random& random() const;
     PrefStore& prefs() const;
     void load_scene(const std::string& name) const;

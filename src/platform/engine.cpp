@@ -19,7 +19,8 @@ Engine::Engine(EngineConfig config)
       audio_(std::make_unique<RecordingAudio>()),
       screen_size_(config_.screen_size) {
     if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
-    content_ = std::make_unique<Content>(config_.content_dir, ComponentRegistry::game());
+    if (!config_.components) config_.components = ComponentRegistry::engine_types();
+    content_ = std::make_unique<Content>(config_.content_dir, *config_.components);
     for (auto& o : config_.overlay_dirs) content_->add_overlay(o);
     if (!content_->load_base())
         for (auto& l : content_->base_errors().lines) warn(l);

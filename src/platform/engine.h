@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class ComponentRegistry;
 class Content;
 class Scene;
 
@@ -29,6 +30,9 @@ struct EngineConfig {
     bool fixed_frame_time = true;      // headless: every frame lasts 1/60 s of real time
     double fixed_frame_seconds = 1.0 / 60.0;
     Vec2 screen_size{1280, 720};       // the screen headless runs lay the HUD out on
+    // The component types content may use, built by whoever creates the
+    // engine (the game's: game_components()); null: the engine's own only.
+    std::shared_ptr<const ComponentRegistry> components;
 };
 
 struct LogLine {

@@ -44,6 +44,15 @@ Quat look_rotation(Vec3 direction, Vec3 up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
+Quat look_towards(Quat current, Vec3 direction) {
+    if (glm::length(direction) < kMinDirection) return current;
+    return look_rotation(direction);
+}
+
+Quat yaw_towards(Quat current, Vec3 direction) {
+    return look_towards(current, Vec3(direction.x, 0, direction.z));
+}
+
 Quat nlerp(Quat a, Quat b, float t) {
     if (glm::dot(a, b) < 0) b = -b;
     Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
@@ -52,5 +61,10 @@ Quat nlerp(Quat a, Quat b, float t) {
 }
 
 Quat slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, t); }
+
+Quat blend_towards(Quat from, Quat to, float fraction, Blend blend) {
+    float t = glm::clamp(fraction, 0.0f, 1.0f);
+    return blend == Blend::Spherical ? slerp(from, to, t) : nlerp(from, to, t);
+}
 
 }  // namespace engine

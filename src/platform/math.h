@@ -43,12 +43,28 @@ Quat euler_degrees(Vec3 e);
 Vec3 to_euler_degrees(Quat q);
 
 // Rotation whose forward (+Z) looks along `direction`, keeping world up as up.
+// Identity for a zero direction; behaviours turning towards something use the
+// two below, which keep the rotation they have instead.
 Quat look_rotation(Vec3 direction, Vec3 up = kUp);
+
+// Shorter than this, a direction has no heading to turn to (a micrometre).
+inline constexpr float kMinDirection = 1e-6f;
+// The look rotation along `direction`, or `current` when the direction is
+// (nearly) zero: a thing standing on its target keeps its turn.
+Quat look_towards(Quat current, Vec3 direction);
+// Yaw only: the upright look rotation along (d.x, 0, d.z); `current` when the
+// direction is (nearly) straight up or down.
+Quat yaw_towards(Quat current, Vec3 direction);
 
 // Normalised linear blend along the shorter way.
 Quat nlerp(Quat a, Quat b, float t);
 // Spherical blend.
 Quat slerp(Quat a, Quat b, float t);
+
+enum class Blend { Linear, Spherical };  // nlerp or slerp
+// Blends `from` towards `to` by `fraction`, held to 0..1 (a long frame never
+// turns past the target).
+Quat blend_towards(Quat from, Quat to, float fraction, Blend blend = Blend::Linear);
 
 inline Mat4 compose(Vec3 position, Quat rotation, Vec3 scale) {
     Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation);

@@ -14,6 +14,11 @@ int Random::range_int(int min, int max_exclusive) {
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
+int Random::pick_index(std::size_t count) {
+    if (count == 0) return -1;
+    return range_int(0, static_cast<int>(count));
+}
+
 float Random::range_float(float min, float max) {
     if (!(max > min)) return min;
     // 24 random bits over [0, 2^24] inclusive, so both bounds can come up.

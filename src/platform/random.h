@@ -1,7 +1,9 @@
 // The engine's one random source, seeded from the command line or the clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <random>
 
 namespace engine {
@@ -15,9 +17,20 @@ public:
     // Uniform float in [min, max], both bounds included; min when max <= min.
     float range_float(float min, float max);
     std::uint32_t next_u32() { return static_cast<std::uint32_t>(gen_()); }
+    // Index of one of `count` entries, uniform, one draw of range_int(0, count)
+    // each time; -1 and no draw for an empty list.
+    int pick_index(std::size_t count);
 
 private:
     std::mt19937_64 gen_;
 };
+
+// One entry of a designer list (templates, clips, texts), picked anew at each
+// use; nullptr for an empty list, never an index into it.
+template <class List>
+auto pick_one(Random& random, const List& list) -> decltype(std::data(list)) {
+    int i = random.pick_index(std::size(list));
+    return i < 0 ? nullptr : std::data(list) + i;
+}
 
 }  // namespace engine

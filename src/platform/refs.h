@@ -23,13 +23,13 @@ struct TemplateRef {
 // A designer-set list of templates; choosing draws an index uniformly.
 using TemplateList = std::vector<TemplateRef>;
 
-// A material of content/materials.json, by index. -1 when unset.
+// A material of content/materials.json or materials/, by index. -1 when unset.
 struct MaterialRef {
     int index = -1;
     explicit operator bool() const { return index >= 0; }
 };
 
-// A sound clip of content/sounds.json, by name. Empty when unset.
+// A sound clip of content/sounds.json or sounds/, by name. Empty when unset.
 struct ClipRef {
     std::string name;
     explicit operator bool() const { return !name.empty(); }
@@ -65,13 +65,19 @@ public:
     explicit operator bool() const { return get() != nullptr; }
 };
 
+struct ComponentType;
+struct OperationInfo;
+
 // An operation bound by the scene, e.g. a button's press: the named public
-// operation of a component type on a target object.
+// operation of a component type on a target object, resolved to the type and
+// the operation when the content loaded.
 struct Binding {
     ObjectHandle target;
     std::string component;  // type name
     std::string operation;
-    explicit operator bool() const { return !operation.empty(); }
+    const ComponentType* type = nullptr;
+    const OperationInfo* call = nullptr;
+    explicit operator bool() const { return call != nullptr; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -65,6 +66,16 @@ std::string show_field_value(FieldKind kind, const void* a) {
     return "?";
 }
 
+std::string describe_need(const LookupInfo& lookup) {
+    if (lookup.matched) return "against a contact's other object";
+    switch (lookup.need) {
+        case Need::IfPresent: return "skipped when absent";
+        case Need::EveryLevel: return "every level";
+        case Need::WhenSet: return "when " + lookup.when;
+    }
+    return "?";
+}
+
 const FieldInfo* ComponentType::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
@@ -77,7 +88,28 @@ const OperationInfo* ComponentType::operation(std::string_view n) const {
     return nullptr;
 }
 
-void ComponentRegistry::add(const ComponentType& type) { types_[type.name] = &type; }
+void ComponentRegistry::add(const ComponentType& type) {
+    auto [it, added] = types_.emplace(type.name, &type);
+    if (!added && it->second != &type) {
+        std::fprintf(stderr, "two component types are registered as \"%s\"\n", type.name.c_str());
+        std::abort();
+    }
+}
+
+namespace {
+std::vector<ComponentTypeOf>& registrations() {
+    static std::vector<ComponentTypeOf> list;  // filled during static initialisation
+    return list;
+}
+}  // namespace
+
+ComponentRegistration::ComponentRegistration(ComponentTypeOf type_of) { registrations().push_back(type_of); }
+
+const std::vector<ComponentTypeOf>& registered_component_types() { return registrations(); }
+
+void ComponentRegistry::add_registered() {
+    for (ComponentTypeOf type_of : registrations()) add(type_of());
+}
 
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
     auto it = types_.find(name);
@@ -90,14 +122,10 @@ std::vector<const ComponentType*> ComponentRegistry::all() const {
     return out;
 }
 
-const ComponentRegistry& ComponentRegistry::game() {
-    static const ComponentRegistry registry = [] {
-        ComponentRegistry r;
-        register_engine_components(r);
-        register_game_components(r);
-        return r;
-    }();
-    return registry;
+std::shared_ptr<const ComponentRegistry> ComponentRegistry::engine_types() {
+    auto r = std::make_shared<ComponentRegistry>();
+    register_engine_components(*r);
+    return r;
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// One registry of component types. Each type declares its designer fields
-// once, with their defaults taken from its member initialisers, and the public
-// operations a scene may bind (buttons). The loader, the linter and
-// `tornado fields` all read this description.
+// Component types and their registry. Each type declares its designer fields
+// once, with their defaults taken from its member initialisers, the public
+// operations a scene may bind (buttons), the scene objects it looks up by name
+// and the tags it tests. The loader, the linter and `tornado fields` all read
+// this description.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,12 +40,30 @@ struct OperationInfo {
     std::function<void(Component&)> call;
 };
 
+// How much a level depends on a scene object that a component finds by name.
+enum class Need {
+    IfPresent,   // absent, the action that needs it is skipped
+    EveryLevel,  // every level scene holds it: lint reports a level without it
+    WhenSet,     // a level whose component sets the bool field `when` holds it (lint reports it)
+};
+
+// A scene object a component looks up by its exact name, or an exact name it
+// compares a contact's other object with (`matched`).
+struct LookupInfo {
+    std::string name;
+    Need need = Need::IfPresent;
+    std::string when;  // for WhenSet: the field
+    bool matched = false;
+};
+
 struct ComponentType {
     std::string name;
     std::uint32_t calls = 0;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<LookupInfo> lookups;
+    std::vector<std::string> tags;  // the tags its contact handlers test
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -70,6 +91,16 @@ template <class T> struct FieldTraits<ComponentRef<T>> {
 };
 
 std::string show_field_value(FieldKind kind, const void* address);
+
+// The name under which `fields` holds member `member` of T; empty when none does.
+template <class T, class M>
+std::string name_among(const std::vector<FieldInfo>& fields, M T::*member) {
+    T sample;
+    const void* at = &(sample.*member);
+    for (const FieldInfo& f : fields)
+        if (f.address(sample) == at) return f.name;
+    return {};
+}
 
 // What a component type's static `describe` receives.
 template <class T>
@@ -100,7 +131,40 @@ public:
         return *this;
     }
 
+    // A scene object the component finds by exact name; `need` says whether
+    // levels must hold it.
+    Fields& looks_up(std::string name, Need need = Need::IfPresent) {
+        type_.lookups.push_back({std::move(name), need, {}, false});
+        return *this;
+    }
+    // A name found only while the bool field `flag` (declared before) is set,
+    // and then needed: a level whose component sets it must hold the object.
+    Fields& looks_up_when(bool T::*flag, std::string name) {
+        type_.lookups.push_back({std::move(name), Need::WhenSet, declared_name(flag), false});
+        return *this;
+    }
+    // An exact name compared with the other object of a contact.
+    Fields& matches_name(std::string name) {
+        type_.lookups.push_back({std::move(name), Need::IfPresent, {}, true});
+        return *this;
+    }
+    // A tag the component's contact handlers test.
+    Fields& tests_tag(std::string tag) {
+        type_.tags.push_back(std::move(tag));
+        return *this;
+    }
+
 private:
+    template <class M>
+    std::string declared_name(M T::*member) const {
+        std::string name = name_among(type_.fields, member);
+        if (name.empty()) {
+            std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n", type_.name.c_str());
+            std::abort();
+        }
+        return name;
+    }
+
     ComponentType& type_;
 };
 
@@ -120,16 +184,33 @@ const ComponentType& component_type_of() {
     return type;
 }
 
+// The name T::describe declares member `member` under; empty when it declares
+// none. Tools use it to name a field the game's tables hold as a member.
+template <class T, class M>
+std::string field_name_of(M T::*member) {
+    return name_among(component_type_of<T>().fields, member);
+}
+
+// "every level", "when Housetextbool", "skipped when absent": how `tornado fields` shows a lookup.
+std::string describe_need(const LookupInfo& lookup);
+
+// The component types content may name. Whoever creates an engine builds
+// one and hands it over in the engine's configuration; it does not change
+// afterwards.
 class ComponentRegistry {
 public:
     template <class T>
     void add() { add(component_type_of<T>()); }
+    // A second, different type under a name already taken is a programming
+    // error: it is reported naming the type and the program stops.
     void add(const ComponentType& type);
+    // Every type registered with TORNADO_REGISTER_COMPONENT (the game's behaviours).
+    void add_registered();
     const ComponentType* find(std::string_view name) const;
     std::vector<const ComponentType*> all() const;  // sorted by name
 
-    // Every component type of the engine and the game.
-    static const ComponentRegistry& game();
+    // The engine's own component types only (renderers, bodies, HUD, ...).
+    static std::shared_ptr<const ComponentRegistry> engine_types();
 
 private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
@@ -137,7 +218,20 @@ private:
 
 // Adds the engine's own component types (renderers, bodies, HUD, ...).
 void register_engine_components(ComponentRegistry& r);
-// Adds the game's component types; defined with the game's subsystems.
-void register_game_components(ComponentRegistry& r);
+
+// Registration from a behaviour's own source file: one line after its
+// definitions, TORNADO_REGISTER_COMPONENT(AddPoints), puts the type on a list
+// that registries are built from. Nothing else needs editing when a behaviour
+// is added. The list holds the types' describing functions, called when a
+// registry is built (after static initialisation), and registries keep their
+// types by name, so the order in which files register does not matter.
+using ComponentTypeOf = const ComponentType& (*)();
+struct ComponentRegistration {
+    explicit ComponentRegistration(ComponentTypeOf type_of);
+};
+const std::vector<ComponentTypeOf>& registered_component_types();
 
 }  // namespace engine
+
+#define TORNADO_REGISTER_COMPONENT(T) \
+    static const ::engine::ComponentRegistration tornado_registration_##T(&::engine::component_type_of<T>)

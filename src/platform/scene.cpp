@@ -52,6 +52,10 @@ Scene::~Scene() { destroy_all(); }
 
 void Scene::destroy_all() {
     destroying_ = true;
+    by_name_.clear();
+    by_tag_.clear();
+    for (auto& o : objects_)
+        if (o) o->indexed_ = false;
     // Routines first, while every component is still alive.
     for (auto& o : objects_)
         if (o)
@@ -142,7 +146,21 @@ void Scene::run_creation(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) o.components_[i]->on_create();
 }
 
+void Scene::update_index(SceneObject& o) {
+    bool live = o.active_in_scene_ && !o.removing_ && !destroying_;
+    if (live == o.indexed_) return;
+    o.indexed_ = live;
+    if (live) {
+        by_name_.insert(o.name_, &o);
+        by_tag_.insert(o.tag_, &o);
+    } else {
+        by_name_.erase(o.name_, &o);
+        by_tag_.erase(o.tag_, &o);
+    }
+}
+
 void Scene::object_activity_changed(SceneObject& o, bool active) {
+    update_index(o);  // while building too: creation calls look up what comes later
     if (destroying_ || building_) return;
     if (active) {
         if (!o.created_) run_creation(o);
@@ -274,6 +292,7 @@ void Scene::remove(SceneObject& object, double delay) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->removing_ = true;
+        update_index(*o);
         for (auto& c : o->components_) c->dispatch_ = false;
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
@@ -322,8 +341,11 @@ void Scene::destroy_object(SceneObject& root) {
         order.push_back(o);
         for (SceneObject* c : o->children_) stack.push_back(c);
     }
-    for (SceneObject* o : order)
+    for (SceneObject* o : order) {
+        o->removing_ = true;  // one hung under it after its removal was asked
+        update_index(*o);
         for (auto& c : o->components_) c->stop_all_routines();
+    }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
@@ -347,23 +369,12 @@ void Scene::destroy_object(SceneObject& root) {
     }
 }
 
-SceneObject* Scene::find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (o && o->active_in_scene_ && !o->removing_ && o->name_ == name) return o.get();
-    return nullptr;
-}
+SceneObject* Scene::find(std::string_view name) const { return by_name_.first(name); }
 
-SceneObject* Scene::find_with_tag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o && o->active_in_scene_ && !o->removing_ && o->tag_ == tag) return o.get();
-    return nullptr;
-}
+SceneObject* Scene::find_with_tag(std::string_view tag) const { return by_tag_.first(tag); }
 
 std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (o && o->active_in_scene_ && !o->removing_ && o->tag_ == tag) out.push_back(o.get());
-    return out;
+    return by_tag_.all(tag);
 }
 
 std::vector<SceneObject*> Scene::all_objects() const {

@@ -14,6 +14,7 @@
 
 #include "platform/content/compiled.h"
 #include "platform/routine.h"
+#include "platform/scene_index.h"
 #include "platform/scene_object.h"
 
 namespace engine {
@@ -73,7 +74,8 @@ public:
     // with a delay, at the first frame end at least `delay` game seconds later.
     void remove(SceneObject& object, double delay = 0.0);
 
-    // Lookups over active objects in scene order.
+    // Lookups over active objects in scene order (not removed ones), read from
+    // an index by name and by tag rather than a scan.
     SceneObject* find(std::string_view name) const;
     SceneObject* find_with_tag(std::string_view tag) const;
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
@@ -137,6 +139,8 @@ private:
     void run_creation(SceneObject& o);
     void destroy_object(SceneObject& o);
     void build_tree(const ObjectDef& def, SceneObject* parent, std::vector<SceneObject*>& made);
+    // Puts the object in the lookup index or takes it out, as its state says.
+    void update_index(SceneObject& o);
     void apply_values(const std::vector<const ObjectDef*>& defs, const std::vector<SceneObject*>& made,
                       const std::vector<SceneObject*>& scope_roots, bool scene_scope);
 
@@ -159,6 +163,7 @@ private:
     };
     std::vector<DelayedRemoval> remove_later_;  // a heap by time
     std::uint64_t removal_seq_ = 0;
+    ObjectIndex by_name_, by_tag_;  // live objects only
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> system_order_;
     bool destroying_ = false;

@@ -72,7 +72,7 @@ void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& r
         case FieldKind::LayerMask: *static_cast<LayerMask*>(a) = std::get<LayerMask>(v.data); break;
         case FieldKind::Binding: {
             const BindingDef& b = std::get<BindingDef>(v.data);
-            *static_cast<Binding*>(a) = Binding{obj(b.target), b.component, b.operation};
+            *static_cast<Binding*>(a) = Binding{obj(b.target), b.component, b.operation, b.type, b.call};
             break;
         }
     }

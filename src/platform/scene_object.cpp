@@ -13,6 +13,19 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() { scene_->engine().objects().remove(key_); }
 
+// A live object is re-filed under its new name or tag.
+void SceneObject::set_name(std::string n) {
+    if (indexed_) scene_->by_name_.erase(name_, this);
+    name_ = std::move(n);
+    if (indexed_) scene_->by_name_.insert(name_, this);
+}
+
+void SceneObject::set_tag(std::string t) {
+    if (indexed_) scene_->by_tag_.erase(tag_, this);
+    tag_ = std::move(t);
+    if (indexed_) scene_->by_tag_.insert(tag_, this);
+}
+
 void SceneObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void SceneObject::set_active(bool on) {
@@ -144,7 +157,22 @@ void SceneObject::turn_own(Vec3 axis, float degrees) {
     set_local_rotation(local_rotation_ * angle_axis(degrees, axis));
 }
 
-void SceneObject::look_at(Vec3 point) { set_rotation(look_rotation(point - position())); }
+void SceneObject::look_at(Vec3 point) {
+    Vec3 d = point - position();
+    if (glm::length(d) >= kMinDirection) set_rotation(look_rotation(d));
+}
+
+Quat SceneObject::look_rotation_to(Vec3 point) const {
+    return look_towards(rotation(), point - position());
+}
+
+Quat SceneObject::yaw_rotation_to(Vec3 point) const {
+    return yaw_towards(rotation(), point - position());
+}
+
+void SceneObject::turn_towards(Quat target, float fraction, Blend blend) {
+    set_rotation(blend_towards(rotation(), target, fraction, blend));
+}
 
 Component& SceneObject::add_component(const ComponentType& type) {
     std::unique_ptr<Component> c = type.make();

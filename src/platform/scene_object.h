@@ -31,9 +31,9 @@ public:
     std::uint64_t sequence() const { return sequence_; }
 
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    void set_name(std::string n);
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string t) { tag_ = std::move(t); }
+    void set_tag(std::string t);
     bool has_tag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void set_layer(int layer);
@@ -85,8 +85,16 @@ public:
     void move_own(Vec3 local_offset);
     // Turns about the own axis `axis` by `degrees`: rotation = rotation * angleAxis.
     void turn_own(Vec3 axis, float degrees);
-    // Turns so that forward looks at `point`, world up kept up.
+    // Turns so that forward looks at `point`, world up kept up; keeps its
+    // rotation when the point is where it stands.
     void look_at(Vec3 point);
+    // The rotation that would look at `point`: in full (world up kept up) or
+    // in yaw only (upright, across the ground); the own rotation where there is
+    // no direction to look in.
+    Quat look_rotation_to(Vec3 point) const;
+    Quat yaw_rotation_to(Vec3 point) const;
+    // Turns part of the way to `target`: rotation = blend(rotation, target, fraction).
+    void turn_towards(Quat target, float fraction, Blend blend = Blend::Linear);
 
     // Components.
     template <class T>
@@ -121,6 +129,7 @@ private:
     bool created_ = false;   // creation calls made
     bool removing_ = false;
     bool in_scene_ = false;  // registered with the scene's lists
+    bool indexed_ = false;   // in the scene's lookup index (active, not being removed)
 
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -53,10 +53,25 @@ void UserControl::describe(engine::Fields<UserControl>& f) {
         .field("Loyaltycount9", &UserControl::Loyaltycount9)
         .field("Loyaltycount10", &UserControl::Loyaltycount10)
         .field("Loyaltycount11", &UserControl::Loyaltycount11)
-        .field("Loyaltycount12", &UserControl::Loyaltycount12);
+        .field("Loyaltycount12", &UserControl::Loyaltycount12)
+        .tests_tag("FORWARD")
+        .tests_tag("BACK")
+        .tests_tag("LEFT")
+        .tests_tag("RIGHT");
+    for (int n = 1; n <= kBonusSets; ++n) f.looks_up(bonus_set_name(n), engine::Need::EveryLevel);
 }
 
-std::array<ObjectHandle*, 5> UserControl::sets() {
+namespace {
+constexpr std::string_view kBonusSetName = "STUFFHOLER1 (";
+}  // namespace
+
+std::string UserControl::bonus_set_name(int n) {
+    return std::string(kBonusSetName) + std::to_string(n) + ")";
+}
+
+bool UserControl::is_bonus_set(std::string_view name) { return name.starts_with(kBonusSetName); }
+
+std::array<ObjectHandle*, UserControl::kBonusSets> UserControl::sets() {
     return {&STUFFholder1, &STUFFholder2, &STUFFholder3, &STUFFholder4, &STUFFholder5};
 }
 
@@ -75,7 +90,7 @@ void UserControl::on_start() {
 
     const auto set = sets();
     for (std::size_t i = 0; i < set.size(); ++i) {
-        engine::SceneObject* o = find("STUFFHOLER1 (" + std::to_string(i + 1) + ")");
+        engine::SceneObject* o = find(bonus_set_name(static_cast<int>(i) + 1));
         *set[i] = o ? o->handle() : ObjectHandle{};
     }
     const auto count = counters();
@@ -122,6 +137,10 @@ void UserControl::choose_bonus_set() {
         prefs().set_float("Loyaltycount" + std::to_string(i + 1), *count[i]);
 }
 
+bool UserControl::hit_tagged(std::string_view tag) const {
+    return hit && hit->object && hit->object->has_tag(tag);
+}
+
 void UserControl::on_step(float dt) {
     const engine::InputState& in = engine().input();
     if (in.pointer_held) {
@@ -131,9 +150,9 @@ void UserControl::on_step(float dt) {
             hit = scene().system<engine::PhysicsSystem>().ray_cast(ray.origin, ray.direction,
                                                                     engine::kInfinity, Maskedlayers);
         }
-        if (hit && hit->object->has_tag("FORWARD")) Speed -= Acceleration * dt;
+        if (hit_tagged("FORWARD")) Speed -= Acceleration * dt;
         // Backing up uses its own fixed rate, not Acceleration.
-        if (hit && hit->object->has_tag("BACK") && Speed < 7000) Speed += 5300 * dt;
+        if (hit_tagged("BACK") && Speed < 7000) Speed += 5300 * dt;
     } else {
         const float d = Deceleration * dt;
         if (Speed > d)
@@ -147,12 +166,12 @@ void UserControl::on_step(float dt) {
 
     if (in.pointer_held && hit) {
         // Turning eats into forward drive, per step and not by dt, until Speed reaches 100.
-        if (hit->object->has_tag("RIGHT")) {
+        if (hit_tagged("RIGHT")) {
             left = false;
             right = true;
             if (Speed < 100) Speed += 22;
             if (turnSpeed < 15) turnSpeed += 0.3f;
-        } else if (hit->object->has_tag("LEFT")) {
+        } else if (hit_tagged("LEFT")) {
             left = true;
             right = false;
             if (Speed < 100) Speed += 22;
@@ -175,3 +194,5 @@ void UserControl::on_step(float dt) {
         body->add_relative_force({0, 0, Alwaysmove * dt});
     }
 }
+
+TORNADO_REGISTER_COMPONENT(UserControl);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/component.h"
@@ -44,11 +45,18 @@ public:
 
     static void describe(engine::Fields<UserControl>& f);
 
+    // "STUFFHOLER1 (n)": the bonus set n (1 … 5) that a replay may show.
+    static constexpr int kBonusSets = 5;
+    static std::string bonus_set_name(int n);
+    // Whether an object of this name is a bonus set (or so named).
+    static bool is_bonus_set(std::string_view name);
+
     void on_start() override;
     void on_step(float dt) override;
 
 private:
-    std::array<engine::ObjectHandle*, 5> sets();  // the five bonus sets, in order
+    std::array<engine::ObjectHandle*, kBonusSets> sets();  // the five bonus sets, in order
     std::array<float*, 12> counters();            // the play counters, level 1 first
     void choose_bonus_set();
+    bool hit_tagged(std::string_view tag) const;  // the last ray met an existing object with it
 };

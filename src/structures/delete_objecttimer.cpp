@@ -9,3 +9,5 @@ void DeleteObjecttimer::describe(engine::Fields<DeleteObjecttimer>& f) {
 void DeleteObjecttimer::on_start() {
     remove(object().handle(), timerdel);
 }
+
+TORNADO_REGISTER_COMPONENT(DeleteObjecttimer);

@@ -14,3 +14,5 @@ engine::Routine desable::Timer() {
     co_await engine::wait_seconds(settime);
     object().set_active(false);
 }
+
+TORNADO_REGISTER_COMPONENT(desable);

@@ -9,6 +9,7 @@
 class DestroyGameOBJ : public engine::Component {
 public:
     static constexpr std::string_view kType = "DestroyGameOBJ";
+    static void describe(engine::Fields<DestroyGameOBJ>& f);
 
     void on_collision_begin(engine::SceneObject& other) override;
 };

@@ -37,3 +37,5 @@ engine::Routine EnableTimer::Timer() {
     co_await engine::wait_seconds(timerEN4);
     set_active(Disableomething, false);
 }
+
+TORNADO_REGISTER_COMPONENT(EnableTimer);

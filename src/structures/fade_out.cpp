@@ -6,7 +6,8 @@
 #include "platform/scene_object.h"
 
 void FadeOut::describe(engine::Fields<FadeOut>& f) {
-    f.field("FadeTime", &FadeOut::FadeTime);
+    f.field("FadeTime", &FadeOut::FadeTime)
+        .tests_tag("SeaSurface");
 }
 
 void FadeOut::on_trigger_begin(engine::SceneObject& other) {
@@ -29,3 +30,5 @@ engine::Routine FadeOut::FadeTo(float aValue, float aTime) {
         t = aTime > 0 ? t + frame_length() / aTime : 1.0f;
     }
 }
+
+TORNADO_REGISTER_COMPONENT(FadeOut);

@@ -8,7 +8,9 @@ void MaterialChange::describe(engine::Fields<MaterialChange>& f) {
         .field("car", &MaterialChange::car)
         .field("Building", &MaterialChange::Building)
         .field("mytexture", &MaterialChange::mytexture)
-        .field("mytexturebuilding", &MaterialChange::mytexturebuilding);
+        .field("mytexturebuilding", &MaterialChange::mytexturebuilding)
+        .tests_tag("Nukedamage")
+        .tests_tag("AAplane");
 }
 
 // No latch: a repeated contact sets the same material again. The car step
@@ -29,3 +31,5 @@ void MaterialChange::dress(engine::MaterialRef m) {
     if (!m) return;
     if (auto* r = object().get_component<engine::MeshRenderer>()) r->set_material(m);
 }
+
+TORNADO_REGISTER_COMPONENT(MaterialChange);

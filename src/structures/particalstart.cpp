@@ -80,3 +80,5 @@ void particalstart::set_rates(float rate1, float rate2) {
     if (engine::ParticleEmitter* e = Particals1.get()) e->set_rate(rate1);
     if (engine::ParticleEmitter* e = Particals2.get()) e->set_rate(rate2);
 }
+
+TORNADO_REGISTER_COMPONENT(particalstart);

@@ -9,7 +9,8 @@ void PowerON::describe(engine::Fields<PowerON>& f) {
         .field("blicktime", &PowerON::blicktime)
         .field("WindowExp", &PowerON::WindowExp)
         .field("LightON", &PowerON::LightON)
-        .field("LightOFF", &PowerON::LightOFF);
+        .field("LightOFF", &PowerON::LightOFF)
+        .tests_tag("IronCannon");
 }
 
 void PowerON::on_start() {
@@ -36,11 +37,7 @@ engine::Routine PowerON::Blink() {
 // No latch: `LightsON` is never cleared, but the object is gone after the hit.
 void PowerON::on_trigger_begin(engine::SceneObject& other) {
     if (!LightsON || !other.has_tag("IronCannon")) return;
-    if (!WindowExp.empty()) {
-        int pick = random().range_int(0, static_cast<int>(WindowExp.size()));
-        instantiate(WindowExp[static_cast<std::size_t>(pick)], object().position(),
-                    object().rotation());
-    }
+    instantiate_one_of(WindowExp, object().position(), object().rotation());
     remove(object().handle());
 }
 
@@ -48,3 +45,5 @@ void PowerON::show_lit(bool lit) {
     set_active(LightON, lit);
     set_active(LightOFF, !lit);
 }
+
+TORNADO_REGISTER_COMPONENT(PowerON);

@@ -11,3 +11,5 @@ void SinkSpeed::on_step(float dt) {
     SinkSpeed1 += 0.000001f;
     object().move_own(engine::Vec3(0, -dt * SinkSpeed1, 0));
 }
+
+TORNADO_REGISTER_COMPONENT(SinkSpeed);

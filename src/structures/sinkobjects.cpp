@@ -13,3 +13,5 @@ engine::Routine Sinkobjects::Quit() {
     if (auto* collider = object().get_component<engine::Collider>()) collider->set_trigger(true);
     remove(object().handle(), 2.0);
 }
+
+TORNADO_REGISTER_COMPONENT(Sinkobjects);

@@ -9,7 +9,8 @@ void SmokeStack::describe(engine::Fields<SmokeStack>& f) {
         .field("rope2", &SmokeStack::rope2)
         .field("sparks", &SmokeStack::sparks)
         .field("sparks2", &SmokeStack::sparks2)
-        .field("Reebar", &SmokeStack::Reebar);
+        .field("Reebar", &SmokeStack::Reebar)
+        .tests_tag("SeaSurface");
 }
 
 void SmokeStack::on_start() {
@@ -56,3 +57,5 @@ void SmokeStack::on_trigger_begin(engine::SceneObject& other) {
         remove(object().handle(), 35.0);
     }
 }
+
+TORNADO_REGISTER_COMPONENT(SmokeStack);

@@ -1,7 +1,6 @@
 #include "structures/walldestroy.h"
 
 #include "platform/physics/physics_components.h"
-#include "platform/random.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_object.h"
 #include "structures/particalstart.h"
@@ -30,7 +29,15 @@ void Walldestroy::describe(engine::Fields<Walldestroy>& f) {
         .field("Plane", &Walldestroy::Plane)
         .field("PlaneMain", &Walldestroy::PlaneMain)
         .field("DestroyPopup", &Walldestroy::DestroyPopup)
-        .field("PopUPS", &Walldestroy::PopUPS);
+        .field("PopUPS", &Walldestroy::PopUPS)
+        .looks_up("PlasticPaper", engine::Need::EveryLevel)
+        .tests_tag("EXPLODE")
+        .tests_tag("high")
+        .tests_tag("Scud")
+        .tests_tag("Ground")
+        .tests_tag("vehicle")
+        .tests_tag("Gen1")
+        .tests_tag("File1");
 }
 
 void Walldestroy::on_start() {
@@ -180,9 +187,7 @@ engine::Routine Walldestroy::Timer3() {
 
 SceneObject* Walldestroy::break_into(const engine::TemplateList& list, engine::Vec3 position,
                                      engine::Quat rotation, bool own_scale) {
-    if (list.empty()) return nullptr;
-    int pick = random().range_int(0, static_cast<int>(list.size()));
-    SceneObject* copy = instantiate(list[static_cast<std::size_t>(pick)], position, rotation);
+    SceneObject* copy = instantiate_one_of(list, position, rotation);
     if (copy && own_scale) copy->set_local_scale(object().local_scale());
     return copy;
 }
@@ -204,3 +209,5 @@ void Walldestroy::dress(const engine::ObjectHandle& target) {
 void Walldestroy::remove_self(double delay) {
     remove(object().handle(), delay);
 }
+
+TORNADO_REGISTER_COMPONENT(Walldestroy);

@@ -1,37 +1,32 @@
 #include "tools/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "mission/countdown.h"
+#include "mission/level_goals.h"
+#include "mission/timer_to2.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
 #include "structures/walldestroy.h"
-#include "tools/level_goals.h"
 #include "tools/scoring.h"
 
 namespace tools {
 
 namespace {
 
-float tally(const std::string& counter) {
-    static const std::map<std::string, float*> counters = {
-        {"House", &Countdown::House},           {"Barn", &Countdown::Barn},
-        {"Shed", &Countdown::Shed},             {"fuelstation", &Countdown::fuelstation},
-        {"Windturbine", &Countdown::Windturbine}, {"SolarPanel", &Countdown::SolarPanel},
-        {"Bus", &Countdown::Bus},               {"Truck", &Countdown::Truck},
-        {"Car", &Countdown::Car},               {"StormChasers", &Countdown::StormChasers},
-        {"PowerLine", &Countdown::PowerLine},   {"Tracktor", &Countdown::Tracktor},
-        {"AirPlane", &Countdown::AirPlane},     {"Harvester", &Countdown::Harvester},
-        {"Sheep", &Countdown::Sheep},           {"Cows", &Countdown::Cows},
-    };
-    auto it = counters.find(counter);
-    return it == counters.end() ? 0.0f : *it->second;
+float tally(const mission::TallyCategory& category) { return *category.counter; }
+
+const std::vector<mission::Goal>& goals_of(int level) {
+    static const std::vector<mission::Goal> none;
+    const mission::LevelGoals* lv = mission::level_goals(level);
+    return lv ? lv->goals : none;
 }
 
 constexpr float kDegrees = 57.2957795f;
@@ -57,6 +52,26 @@ float bearing(const engine::SceneObject& tornado, engine::Vec3 to) {
 constexpr float kTurnFade = 4.0f;
 // A target not reached in this long is given up (it may sit where the tornado cannot turn in).
 constexpr double kGiveUp = 25.0;
+// How far the destruction volume reaches from the tornado's axis, and the
+// room kept beyond it round a clock-cut volume.
+constexpr float kReach = 6.5f;
+constexpr float kHazardRoom = 9.0f;
+// Circling: checked every few seconds; a target that came no nearer in that
+// time while lying well to the side is left alone for a while.
+constexpr double kOrbitCheck = 2.0;
+constexpr double kRest = 6.0;
+// Metres of way a target is worth for each other scoring breakable near it.
+constexpr float kCluster = 10.0f;
+constexpr float kNeighbourhood = 25.0f;
+constexpr int kClusterMost = 4;
+
+// Distance from `p` to the segment a-b, on the ground.
+float segment_distance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float len2 = dx * dx + dz * dz;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
+}
 
 // Held on a turn control the tornado drifts sideways as it turns and runs
 // round a circle: about 25 m from rest (the turn's sideways push against its
@@ -84,8 +99,8 @@ float way_there(const engine::SceneObject& tornado, engine::Vec3 to, float radiu
 Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
     if (engine::Scene* s = engine_.scene()) {
         report_.level = s->name();
-        level_ = level_number(s->name());
-        if (engine::SceneObject* c = s->find("COUNTDOWNcontrol"))
+        level_ = mission::level_number(s->name());
+        if (engine::SceneObject* c = s->find(Countdown::kObject))
             if (auto* cd = c->get_component<Countdown>(); cd && cd->CountDOWNtimer) report_.level_clock = cd->SetTIMEtogo;
     }
     level_start_ = engine_.clock().game_time;
@@ -93,8 +108,10 @@ Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
 }
 
 bool Autopilot::goal_open(const std::string& category) const {
-    for (const LevelGoal& g : level_goals(level_))
-        if (g.counter == category && tally(g.counter) < g.value) return true;
+    // A level without goals is roamed: everything that scores is worth a visit.
+    if (goals_of(level_).empty()) return true;
+    for (const mission::Goal& g : goals_of(level_))
+        if (g.category->name == category && tally(*g.category) < g.value) return true;
     return false;
 }
 
@@ -108,9 +125,45 @@ const std::set<std::string>& Autopilot::categories_of(engine::SceneObject& o) {
     return categories_.emplace(o.sequence(), std::move(cats)).first->second;
 }
 
+int Autopilot::neighbours(engine::SceneObject& o) {
+    auto it = neighbours_.find(o.sequence());
+    if (it != neighbours_.end()) return it->second;
+    // Counted once, among the breakables the level's goals count at the start.
+    int n = 0;
+    for (engine::SceneObject* other : engine_.scene()->all_objects()) {
+        if (other == &o || !other->active_in_scene() || !other->get_component<Walldestroy>()) continue;
+        if (flat_distance(other->position(), o.position()) > kNeighbourhood) continue;
+        bool counts = false;
+        for (const std::string& c : categories_of(*other)) counts = counts || goal_open(c);
+        n += counts;
+    }
+    return neighbours_.emplace(o.sequence(), n).first->second;
+}
+
+void Autopilot::find_hazards() {
+    hazards_found_ = true;
+    for (engine::SceneObject* o : engine_.scene()->all_objects()) {
+        if (!o->get_component<TimerTo2>()) continue;
+        Hazard h;
+        h.centre = o->position();
+        if (auto* box = o->get_component<engine::BoxCollider>()) {
+            const engine::Vec3 s = o->lossy_scale();
+            h.centre = o->position() + o->rotation() * (box->center * s);
+            h.radius = 0.5f * std::hypot(box->size.x * s.x, box->size.z * s.z);
+        }
+        hazards_.push_back(h);
+    }
+}
+
+const Hazard* Autopilot::hazard_between(engine::Vec3 from, engine::Vec3 to) const {
+    for (const Hazard& h : hazards_)
+        if (segment_distance(h.centre, from, to) < h.radius + kReach + kHazardRoom) return &h;
+    return nullptr;
+}
+
 engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, float radius) {
     engine::Scene& scene = *engine_.scene();
-    if (target_ && engine_.clock().game_time - target_since_ >= kGiveUp) {
+    if (target_ && time_on_[target_] >= kGiveUp) {
         reached_.insert(target_);
         target_ = 0;
     }
@@ -120,6 +173,8 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
     float kept_cost = 0;
     for (engine::SceneObject* o : scene.all_objects()) {
         if (!o->active_in_scene() || o->removing() || reached_.count(o->sequence())) continue;
+        if (auto r = rest_until_.find(o->sequence()); r != rest_until_.end() && r->second > engine_.clock().game_time)
+            continue;  // left alone for a while after circling round it
         auto* w = o->get_component<Walldestroy>();
         if (!w || !w->enabled()) continue;
         // A burst house or fuel station stays standing in its damaged look.
@@ -131,7 +186,12 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
         bool wanted = false;
         for (const std::string& c : categories_of(*o)) wanted = wanted || goal_open(c);
         if (!wanted) continue;
-        const float cost = way_there(tornado, o->position(), radius);
+        // Nothing is worth crossing a clock-cut volume for.
+        if (hazard_between(tornado.position(), o->position())) continue;
+        // A target among others that count is worth a longer way: one pass
+        // takes several.
+        const float cluster = kCluster * static_cast<float>(std::min(neighbours(*o), kClusterMost));
+        const float cost = way_there(tornado, o->position(), radius) - cluster;
         if (o->sequence() == target_) {
             kept = o;
             kept_cost = cost;
@@ -144,10 +204,7 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
     // Keep the chosen target unless another is clearly nearer, so the tornado
     // does not swing between two nearly equal ones.
     if (kept && kept_cost < best_cost + 25.0f) return kept;
-    if (best) {
-        target_ = best->sequence();
-        target_since_ = engine_.clock().game_time;
-    }
+    if (best) target_ = best->sequence();
     return best;
 }
 
@@ -161,6 +218,8 @@ void Autopilot::steer() {
         return;
     }
     ++frames_;
+    if (!hazards_found_) find_hazards();
+    const double now = engine_.clock().game_time;
     const float yaw = yaw_of(tornado->forward());
     const float dt = engine_.clock().frame_dt;
     if (has_yaw_ && dt > 0) yaw_rate_ = wrap_degrees(yaw - last_yaw_) / dt;
@@ -176,6 +235,8 @@ void Autopilot::steer() {
         engine_.set_raw_input(raw);
         return;
     }
+    time_on_[target_] += dt;
+    const float distance = flat_distance(target->position(), tornado->position());
 
     float angle = bearing(*tornado, target->position());
     // Under way the tornado runs along its velocity, which lags its heading
@@ -190,7 +251,17 @@ void Autopilot::steer() {
     const float coast = yaw_rate_ * std::abs(yaw_rate_) / (2 * kTurnFade);
     const float error = wrap_degrees(angle - coast);
     const char* tag = "FORWARD";
-    if (inside_turn(*tornado, target->position(), radius) && std::abs(angle) > 20) {
+    // Already on a course that brushes the target with the destruction
+    // volume: drive on rather than weave towards its middle.
+    const engine::Vec3 course =
+        glm::length(flat_velocity) > 4.0f ? glm::normalize(flat_velocity) : tornado->forward();
+    const engine::Vec3 to_target = target->position() - tornado->position();
+    const float along = course.x * to_target.x + course.z * to_target.z;
+    const float across = std::abs(course.x * to_target.z - course.z * to_target.x);
+    const bool on_course = along > 0 && across < kReach - 2.0f && std::abs(coast) < 8.0f;
+    if (on_course) {
+        tag = "FORWARD";
+    } else if (inside_turn(*tornado, target->position(), radius) && std::abs(angle) > 20) {
         // Turning cannot reach it: drive on until it lies outside the circle.
         tag = "FORWARD";
     } else if (std::abs(error) > 6) {
@@ -201,18 +272,49 @@ void Autopilot::steer() {
         else
             // Nearly on course: turn and drive on alternate frames, as a thumb
             // sliding between the controls does.
-            tag = frames_ % 2 ? turn : "FORWARD";
+            // Near the target it only turns: driving on would widen the
+            // circle past it.
+            tag = frames_ % 2 || distance < 2.5f * radius ? turn : "FORWARD";
+    }
+    // Circling the target without closing in (it sits inside the circle the
+    // turn runs round): leave it for a while; it comes round again later from
+    // further off.
+    if (target_ != orbit_target_ || now - orbit_since_ >= kOrbitCheck) {
+        if (target_ == orbit_target_ && distance > orbit_distance_ - 3.0f && distance < 2.2f * radius &&
+            std::abs(angle) > 60.0f)
+            // Everything round here rests, so the tornado leaves and turns back in.
+            for (engine::SceneObject* o : scene->all_objects())
+                if (o->get_component<Walldestroy>() &&
+                    flat_distance(o->position(), tornado->position()) < distance + 20.0f)
+                    rest_until_[o->sequence()] = now + kRest;
+        orbit_target_ = target_;
+        orbit_since_ = now;
+        orbit_distance_ = distance;
+    }
+    // Heading into a clock-cut volume within the next few seconds: brake and
+    // turn away from it.
+    for (const Hazard& h : hazards_) {
+        const engine::Vec3 ahead_at = tornado->position() + flat_velocity * 3.0f;
+        if (segment_distance(h.centre, tornado->position(), ahead_at) < h.radius + kReach + 4.0f) {
+            const char* away = bearing(*tornado, h.centre) > 0 ? "LEFT" : "RIGHT";
+            tag = ahead > 4.0f && frames_ % 2 ? "BACK" : away;
+            break;
+        }
     }
     // TORNADO_AUTOPILOT_TRACE=1 prints what it is doing once a second.
     if (trace_ && frames_ % 60 == 0) {
         std::string goals;
-        for (const LevelGoal& g : level_goals(level_))
-            goals += " " + g.counter + " " + std::to_string(static_cast<int>(tally(g.counter))) + "/" +
+        for (const mission::Goal& g : goals_of(level_))
+            goals += " " + std::string(g.category->name) + " " +
+                     std::to_string(static_cast<int>(tally(*g.category))) + "/" +
                      std::to_string(static_cast<int>(g.value));
-        std::fprintf(stderr, "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f: %s %.1f m at %.0f, %s, %.1f m/s;%s\n",
+        std::fprintf(stderr,
+                     "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f circle %.0f m%s: %s %.1f m at %.0f "
+                     "(bearing %.0f), %s, %.1f m/s;%s\n",
                      engine_.clock().game_time, tornado->position().x, tornado->position().z, yaw, yaw_rate_,
-                     target->name().c_str(), flat_distance(target->position(), tornado->position()), angle, tag,
-                     glm::length(velocity), goals.c_str());
+                     radius, inside_turn(*tornado, target->position(), radius) ? " (inside)" : "",
+                     target->name().c_str(), flat_distance(target->position(), tornado->position()), angle,
+                     bearing(*tornado, target->position()), tag, glm::length(velocity), goals.c_str());
     }
 
     // Hold the pointer where the control shows on screen, as a thumb would.
@@ -238,9 +340,9 @@ void Autopilot::observe() {
         return;
     }
     report_.game_time = engine_.clock().game_time - level_start_;
-    if (!report_.goals_met && !level_goals(level_).empty()) {
+    if (!report_.goals_met && !goals_of(level_).empty()) {
         bool all = true;
-        for (const LevelGoal& g : level_goals(level_)) all = all && tally(g.counter) >= g.value;
+        for (const mission::Goal& g : goals_of(level_)) all = all && tally(*g.category) >= g.value;
         if (all) {
             report_.goals_met = true;
             report_.goals_time = report_.game_time;

@@ -1,8 +1,10 @@
 // The autopilot plays a level the way a player would: each frame it picks the
 // nearest intact breakable that still counts towards an unmet goal and holds
 // the pointer over the on-screen control that turns the tornado towards it or
-// drives it on. Used by `tornado sim LEVELn --autopilot` and by tests that
-// check each level can be won within its clock.
+// drives it on. It keeps out of clock-cut volumes, and in a level without
+// goals it roams from breakable to breakable until the clock runs out. Used
+// by `tornado sim LEVELn --autopilot` and by tests that check each level can
+// be won within its clock.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -25,6 +28,12 @@ struct AutopilotReport {
     double game_time = 0;       // game seconds spent in the level
     std::size_t peak_objects = 0;  // live scene objects, highest seen
     std::size_t peak_bodies = 0;   // rigid bodies, highest seen
+};
+
+// A clock-cut volume seen from above: a circle the tornado keeps out of.
+struct Hazard {
+    engine::Vec3 centre{0, 0, 0};
+    float radius = 0;
 };
 
 class Autopilot {
@@ -47,6 +56,12 @@ private:
     bool goal_open(const std::string& category) const;
     const std::set<std::string>& categories_of(engine::SceneObject& o);
     engine::SceneObject* pick_target(const engine::SceneObject& tornado, float radius);
+    // How many other breakables that count stand near `o` (counted once).
+    int neighbours(engine::SceneObject& o);
+    // Clock-cut volumes (TimerTo2) as circles on the ground, found once.
+    void find_hazards();
+    // The circle round a hazard that the way from `from` to `to` crosses, if any.
+    const Hazard* hazard_between(engine::Vec3 from, engine::Vec3 to) const;
 
     engine::Engine& engine_;
     int level_ = 0;
@@ -56,7 +71,15 @@ private:
     std::map<std::uint64_t, std::set<std::string>> categories_;
     std::set<std::uint64_t> reached_;
     std::uint64_t target_ = 0;
-    double target_since_ = 0;
+    std::map<std::uint64_t, double> time_on_;
+    std::map<std::uint64_t, int> neighbours_;  // seconds spent heading for each target
+    std::vector<Hazard> hazards_;
+    bool hazards_found_ = false;
+    // Circling a target at a distance it never closes: the target rests a while.
+    std::uint64_t orbit_target_ = 0;
+    double orbit_since_ = 0;
+    float orbit_distance_ = 0;
+    std::map<std::uint64_t, double> rest_until_;
     float last_yaw_ = 0;
     bool has_yaw_ = false;
     float yaw_rate_ = 0;  // degrees per second, positive to the right

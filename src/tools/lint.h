@@ -1,20 +1,20 @@
-// Content checks: every scene and template compiles, and each level holds what
-// the game's code expects of it.
+// Content checks: every scene and template compiles, and the rules under
+// tools/lint/ (one per file) find what the game's code expects of content:
+// the objects it looks up by name, the level flags, enough scoring breakables
+// for each goal.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/content/compiled.h"
+#include "platform/registry.h"
 
 namespace tools {
 
-// All problems of the content in `content_dir`, each "FILE:JSON-POINTER: what".
+// All problems of the content in `content_dir`, each "FILE:JSON-POINTER: what",
+// sorted, with the component types of `registry` (the game's when not given).
 std::vector<std::string> lint_content(const std::string& content_dir);
-
-// The level checks of one compiled scene named LEVELn (n = `level`): the
-// objects the game looks up by name, the five bonus sets, and enough scoring
-// breakables for each goal. Appends to `out`.
-void lint_level(const engine::SceneDef& scene, int level, std::vector<std::string>& out);
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry);
 
 }  // namespace tools

@@ -1,14 +1,23 @@
 #include "tools/scoring.h"
 
+#include "mission/tally_categories.h"
 #include "platform/registry.h"
+#include "structures/walldestroy.h"
 
 namespace tools {
 
 namespace {
 
-const char* const kCounters[] = {"House",        "Barn",      "Shed",     "Windturbine", "fuelstation", "SolarPanel",
-                                 "Bus",          "Truck",     "Car",      "StormChasers", "PowerLine",   "Tracktor",
-                                 "AirPlane",     "Harvester", "Sheep",    "Cows"};
+// Each category with the name of the AddPoints flag that adds to it.
+const std::vector<std::pair<std::string, std::string>>& category_flags() {
+    static const std::vector<std::pair<std::string, std::string>> flags = [] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const mission::TallyCategory& c : mission::tally_categories())
+            out.emplace_back(std::string(c.name), engine::field_name_of(c.flag));
+        return out;
+    }();
+    return flags;
+}
 
 void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<const engine::ObjectDef*>& visiting);
 
@@ -30,10 +39,10 @@ void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<co
     if (!visiting.insert(&o).second) return;
     for (const engine::ComponentDef& c : o.components) {
         if (!c.type) continue;
-        if (c.type->name == "AddPoints") {
-            for (const char* k : kCounters)
-                if (bool_field(c, k)) out.insert(k);
-        } else if (c.type->name == "Walldestroy") {
+        if (c.type->name == AddPoints::kType) {
+            for (const auto& [category, flag] : category_flags())
+                if (bool_field(c, flag)) out.insert(category);
+        } else if (c.type->name == Walldestroy::kType) {
             collect_lists(c, out, visiting);
         }
     }

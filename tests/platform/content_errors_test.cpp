@@ -55,6 +55,18 @@ const Broken kBroken[] = {
     {"reference to an object without the component",
      R"({"objects":[{"name":"B"},{"name":"A","components":[{"type":"Button","onClick":{"target":"B","component":"Animator","operation":"x"}}]}]})",
      "/objects/1/components/0/onClick/operation: Animator has no operation \"x\""},
+    {"binding to an unknown component type",
+     R"({"objects":[{"name":"A","components":[{"type":"Button","onClick":{"target":"A","component":"Nope","operation":"Quit"}}]}]})",
+     "bad.json:/objects/0/components/0/onClick/component: unknown component type \"Nope\""},
+    {"binding to an operation of another type",
+     R"({"objects":[{"name":"A","components":[{"type":"MenuControl"},{"type":"Button","onClick":{"target":"A","component":"MenuControl","operation":"Press"}}]}]})",
+     "bad.json:/objects/0/components/1/onClick/operation: MenuControl has no operation \"Press\""},
+    {"binding to a target without the component",
+     R"({"objects":[{"name":"B"},{"name":"A","components":[{"type":"Button","onClick":{"target":"B","component":"PanelSwitch","operation":"Press"}}]}]})",
+     "bad.json:/objects/1/components/0/onClick/target: object \"B\" has no PanelSwitch component"},
+    {"binding without an operation",
+     R"({"objects":[{"name":"A","components":[{"type":"Button","onClick":{"target":"A","component":"PanelSwitch"}}]}]})",
+     "bad.json:/objects/0/components/0/onClick: onClick: expected {\"target\": path, \"component\": type, \"operation\": name}"},
     {"syntax error", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "bad.json:2:"},
     {"cloud cover out of range", R"({"environment":{"cloud_cover":1.5},"objects":[]})",
      "bad.json:/environment/cloud_cover: a number from 0 to 1"},
@@ -84,6 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenScene, ::testing::ValuesIn(kBroken),
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return n;
                          });
+
+TEST(ContentErrors, ABindingInATemplateNamesTheTemplateFile) {
+    auto eng = testing_support::make_engine();
+    ContentErrors errors;
+    EXPECT_EQ(eng->content().template_def("test_broken_binding", errors), nullptr);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0], testing_support::test_content_dir() +
+                                   "/templates/test_broken_binding.json:/children/0/components/0/onClick/operation: "
+                                   "PanelSwitch has no operation \"Toggle\"");
+}
 
 TEST(ContentErrors, EveryErrorOfAFileIsListed) {
     auto eng = testing_support::make_engine();

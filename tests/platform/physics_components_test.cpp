@@ -227,10 +227,10 @@ TEST_F(PhysicsComponents, MovingAnObjectMovesItsBodyAndStaticCollider) {
     EXPECT_NEAR(physics().world().position(body->id()).x, 10.0f, 1e-4f);
     auto hit = physics().ray_cast({10, 10, 0}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object, &obj("Box"));
+    EXPECT_EQ(hit->object.get(), &obj("Box"));
     hit = physics().ray_cast({-10, 10, 0}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object, &obj("Wall"));
+    EXPECT_EQ(hit->object.get(), &obj("Wall"));
     EXPECT_FALSE(physics().ray_cast({0, 10, 20}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers}));
 }
 
@@ -248,7 +248,7 @@ TEST_F(PhysicsComponents, ColliderMovedUnderABodyBecomesPartOfIt) {
     EXPECT_GT(z, 3.0f);  // carried along by the body
     auto hit = physics().ray_cast({5, 10, z}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object, &obj("Sign"));
+    EXPECT_EQ(hit->object.get(), &obj("Sign"));
 }
 
 TEST_F(PhysicsComponents, TemplateCopyHasItsBodyAtOnce) {
@@ -265,7 +265,7 @@ TEST_F(PhysicsComponents, TemplateCopyHasItsBodyAtOnce) {
     EXPECT_NEAR(physics().world().position(body->id()).y, 5.0f, 1e-5f);
     auto hit = physics().ray_cast({3, 10, 0}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers});
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->object, copy);
+    EXPECT_EQ(hit->object.get(), copy);
     run_seconds(*eng, 0.5);
     EXPECT_LT(copy->position().y, 5.0f);  // falling
 }
@@ -287,11 +287,22 @@ TEST_F(PhysicsComponents, RayCastFiltersByMaskAndReturnsTheObject) {
         }
         ASSERT_TRUE(hit) << c.mask;
         EXPECT_EQ(hit->object->name(), c.expect) << c.mask;
-        EXPECT_EQ(hit->collider, hit->object->get_component<Collider>());
+        EXPECT_EQ(physics().collider_of(*hit), hit->object->get_component<Collider>());
     }
     auto hit = physics().ray_cast({0, 0, 0}, {0, 0, 1}, kInfinity, LayerMask{1u << 8});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+}
+
+TEST_F(PhysicsComponents, RayHitKeptPastItsObjectsRemovalReadsEmpty) {
+    load(R"({"name": "Control", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]})");
+    auto hit = physics().ray_cast({0, 0, 0}, {0, 0, 1}, kInfinity, LayerMask{kAllLayers});
+    ASSERT_TRUE(hit);
+    ASSERT_NE(physics().collider_of(*hit), nullptr);
+    eng->scene()->remove(obj("Control"));
+    run_seconds(*eng, 0.05);
+    EXPECT_FALSE(hit->object);
+    EXPECT_EQ(physics().collider_of(*hit), nullptr);
 }
 
 TEST_F(PhysicsComponents, BadShapeIsWarnedAndLeftOut) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -20,6 +21,7 @@ inline engine::EngineConfig test_config(std::uint64_t seed = 1) {
     c.overlay_dirs = {test_content_dir()};
     c.seed = seed;
     c.prefs_path = ":memory:";
+    c.components = game_components();
     return c;
 }
 

@@ -1,7 +1,8 @@
-// Each of the first four levels can be won as a player would win it: the
-// autopilot, steering only through the on-screen controls, meets the goals
-// within the level's clock; the level stores its number under "Levelunlock",
-// returns to "MenuTA", and the menu then lights the next level's button.
+// Each level can be won as a player would win it: the autopilot, steering
+// only through the on-screen controls, meets the goals within the level's
+// clock; the level stores its number under "Levelunlock", returns to
+// "MenuTA", and the menu then lights the next level's button. LEVEL12, the
+// free roam without goals, ends when its clock runs out.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -81,7 +82,39 @@ TEST_P(AutopilotLevel, WinsWithinTheClockAndUnlocksTheNextLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Autopilot, AutopilotLevel,
-                         ::testing::Values(LevelRun{1, 120}, LevelRun{2, 0}, LevelRun{3, 150}, LevelRun{4, 180}),
+                         ::testing::Values(LevelRun{1, 120}, LevelRun{2, 0}, LevelRun{3, 150}, LevelRun{4, 180},
+                                           LevelRun{5, 180}, LevelRun{6, 200}, LevelRun{7, 200}, LevelRun{8, 200},
+                                           LevelRun{9, 240}, LevelRun{10, 200}, LevelRun{11, 300}),
                          [](const ::testing::TestParamInfo<LevelRun>& i) {
                              return "LEVEL" + std::to_string(i.param.level);
                          });
+
+// The free roam: the autopilot roams from breakable to breakable, the clock
+// runs out and time-up returns to "MenuTA" half a second later; progress is
+// left as it was, and the menu keeps all twelve buttons lit.
+TEST(AutopilotFreeRoam, LEVEL12EndsByTimeUp) {
+    Countdown::reset_all();
+    auto e = testing_support::make_engine(7);
+    e->prefs().set_int("Levelunlock", 11);
+    ASSERT_TRUE(e->load_scene_now("LEVEL12"));
+
+    tools::Autopilot pilot(*e);
+    const tools::AutopilotReport r = pilot.run(300.0 + 10.0);
+
+    EXPECT_EQ(r.level, "LEVEL12");
+    EXPECT_DOUBLE_EQ(r.level_clock, 300.0);
+    EXPECT_FALSE(r.goals_met);
+    EXPECT_EQ(r.next_scene, "MenuTA");
+    EXPECT_GE(r.game_time, 300.0);
+    EXPECT_LT(r.game_time, 301.0);
+    EXPECT_EQ(e->prefs().get_int("Levelunlock"), 11);
+    // It roamed: the towns took damage on the way.
+    EXPECT_GT(Countdown::House, 0.0f);
+
+    e->frame();
+    engine::SceneObject* menu = e->scene()->find("MenuControl");
+    ASSERT_NE(menu, nullptr);
+    auto* control = menu->get_component<MenuControl>();
+    ASSERT_NE(control, nullptr);
+    for (int k = 1; k <= 12; ++k) EXPECT_TRUE(lit(button_of(*control, k).get())) << "button of level " << k;
+}

@@ -1,62 +1,15 @@
 // The level checks of `tornado lint`: the shipped levels pass, and a level
-// that lacks a bonus set or holds too few houses for its goal is reported
-// with its file, its JSON pointer and what is missing.
+// that lacks a bonus set or a name the game looks up, or holds too few houses
+// for its goal, is reported with its file, its JSON pointer and what is missing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/lint.h"
+#include "lint_fixture.h"
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-namespace {
-
-const std::string kContent = std::string(TORNADO_SOURCE_DIR) + "/content";
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (auto& l : lines) out += l + "\n";
-    return out;
-}
-
-// A copy of the shared content files and templates in a fresh folder, with
-// one scene: LEVEL1 as shipped, changed by `edit`.
-fs::path fixture(const std::string& name, const std::function<void(json&)>& edit) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json"})
-        if (fs::exists(fs::path(kContent) / f)) fs::copy_file(fs::path(kContent) / f, dir / f);
-    fs::copy(fs::path(kContent) / "templates", dir / "templates", fs::copy_options::recursive);
-    std::ifstream in(fs::path(kContent) / "scenes" / "LEVEL1.json");
-    json level = json::parse(in);
-    edit(level);
-    std::ofstream(dir / "scenes" / "LEVEL1.json") << level.dump(1);
-    return dir;
-}
-
-// Removes top-level objects (and objects inside the bonus sets, when asked)
-// for which `drop` holds.
-void remove_objects(json& level, const std::function<bool(const json&)>& drop) {
-    json& objects = level["objects"];
-    for (auto it = objects.begin(); it != objects.end();) {
-        if (drop(*it)) it = objects.erase(it);
-        else ++it;
-    }
-}
-
-bool is_template(const json& o, const char* t) { return o.contains("template") && o["template"] == t; }
-
-}  // namespace
+using namespace lint_test;
 
 TEST(LintLevels, ShippedContentIsClean) {
     std::vector<std::string> problems = tools::lint_content(kContent);
@@ -117,5 +70,22 @@ INSTANTIATE_TEST_SUITE_P(
                         uc.erase("L1");
                         uc["L3"] = true;
                     },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 sets L3 (another level)"}),
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 sets L3 (another level)"},
+        // Names the game's components declare they look up.
+        BrokenLevel{"MissingSmallPopUpsSecondLine", [](json& l) { rename(l["objects"], "DesplayTextSMALL2"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"DesplayTextSMALL2\""},
+        BrokenLevel{"MissingDebrisParticleSet", [](json& l) { rename(l["objects"], "PlasticPaper"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"PlasticPaper\""},
+        BrokenLevel{"MissingTickMark", [](json& l) { rename(l["objects"], "TickAnimation6"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"TickAnimation6\""},
+        BrokenLevel{"MissingShownHudLine",
+                    [](json& l) {
+                        edit_controller(l["objects"], [](json& o) { o["components"][0]["Barntextbool"] = true; });
+                    },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 shows Barntextbool but has no active object named "
+                    "\"BarnText\""},
+        BrokenLevel{"ControllerWithoutCountdown",
+                    [](json& l) { edit_controller(l["objects"], [](json& o) { o["components"] = json::array(); }); },
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": \"COUNTDOWNcontrol\" "
+                    "carries no Countdown component"}),
     [](const ::testing::TestParamInfo<BrokenLevel>& i) { return std::string(i.param.name); });

@@ -145,15 +145,17 @@ TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
             }
         colourfulness /= static_cast<float>(n);
     };
-    std::set<int> open, locked, unbuilt;
-    float open_colour = 0, locked_colour = 0, unbuilt_colour = 0;
+    std::set<int> open;
+    float open_colour = 0;
     tile(0, 0, open, open_colour);
-    tile(1, 0, locked, locked_colour);
-    tile(0, 1, unbuilt, unbuilt_colour);
     EXPECT_GT(open.size(), 150u) << "a picture, not a plain tile";
-    EXPECT_GT(locked.size(), 40u) << "a locked level still shows its picture";
-    EXPECT_GT(open_colour, 2.0f * locked_colour + 5.0f) << "the locked picture is greyed";
-    EXPECT_LT(unbuilt.size(), 60u) << "a level not built yet has no picture";
+    for (int k = 2; k <= 12; ++k) {
+        std::set<int> locked;
+        float locked_colour = 0;
+        tile((k - 1) % 4, (k - 1) / 4, locked, locked_colour);
+        EXPECT_GT(locked.size(), 20u) << "level " << k << ": a locked level still shows its picture (a plain tile has a few colours)";
+        EXPECT_GT(open_colour, 2.0f * locked_colour + 5.0f) << "level " << k << ": the locked picture is greyed";
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ The game reads only the JSON this script writes (content/templates/*.json,
 content/scenes/LEVEL*.json, new palette entries in content/materials.json);
 run it again after changing a level or a feature family and commit both.
 
-    python3 tools/levels/gen_levels.py [--out DIR]
+    python3 tools/levels/gen_levels.py [--out DIR] [--tornado PATH]
 
 The templates come from the feature families in features/ (one module per
 family), the scenes from the level modules in levels/ (levelN.py for
@@ -28,14 +28,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import features  # noqa: E402
 import levels  # noqa: E402
-from lib import output, palette  # noqa: E402
+from lib import facts, output, palette  # noqa: E402
 
 
 def main():
     parser = argparse.ArgumentParser(description="Writes the level scenes and the templates they use.")
     output.add_argument(parser)
+    parser.add_argument("--tornado", metavar="PATH",
+                        help="the built tornado command whose `goals --json` gives the goals and HUD names "
+                             "(default: $TORNADO_BIN, else build/release/tornado, else build/dev/tornado)")
     args = parser.parse_args()
     output.use(args.out)
+    facts.use_binary(args.tornado)
     features.load()
     level_modules = levels.load()
     palette.add_palette()

@@ -16,6 +16,7 @@ namespace engine {
 
 struct ComponentType;
 struct FieldInfo;
+struct OperationInfo;
 
 // A reference to another object of the same file (or template), as child
 // indices from the scope root: for a template the root object itself is the
@@ -29,10 +30,14 @@ struct IndexPath {
     std::string need_component;
 };
 
+// A bound operation, resolved when the file loads: a binding to an unknown
+// component type or operation is a content error, so a loaded one always has both.
 struct BindingDef {
     IndexPath target;
     std::string component;
     std::string operation;
+    const ComponentType* type = nullptr;
+    const OperationInfo* call = nullptr;
 };
 
 using FieldData = std::variant<bool, std::int32_t, float, std::string, Vec3, Color, IndexPath,

@@ -78,6 +78,11 @@ bool Content::has_scene(const std::string& name) const {
     return !find_file("scenes", name, shown).empty();
 }
 
+std::string Content::template_file(const std::string& name) const {
+    std::string shown;
+    return find_file("templates", name, shown).empty() ? "" : shown;
+}
+
 const ObjectDef* Content::template_def(const std::string& name, ContentErrors& errors) {
     auto it = impl_->templates.find(name);
     if (it != impl_->templates.end()) {

@@ -41,6 +41,7 @@ struct AnimationState {
     std::string name;
     std::vector<Tween> tweens;
     float length = 0;  // longest delay + duration
+    bool loop = false;  // repeats every `length` seconds; else holds its end
 };
 
 // Errors of one load, each "FILE:POINTER: message".
@@ -54,8 +55,9 @@ struct ContentErrors {
 
 class Content {
 public:
-    // `dir` holds project.json, materials.json, animations.json, sounds.json,
-    // scenes/ and templates/. Missing optional files give defaults.
+    // `dir` holds project.json, the materials, animation states and sounds
+    // (materials.json and materials/*.json, and so on), scenes/ and templates/.
+    // Missing optional files give defaults.
     Content(std::string dir, const ComponentRegistry& registry);
     // Further folders searched for scenes/ and templates/ after `dir` (test
     // fixtures); the shared files always come from `dir`.
@@ -71,6 +73,8 @@ public:
     const SceneDef* scene(const std::string& name, ContentErrors& errors);
     const ObjectDef* template_def(const std::string& name, ContentErrors& errors);
     bool has_scene(const std::string& name) const;
+    // How messages name a template's file ("content/templates/House.json"); "" when there is none.
+    std::string template_file(const std::string& name) const;
 
     std::vector<std::string> scene_names() const;     // scenes/*.json
     std::vector<std::string> template_names() const;  // templates/*.json

@@ -149,7 +149,8 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
             if (!j.is_string()) return bad("expected a material name");
             int idx = content.material_index(j.get<std::string>());
             if (idx < 0) {
-                error(p, "no material \"" + j.get<std::string>() + "\" in materials.json");
+                error(p, "no material \"" + j.get<std::string>() +
+                             "\" in materials.json or materials/");
                 return false;
             }
             out = MaterialRef{idx};
@@ -164,7 +165,7 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
                     return false;
                 }
                 if (!content.has_clip(c.get<std::string>())) {
-                    error(cp, "no clip \"" + c.get<std::string>() + "\" in sounds.json");
+                    error(cp, "no clip \"" + c.get<std::string>() + "\" in sounds.json or sounds/");
                     return false;
                 }
                 r.name = c.get<std::string>();
@@ -218,12 +219,13 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
             if (!path_value(j["target"], ptr_join(p, "target"), b.target, "a binding target")) return false;
             b.component = j["component"].get<std::string>();
             b.operation = j["operation"].get<std::string>();
-            const ComponentType* t = content.registry().find(b.component);
-            if (!t) {
+            b.type = content.registry().find(b.component);
+            if (!b.type) {
                 error(ptr_join(p, "component"), "unknown component type \"" + b.component + "\"");
                 return false;
             }
-            if (!t->operation(b.operation)) {
+            b.call = b.type->operation(b.operation);
+            if (!b.call) {
                 error(ptr_join(p, "operation"), b.component + " has no operation \"" + b.operation + "\"");
                 return false;
             }

@@ -1,7 +1,11 @@
 // The files every scene shares: project.json (layers, collisions, physics,
-// start scene, links), materials.json, animations.json and sounds.json, read
-// by Content::load_base, and the look-ups into what they hold.
+// start scene, links), and the materials, animation states and sounds, each
+// from its single file (materials.json) and the files of its folder
+// (materials/*.json), read by Content::load_base, and the look-ups into what
+// they hold.
 #include <algorithm>
+#include <filesystem>
+#include <map>
 
 #include "platform/audio_recipes.h"
 #include "platform/content/content.h"
@@ -139,8 +143,17 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
         st.name = it.key();
         const json& s = it.value();
         if (!s.is_object() || !s.contains("tweens") || !s["tweens"].is_array()) {
-            errors.add(file, p, "a state is {\"tweens\": [...]}");
+            errors.add(file, p, "a state is {\"tweens\": [...]}, with \"loop\": true to repeat");
             continue;
+        }
+        for (auto k = s.begin(); k != s.end(); ++k)
+            if (k.key() != "tweens" && k.key() != "loop")
+                errors.add(file, ptr_join(p, k.key()), "unknown state key \"" + k.key() + "\"");
+        if (s.contains("loop")) {
+            if (!s["loop"].is_boolean())
+                errors.add(file, ptr_join(p, "loop"), "\"loop\" is true or false");
+            else
+                st.loop = s["loop"].get<bool>();
         }
         const json& ts = s["tweens"];
         for (std::size_t i = 0; i < ts.size(); ++i) {
@@ -186,21 +199,89 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
     }
 }
 
+struct SharedFile {
+    std::string path;
+    std::string shown;  // as messages name it
+};
+
+// KIND.json, then KIND/*.json in sorted name order, the ones there are. The
+// order is fixed, so materials keep their indices from run to run.
+std::vector<SharedFile> shared_files(const std::string& dir, const std::string& kind) {
+    namespace fs = std::filesystem;
+    std::vector<SharedFile> out;
+    std::error_code ec;
+    if (fs::is_regular_file(dir + "/" + kind + ".json", ec))
+        out.push_back({dir + "/" + kind + ".json", "content/" + kind + ".json"});
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(dir + "/" + kind, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        // Editors' hidden working copies are no content.
+        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json") && it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names)
+        out.push_back({dir + "/" + kind + "/" + n, "content/" + kind + "/" + n});
+    return out;
+}
+
+// Which file defined each name; a second definition is an error naming both,
+// and the first one stays.
+class Definitions {
+public:
+    Definitions(const char* what, ContentErrors& errors) : what_(what), errors_(errors) {}
+    bool claim(const std::string& name, const std::string& file) {
+        auto [it, fresh] = files_.emplace(name, file);
+        if (!fresh)
+            errors_.add(file, ptr_join("", name),
+                        std::string(what_) + " \"" + name + "\" is defined in " + it->second +
+                            " already");
+        return fresh;
+    }
+
+private:
+    const char* what_;
+    ContentErrors& errors_;
+    std::map<std::string, std::string> files_;
+};
+
 }  // namespace
 
 bool Content::load_base() {
     base_errors_ = {};
+    materials_.clear();
+    animations_.clear();
+    sounds_.clear();
     json j;
     if (read_json_file(dir_ + "/project.json", "content/project.json", j, base_errors_, true))
         load_project(j, "content/project.json", project_, base_errors_);
-    if (read_json_file(dir_ + "/materials.json", "content/materials.json", j, base_errors_, true))
-        load_materials(j, "content/materials.json", materials_, base_errors_);
-    if (read_json_file(dir_ + "/animations.json", "content/animations.json", j, base_errors_, true))
-        load_animations(j, "content/animations.json", animations_, base_errors_);
-    std::string text;
-    if (read_file(dir_ + "/sounds.json", text)) {
-        std::string err;
-        if (!load_sound_recipes(text, "content/sounds.json", sounds_, err)) base_errors_.lines.push_back(err);
+
+    Definitions materials("material", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "materials")) {
+        std::vector<MaterialDesc> found;
+        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+            load_materials(j, f.shown, found, base_errors_);
+        for (MaterialDesc& m : found)
+            if (materials.claim(m.name, f.shown)) materials_.push_back(std::move(m));
+    }
+    Definitions states("animation state", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "animations")) {
+        std::map<std::string, AnimationState> found;
+        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+            load_animations(j, f.shown, found, base_errors_);
+        for (auto& [name, st] : found)
+            if (states.claim(name, f.shown)) animations_.emplace(name, std::move(st));
+    }
+    Definitions sounds("sound", base_errors_);
+    for (const SharedFile& f : shared_files(dir_, "sounds")) {
+        std::string text, err;
+        std::vector<SoundRecipe> found;
+        if (!read_file(f.path, text))
+            base_errors_.lines.push_back(f.shown + ": cannot read the file");
+        else if (!load_sound_recipes(text, f.shown, found, err))
+            base_errors_.lines.push_back(err);
+        for (SoundRecipe& r : found)
+            if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
     }
     return base_errors_.empty();
 }

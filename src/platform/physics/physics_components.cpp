@@ -97,6 +97,11 @@ Collider* PhysicsSystem::collider_by_id(std::uint64_t user_id) const {
     return it == colliders_.end() ? nullptr : it->second;
 }
 
+Collider* PhysicsSystem::collider_of(const RaycastHit& hit) const {
+    Collider* c = collider_by_id(hit.collider_id);
+    return c && hit.object.get() == &c->object() ? c : nullptr;
+}
+
 void PhysicsSystem::physics_step(float dt) {
     auto t0 = std::chrono::steady_clock::now();
     sync_into_world();
@@ -213,7 +218,7 @@ std::optional<RaycastHit> PhysicsSystem::ray_cast(Vec3 origin, Vec3 direction, f
     if (!hit) return std::nullopt;
     Collider* c = collider_by_id(hit->user_id);
     if (!c) return std::nullopt;
-    return RaycastHit{c, &c->object(), hit->point, hit->normal, hit->distance};
+    return RaycastHit{c->object().handle(), c->user_id(), hit->point, hit->normal, hit->distance};
 }
 
 std::vector<Collider*> PhysicsSystem::overlap_sphere(Vec3 centre, float radius, LayerMask mask,

@@ -22,9 +22,11 @@ namespace engine {
 class Collider;
 class RigidBody;
 
+// What a ray met. Kept across steps safely: the object reads empty once it is
+// removed, and the collider is looked up again by its id.
 struct RaycastHit {
-    Collider* collider = nullptr;
-    SceneObject* object = nullptr;  // the collider's object
+    ObjectHandle object;            // the collider's object
+    std::uint64_t collider_id = 0;  // PhysicsSystem::collider_by_id, while it exists
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 0, 0};
     float distance = 0;
@@ -50,6 +52,8 @@ public:
                                        bool hit_triggers = true);
     std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask, bool hit_triggers = true);
     Collider* collider_by_id(std::uint64_t user_id) const;
+    // The collider a ray met, while it and its object still exist in this scene.
+    Collider* collider_of(const RaycastHit& hit) const;
 
     // Bookkeeping used by the components.
     std::uint64_t add(Collider* c);

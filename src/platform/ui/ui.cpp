@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/content.h"
 #include "platform/engine.h"
@@ -102,12 +103,9 @@ bool Button::press() {
     if (!is_live() || !onClick) return false;
     SceneObject* target = onClick.target.get();
     if (!target) return false;
-    const ComponentType* type = ComponentRegistry::game().find(onClick.component);
-    if (!type) return false;
-    const OperationInfo* op = type->operation(onClick.operation);
-    Component* c = target->get_component(*type);
-    if (!op || !c) return false;
-    op->call(*c);
+    Component* c = target->get_component(*onClick.type);
+    if (!c) return false;
+    onClick.call->call(*c);
     return true;
 }
 
@@ -166,6 +164,14 @@ void InputField::show() {
 void Animator::describe(Fields<Animator>&) {}
 
 void Animator::play(const std::string& state) {
+    if (playing_ && state == state_) {
+        history_.push_back(state);
+        return;
+    }
+    restart(state);
+}
+
+void Animator::restart(const std::string& state) {
     state_ = state;
     history_.push_back(state);
     anim_ = engine().content().animation(state);
@@ -183,6 +189,9 @@ void Animator::play(const std::string& state) {
 void Animator::update(float dt) {
     if (!playing_ || !anim_) return;
     time_ += dt;
+    const bool loops = anim_->loop && anim_->length > 0;
+    // A looping state carries the time past its end into the next round.
+    if (loops && time_ >= anim_->length) time_ = std::fmod(time_, anim_->length);
     bool hud = object().get_component<ScreenRect>() != nullptr;
     Vec3 pos_offset{0}, rot_offset{0};
     Vec3 scale{1};
@@ -206,7 +215,7 @@ void Animator::update(float dt) {
         if (scaled) object().set_local_scale(rest_scale_ * scale);
         if (turned) object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
     }
-    if (time_ >= anim_->length) playing_ = false;
+    if (!loops && time_ >= anim_->length) playing_ = false;
 }
 
 void Animator::on_enable() { scene().system<UiSystem>().add(this); }

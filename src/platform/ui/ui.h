@@ -125,17 +125,25 @@ private:
     std::vector<std::function<void(const std::string&)>> listeners_;
 };
 
-// Plays named animation states (content/animations.json) on its object: each
-// state is a few tweens of position offset, scale, rotation and alpha.
+// Plays named animation states (content/animations.json and animations/) on
+// its object: each state is a few tweens of position offset, scale, rotation
+// and alpha. A looping state repeats its tweens; a one-shot ends and holds its
+// last values.
 class Animator : public Component {
 public:
     static constexpr std::string_view kType = "Animator";
     static void describe(Fields<Animator>& f);
 
+    // Plays `state`, unless it is the state playing now: that one runs on, so
+    // a walker may ask for its walk every step. A one-shot that has ended
+    // plays again.
     void play(const std::string& state);
+    // Plays `state` from its start, whatever is playing.
+    void restart(const std::string& state);
     const std::string& current_state() const { return state_; }
+    // Every state asked for, in order, the ones that ran on included.
     const std::vector<std::string>& history() const { return history_; }
-    bool playing() const { return playing_; }
+    bool playing() const { return playing_; }  // always, once a looping state plays
     float alpha() const { return alpha_; }
     Vec3 offset() const { return offset_; }   // pixels for HUD objects, units in the world
     Vec3 scale() const { return scale_; }

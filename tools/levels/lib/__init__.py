@@ -9,6 +9,8 @@
     terrain     the ground object, rolling hills, and how far each kind's footprint reaches
     level       the Level builder: naming, placing on the ground, bonus sets, writing the scene
     facts       what the game decides: tally categories, HUD names and level goals
+    moods       the named moods of the levels (time of day, light, palette, fog)
+    scoring     which tally categories a placed kind scores, read from the written templates
     discover    finds the feature and level modules in their folders
     claims      tables of entries each owned by one module (palette, footings)
 """

@@ -30,6 +30,15 @@ def points(flag=None, value=0):
     return c
 
 
+def vanishing(name, broken, center, size, children, extra=None):
+    """The template `name` of a thing that vanishes when the tornado (or a
+    vehicle) reaches it, leaving its broken version `broken`: a trigger box
+    at `center` of `size` round its `children`, and any `extra` components."""
+    template(name, obj(name, [0, 0, 0], comps=[
+        {"type": "BoxCollider", "is_trigger": True, "center": list(center), "size": list(size)},
+        {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": [broken]}] + (extra or []), children=children))
+
+
 def simple_break(name, broken, flag, value, pieces, life=25):
     """The broken version `broken` of `name`: its pieces under a point source, all gone after `life` s."""
     template(broken, obj(broken, [0, 0, 0], comps=[points(flag, value), {"type": "DeleteObjecttimer", "timerdel": life}],

@@ -1,62 +1,109 @@
 """What the game itself decides about missions: the sixteen tally categories,
-the HUD objects and fields of the categories a goal can name, and each level's
-goals. These copy the mission controller's tables (src/mission/countdown.cpp).
-The generator reads them only through this module, so when the game prints
-them (`tornado goals --json`) this is the one place that changes."""
+the HUD objects and fields of each category, and each level's goals and clock
+rules. The game prints them (`tornado goals --json`, from its tables in
+src/mission/); this module runs that command once and hands the answers to
+the rest of the generator, which reads them only through here.
 
-# The mission tally's category counters, in the order of AddPoints' flags.
-TALLY = ("House", "Barn", "Shed", "Windturbine", "fuelstation", "SolarPanel", "Bus", "Truck", "Car",
-         "StormChasers", "PowerLine", "Tracktor", "AirPlane", "Harvester", "Sheep", "Cows")
+The command is the built `tornado`: the one named by `use_binary()` (the
+generator's --tornado PATH), else $TORNADO_BIN, else build/release/tornado,
+else build/dev/tornado."""
+import json
+import os
+import subprocess
 
-# goal category: (HUD line object, show flag, suffix field, tick object, word)
-HUD = {
-    "House": ("HouseText", "Housetextbool", "HouseEnterCopy", "TickAnimation1", "houses"),
-    "Barn": ("BarnText", "Barntextbool", "BarnEnterCopy", "TickAnimation2", "barns"),
-    "Windturbine": ("Windtext", "Windturbinetextbool", "WindTurbineEnterCopy", "TickAnimation3", "turbines"),
-    "SolarPanel": ("solarText", "SolarPaneltextbool", "SolarEnterCopy", "TickAnimation4", "solar panels"),
-    "Car": ("CarText", "Cartextbool", "CarEnterCopy", "TickAnimation5", "cars"),
-    "PowerLine": ("powerText", "PowerLinetextbool", "PowerlineEnterCopy", "TickAnimation6", "power lines"),
-    "fuelstation": ("FuelText", "fuelstationtextbool", "fuelstationEnterCopy", "TickAnimation7", "fuel stations"),
-    "Shed": ("siloText", "Shedtextbool", "ShedEnterCopy", "TickAnimation8", "sheds"),
-}
+from lib.output import ROOT
 
-# level: ((category, count), ...) in the order the HUD lists them. LEVEL12 is free roam.
-GOALS = {
-    1: (("House", 3), ("Shed", 2)),
-    2: (("House", 5), ("Shed", 4)),
-    3: (("House", 6), ("Car", 4)),
-    4: (("House", 6), ("Car", 6), ("Windturbine", 6)),
-    5: (("House", 6), ("Shed", 6), ("SolarPanel", 20)),
-    6: (("Windturbine", 6), ("PowerLine", 6), ("Car", 3), ("SolarPanel", 20)),
-    7: (("Windturbine", 8), ("PowerLine", 8), ("Barn", 3)),
-    8: (("Windturbine", 8), ("PowerLine", 3)),
-    9: (("Shed", 6), ("SolarPanel", 20), ("Windturbine", 6), ("PowerLine", 6), ("House", 6)),
-    10: (("PowerLine", 10), ("SolarPanel", 10)),
-    11: (("Shed", 8), ("fuelstation", 3), ("Windturbine", 8), ("Barn", 16), ("House", 12)),
-    12: (),
-}
+_binary = None
+_facts = None
+
+
+def use_binary(path):
+    """Run `path` for the facts (None: $TORNADO_BIN or the build folders)."""
+    global _binary, _facts
+    _binary, _facts = path, None
+
+
+def binary():
+    """The tornado command to ask, checked to exist."""
+    if _binary:
+        chosen, how = _binary, "--tornado"
+    elif os.environ.get("TORNADO_BIN"):
+        chosen, how = os.environ["TORNADO_BIN"], "TORNADO_BIN"
+    else:
+        for sub in ("release", "dev"):
+            path = os.path.join(ROOT, "build", sub, "tornado")
+            if os.path.isfile(path) and os.access(path, os.X_OK):
+                return path
+        raise SystemExit("the level goals come from the game (`tornado goals --json`), but no tornado command is "
+                         "built under build/release/ or build/dev/: build one (cmake --preset dev && "
+                         "cmake --build --preset dev) or name it with --tornado PATH or TORNADO_BIN")
+    if not (os.path.isfile(chosen) and os.access(chosen, os.X_OK)):
+        raise SystemExit("%s %s: no such executable tornado command" % (how, chosen))
+    return chosen
+
+
+def _load():
+    global _facts
+    if _facts is None:
+        cmd = binary()
+        run = subprocess.run([cmd, "goals", "--json"], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise SystemExit("%s goals --json failed (exit %d):\n%s" % (cmd, run.returncode,
+                                                                      (run.stdout + run.stderr).rstrip()))
+        try:
+            _facts = json.loads(run.stdout)
+            _facts["by_name"] = {c["name"]: c for c in _facts["categories"]}
+            _facts["by_level"] = {lv["level"]: lv for lv in _facts["levels"]}
+        except (ValueError, KeyError, TypeError) as e:
+            raise SystemExit("%s goals --json: unexpected output (%s)" % (cmd, e))
+    return _facts
+
+
+def _level(n):
+    lv = _load()["by_level"].get(n)
+    if lv is None:
+        raise SystemExit("LEVEL%d: the mission controller has no goals for this level" % n)
+    return lv
 
 
 def goals(level):
-    """The level's goals as a list of (category, count)."""
-    if level not in GOALS:
-        raise SystemExit("LEVEL%d: the mission controller has no goals for this level" % level)
-    return list(GOALS[level])
+    """The level's goals as a list of (category, count), in the controller's check order."""
+    return [(g["category"], g["value"]) for g in _level(level)["goals"]]
+
+
+def count_up_clock(level):
+    """Whether a counting-up clock runs in the level (level 12's never does)."""
+    return _level(level)["count_up_clock"]
+
+
+def _hud(c):
+    return (c["line_object"], c["shown_field"], c["suffix_field"], c["tick_object"])
 
 
 def hud_line(category):
-    """(HUD line object, show flag, suffix field, tick object, word) of a goal category."""
-    if category not in HUD:
-        raise SystemExit("goal category %r has no HUD line (known: %s)" % (category, ", ".join(HUD)))
-    return HUD[category]
+    """(HUD line object, show flag, suffix field, tick object) of a goal category."""
+    c = _load()["by_name"].get(category)
+    if c is None or c["line_object"] is None or c["tick_object"] is None:
+        known = ", ".join(name for name, _ in hud_categories())
+        raise SystemExit("goal category %r has no HUD line found by name (known: %s)" % (category, known))
+    return _hud(c)
 
 
 def hud_categories():
-    return list(HUD.items())
+    """(category, hud_line(category)) of every category with a HUD line and tick found by name."""
+    return [(c["name"], _hud(c)) for c in _load()["categories"]
+            if c["line_object"] is not None and c["tick_object"] is not None]
 
 
 def tally_flag(category):
     """The AddPoints flag of a tally category, checked against the sixteen."""
-    if category not in TALLY:
-        raise SystemExit("%r is not a tally category (known: %s)" % (category, ", ".join(TALLY)))
-    return category
+    c = _load()["by_name"].get(category)
+    if c is None:
+        raise SystemExit("%r is not a tally category (known: %s)"
+                         % (category, ", ".join(c["name"] for c in _load()["categories"])))
+    return c["flag"]
+
+
+def tally_flags():
+    """The AddPoints flags of all sixteen tally categories, in tally order."""
+    return [c["flag"] for c in _load()["categories"]]

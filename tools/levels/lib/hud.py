@@ -3,6 +3,11 @@ and the mission controller's Countdown component that fills it in."""
 from lib import facts
 from lib.objects import obj
 
+# How the HUD line of each goal category names what it counts, after the goal
+# ("/3 houses"): our wording, not the game's.
+WORDS = {"House": "houses", "Barn": "barns", "Windturbine": "turbines", "SolarPanel": "solar panels",
+         "Car": "cars", "PowerLine": "power lines", "fuelstation": "fuel stations", "Shed": "sheds"}
+
 
 def ui(name, anchor, pivot, offset, size, comps=None, children=None, active=None, order=None):
     rect = {"type": "ScreenRect", "anchor": [anchor[0], anchor[1], 0], "pivot": [pivot[0], pivot[1], 0],
@@ -27,12 +32,12 @@ def hud(goals, countdown):
     """The level's HUD: clock, score, one line and tick per goal, the pop-ups."""
     lines, ticks = [], []
     for i, (cat, n) in enumerate(goals):
-        line, _, _, tick, _ = facts.hud_line(cat)
+        line, _, _, tick = facts.hud_line(cat)
         y = 44 + i * 34
         lines.append(ui(line, (0, 0), (0, 0), (42, y), (240, 30), [label("0", 24)]))
         ticks.append((tick, y))
     used_ticks = {t for t, _ in ticks}
-    for cat, (line, _, _, tick, _) in facts.hud_categories():
+    for cat, (line, _, _, tick) in facts.hud_categories():
         if tick not in used_ticks:
             ticks.append((tick, -100))  # never shown in this level: no goal of its kind
     tick_objs = []
@@ -80,7 +85,9 @@ def countdown_component(level, goals, countdown, seconds):
     else:
         c["Normaltimer"] = True
     for cat, n in goals:
-        _, flag, suffix, _, word = facts.hud_line(cat)
+        _, flag, suffix, _ = facts.hud_line(cat)
         c[flag] = True
-        c[suffix] = "/%d %s" % (n, word)
+        if cat not in WORDS:
+            raise SystemExit("goal category %r has no HUD wording in lib/hud.py WORDS" % cat)
+        c[suffix] = "/%d %s" % (n, WORDS[cat])
     return c

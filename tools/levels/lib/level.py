@@ -3,7 +3,7 @@ its ground (named as the editor names copies), its five bonus sets, and the
 scene it writes with the tornado, the mission controller and the HUD."""
 import math
 
-from lib import facts
+from lib import facts, scoring
 from lib.hud import countdown_component, hud
 from lib.objects import inst, obj
 from lib.output import write
@@ -20,6 +20,9 @@ class Level:
         self.n = number
         self.mood = mood
         self.goals = facts.goals(number)
+        if not countdown and not facts.count_up_clock(number):
+            raise SystemExit("LEVEL%d: the mission controller runs no counting-up clock in this level; "
+                             "give it a countdown" % number)
         self.countdown = countdown
         self.seconds = seconds
         self.alwaysmove = alwaysmove
@@ -29,6 +32,18 @@ class Level:
         self.counter = {}
         self.bonus = {i: [] for i in range(1, BONUS_SETS + 1)}
         self.hills = None  # a Hills when the ground rolls
+        # Named places (x, z, radius) where location volumes belong, and pads
+        # (x, z, yaw) kept clear for things a later pass stands there.
+        self.places = {}
+        self.pads = {}
+
+    def place(self, name, x, z, radius):
+        """Marks the named place (a farm, a town) at (x, z) for its location volume."""
+        self.places[name] = (x, z, radius)
+
+    def pad(self, name, x, z, yaw=0):
+        """Keeps a pad clear at (x, z) for what will stand there (a gun, a jet)."""
+        self.pads[name] = (x, z, yaw)
 
     def ground_y(self, x, z, radius=0.0):
         return self.hills.y(x, z, radius) if self.hills else 0.0
@@ -52,6 +67,11 @@ class Level:
         self.objects.append(o)
 
     def build(self):
+        # Enough of every goal's kind outside the bonus sets that the player
+        # has a choice and must travel: half as many again as the goal asks.
+        short = scoring.check_spread("LEVEL%d" % self.n, self.goals, self.objects)
+        if short:
+            raise SystemExit("\n".join(short))
         # The tornado's height is frozen: it keeps the ground height of its start.
         tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
                        [0, self.heading, 0],

@@ -2,6 +2,17 @@
 primitives, and instances of templates, with positions rounded to millimetres."""
 
 
+import math
+
+
+def local_frame(x, z, yaw):
+    """A function turning (lx, lz) in the frame of something at (x, z) turned
+    by `yaw` degrees (a positive yaw turns right) into world (x, z)."""
+    a = math.radians(yaw)
+    ca, sa = math.cos(a), math.sin(a)
+    return lambda lx, lz: (x + lx * ca + lz * sa, z - lx * sa + lz * ca)
+
+
 def r3(v):
     return [round(float(x), 3) for x in v]
 

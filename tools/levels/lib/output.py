@@ -82,5 +82,14 @@ def write(sub, name, data):
     write_text(content_path(sub, name + ".json"), json.dumps(data, indent=1, ensure_ascii=False) + "\n")
 
 
+_templates = {}
+
+
 def template(name, root):
+    _templates[name] = root
     write("templates", name, root)
+
+
+def written_template(name):
+    """The root of template `name` as written in this run, or None."""
+    return _templates.get(name)
