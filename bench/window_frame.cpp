@@ -1,4 +1,4 @@
-// Frame time of the levels in the window, with the autopilot playing, the
+// Frame time of the levels (all of them unless named) in the window, with the autopilot playing, the
 // tornado grown to EF5 and the debris of what it broke in the air. Each level
 // is played headless for a warm-up, then 600 frames are drawn at 1280x720 and
 // timed apart: the simulation (engine frame and building the render frame,
@@ -20,6 +20,7 @@
 
 #include "game/components.h"
 #include "mission/countdown.h"
+#include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
@@ -177,7 +178,14 @@ int main(int argc, char** argv) {
             return 2;
         } else levels.push_back(a);
     }
-    if (levels.empty()) levels = {"LEVEL1", "LEVEL2", "LEVEL3", "LEVEL4"};
+    if (levels.empty()) {
+        // Every level the content holds, in order.
+        engine::EngineConfig cfg;
+        cfg.components = game_components();
+        engine::Engine eng(cfg);
+        for (int k = 1; k <= 99; ++k)
+            if (eng.content().has_scene("LEVEL" + std::to_string(k))) levels.push_back("LEVEL" + std::to_string(k));
+    }
 
     std::string error;
     engine::WindowOptions wo;
