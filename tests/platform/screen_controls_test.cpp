@@ -115,3 +115,62 @@ TEST(ScreenAnchor, OnTheScreenItWasPlacedForItStaysWhereItWasPlaced) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Rect {
+    Vec2 min, max;
+    bool overlaps(const Rect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+// The level's HUD, drawn on windows of three shapes, leaves the four
+// steering controls clear, and every control stays on the screen.
+class HudClearOfControls : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(HudClearOfControls, NoLabelOrPanelOverlapsAControl) {
+    auto e = make_engine();
+    const Vec2 size = GetParam().size;
+    e->set_screen_size(size);
+    ASSERT_TRUE(e->load_scene_now("LEVEL1"));
+    e->run_for(0.5);
+    SceneObject* camera = child(e->scene()->find("Tornado"), "Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const Camera* cam = camera->get_component<Camera>();
+    std::vector<Rect> pads;
+    for (const char* name : {"FORWARD", "BACK", "LEFT", "RIGHT"}) {
+        SceneObject* pad = child(child(camera, name), "Pad");
+        ASSERT_NE(pad, nullptr) << name;
+        Rect r{Vec2(1e9f), Vec2(-1e9f)};
+        for (float sx : {-0.5f, 0.5f})
+            for (float sy : {-0.5f, 0.5f}) {
+                Vec2 at;
+                ASSERT_TRUE(cam->world_to_screen(Vec3(pad->world_matrix() * Vec4(sx, sy, 0, 1)), size, at));
+                r.min = glm::min(r.min, at), r.max = glm::max(r.max, at);
+            }
+        EXPECT_GE(r.min.x, 0) << name;
+        EXPECT_LE(r.max.x, size.x) << name;
+        EXPECT_LE(r.max.y, size.y) << name;
+        pads.push_back(r);
+    }
+    RenderFrame f;
+    f.width = static_cast<int>(size.x), f.height = static_cast<int>(size.y);
+    build_render_frame(*e->scene(), f, 1.0f);
+    ASSERT_GT(f.hud_texts.size(), 3u);
+    for (const Rect& pad : pads) {
+        for (const HudQuad& q : f.hud_quads)
+            EXPECT_FALSE(pad.overlaps({q.min, q.max})) << "panel at " << q.min.x << "," << q.min.y;
+        for (const HudText& t : f.hud_texts)
+            EXPECT_FALSE(pad.overlaps({t.min, t.max})) << "\"" << t.text << "\" at " << t.min.x << "," << t.min.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudClearOfControls,
+                         ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Square4x3", {960, 720}},
+                                           Shape{"Cinema21x9", {1680, 720}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
