@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// What a renderer without a known material draws with.
+inline constexpr Color kDefaultMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
+
 // An object's world pose at the last two physics steps, kept by the
 // RenderSystem so that what moves with physics is drawn between steps. Every
 // part of a moving thing (meshes, the camera riding on it, its clouds) is
