@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +17,17 @@
 
 namespace {
 
+// Pictures go where TORNADO_SCREENSHOT_DIR says, else into a folder of this
+// test process's own, so runs side by side do not share files.
 std::string out_dir() {
     const char* d = std::getenv("TORNADO_SCREENSHOT_DIR");
-    return d ? d : ::testing::TempDir();
+    if (d) return d;
+    static const std::string own = [] {
+        std::string dir = ::testing::TempDir() + "/tornado_look_" + std::to_string(getpid());
+        mkdir(dir.c_str(), 0755);
+        return dir;
+    }();
+    return own;
 }
 
 // The built-in content comes from the source tree; the GL driver keeps

@@ -43,19 +43,23 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_program, m.shadow_program, m.depth_program, m.sky_program, m.billboard_program,
-                     m.ribbon_program, m.hud_program, m.composite_program})
+    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.depth_program, m.sky_program,
+                     m.billboard_program, m.ribbon_program, m.hud_program, m.composite_program,
+                     m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
-    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture, m.puff_color};
-    glDeleteTextures(5, textures);
+    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture, m.puff_color,
+                         m.shade_texture};
+    glDeleteTextures(6, textures);
+    glDeleteBuffers(1, &m.shade_vbo);
+    glDeleteVertexArrays(1, &m.shade_vao);
     for (auto& [file, tex] : m.pictures)
         if (tex) glDeleteTextures(1, &tex);
-    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.puff_fbo};
-    glDeleteFramebuffers(5, fbos);
+    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.puff_fbo, m.shade_fbo};
+    glDeleteFramebuffers(6, fbos);
     GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb, m.puff_depth};
     glDeleteRenderbuffers(5, rbs);
 }
@@ -68,13 +72,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, s
 
 bool GlRenderer::init(std::string& error) {
     Impl& m = *impl_;
+    const std::string soft_mesh_fragment = std::string("#define SOFT_SHADOWS 1\n") + gl::kMeshFragment;
     struct {
         GLuint* program;
         const char* name;
         const char* vs;
         const char* fs;
     } programs[] = {
-        {&m.mesh_program, "mesh", gl::kMeshVertex, gl::kMeshFragment},
+        {&m.mesh_programs[0], "mesh", gl::kMeshVertex, gl::kMeshFragment},
+        {&m.mesh_programs[1], "mesh with soft shadows", gl::kMeshVertex, soft_mesh_fragment.c_str()},
         {&m.shadow_program, "shadow", gl::kShadowVertex, gl::kShadowFragment},
         {&m.depth_program, "depth", gl::kDepthVertex, gl::kShadowFragment},
         {&m.sky_program, "sky", gl::kSkyVertex, gl::kSkyFragment},
@@ -82,6 +88,8 @@ bool GlRenderer::init(std::string& error) {
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
         {&m.composite_program, "composite", gl::kSkyVertex, gl::kCompositeFragment},
+        {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
+        {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };
     for (auto& p : programs) {
         *p.program = gl::build_program(p.name, p.vs, p.fs, error);
@@ -147,6 +155,7 @@ bool GlRenderer::init(std::string& error) {
 
     if (!make_shadow_map(options_.shadow_map_size, error)) return false;
     make_noise_textures();
+    if (!make_shade_map(error)) return false;
 
     std::vector<std::string> font_errors;
     const std::vector<FontChoice>& fonts = options_.fonts.empty() ? default_fonts() : options_.fonts;
@@ -218,10 +227,12 @@ void GlRenderer::draw(const RenderFrame& frame) {
         stats_.pass_ms[pass] = std::chrono::duration<double, std::milli>(now - mark).count();
         mark = now;
     };
+    m.mesh_program = m.mesh_programs[options_.soft_shadows ? 1 : 0];
     fit_shadow_box(frame);
     sort_meshes(frame);
     sync_terrain(frame);
     draw_shadows(frame);
+    draw_shade_map(frame);
     timed(RenderStats::Shadows);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);

@@ -28,7 +28,8 @@ struct RendererOptions {
     std::string preload_text;  // characters the content uses, rasterised at start
     int shadow_map_size = 1024;
     float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
-    float render_scale = 1.0f;       // the world's share of the screen's width and height, 0.25 to 1
+    float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
+    bool soft_shadows = false;       // four shadow taps a pixel instead of one
     int msaa_samples = 0;            // 0: no multisampling
     bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
     bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
@@ -54,7 +55,7 @@ struct RenderStats {
     int ground_shades = 0;      // cloud shades drawn on the ground
     int world_width = 0, world_height = 0;  // pixels the world was drawn at
     // With RendererOptions::time_passes: milliseconds of each pass, GPU work included.
-    enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };
+    enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };  // Shadows: with the shade map
     double pass_ms[PassCount] = {};
 };
 
@@ -99,6 +100,8 @@ private:
     void sort_meshes(const RenderFrame& frame);
     void set_world_uniforms(unsigned program, const RenderFrame& frame);
     void set_cloud_layer(unsigned program, const RenderFrame& frame, float shade);
+    bool make_shade_map(std::string& error);
+    void draw_shade_map(const RenderFrame& frame);
     // The world's colour buffer into the full-size one the HUD is drawn on.
     void upscale_world();
     void present();

@@ -45,7 +45,8 @@ struct HudBatch {
     GLuint picture = 0;
 };
 
-inline constexpr int kMaxShades = 16;
+inline constexpr float kCloudTile = 1400.0f;  // metres the cloud noise covers before it repeats
+inline constexpr int kShadeMapSize = 256;     // texels across the shade map
 
 inline GLint uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -141,6 +142,12 @@ struct GlRenderer::Impl {
     std::uint64_t atlas_version = ~0ull;
     // Made at start: the puff shapes of billboards and the cloud layer's noise.
     GLuint puff_texture = 0, cloud_texture = 0;
+    // The sunlight clouds leave on the ground round the view (gl_shade_map.cpp).
+    GLuint shade_fbo = 0, shade_texture = 0, shade_vao = 0, shade_vbo = 0;
+    GLuint shade_cloud_program = 0, shade_disc_program = 0;
+    Vec4 shade_box{0};   // corner x, z; 1 / size; 1 when drawn
+    Vec3 sun_step{0};    // towards the sun per metre of height; 0 for a sun too low to cast cloud shadows
+    GLuint mesh_programs[2] = {0, 0};  // hard and soft shadows; mesh_program is the one in use
     // HUD pictures by file; 0 for one that did not load (warned once).
     std::unordered_map<std::string, GLuint> pictures;
 

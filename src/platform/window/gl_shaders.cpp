@@ -115,54 +115,40 @@ uniform float u_emissive;
 uniform float u_shadows;
 uniform vec2 u_shadow_texel;
 uniform sampler2DShadow u_shadow_map;
-// Shade under clouds: each is a centre at the cloud's height and a radius,
-// and a strength. The sun's ray through the fragment is followed up to the
-// cloud's height, so the shade falls where the cloud's shadow would.
-uniform vec4 u_shade[16];
-uniform float u_shade_strength[16];
-uniform int u_shade_count;
-uniform vec3 u_sun_step;
-// The cloud layer's shadows: its noise map, 1 / its scale, its drift, its
-// height, cover and strength.
-uniform sampler2D u_cloud_map;
-uniform vec4 u_cloud;        // x: 1/scale, y: height, z: cover, w: shade strength
-uniform vec2 u_cloud_offset;
+// The sunlight clouds leave on the ground, as seen along the sun's rays: a
+// map over what the camera sees, made each frame (gl_shade_map.cpp).
+uniform sampler2D u_shade_map;
+uniform vec4 u_shade_box;  // xy: its corner (world x, z), z: 1 / its size, w: 1 when there is one
+uniform vec3 u_sun_step;   // the way towards the sun per metre of height
 layout(location = 0) out vec4 o_color;
 
-// Four bilinear shadow taps (each already a 2x2 comparison) give soft edges;
-// shadows fade out towards the edge of the shadowed area.
+// Bilinear shadow taps (each already a 2x2 comparison): four of them for
+// soft edges with SOFT_SHADOWS, else one, which software GL shades much
+// faster. Shadows fade out towards the edge of the shadowed area.
 float sunlight() {
     if (u_shadows < 0.5) return 1.0;
     vec3 p = v_light_pos.xyz / v_light_pos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float z = p.z - 0.0015;
+#ifdef SOFT_SHADOWS
     float sum = texture(u_shadow_map, vec3(p.xy + vec2(-0.75, -0.75) * u_shadow_texel, z));
     sum += texture(u_shadow_map, vec3(p.xy + vec2(0.75, -0.75) * u_shadow_texel, z));
     sum += texture(u_shadow_map, vec3(p.xy + vec2(-0.75, 0.75) * u_shadow_texel, z));
     sum += texture(u_shadow_map, vec3(p.xy + vec2(0.75, 0.75) * u_shadow_texel, z));
+    sum *= 0.25;
+#else
+    float sum = texture(u_shadow_map, vec3(p.xy, z));
+#endif
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
-    return mix(1.0, sum * 0.25, fade);
+    return mix(1.0, sum, smoothstep(0.0, 0.08, min(edge.x, edge.y)));
 }
 
+// Followed along the sun's ray down to the ground, where the map is.
 float cloud_light() {
-    float light = 1.0;
-    // u_sun_step: the way towards the sun per metre of height.
-    if (u_sun_step.y > 0.5) {
-        for (int i = 0; i < u_shade_count; ++i) {
-            vec4 s = u_shade[i];
-            vec2 d = v_world.xz + u_sun_step.xz * (s.y - v_world.y) - s.xz;
-            float r2 = s.w * s.w;
-            light *= 1.0 - u_shade_strength[i] * (1.0 - smoothstep(0.2 * r2, r2, dot(d, d)));
-        }
-        if (u_cloud.w > 0.0) {
-            vec3 q = v_world + u_sun_step * (u_cloud.y - v_world.y);
-            float n = texture(u_cloud_map, q.xz * u_cloud.x + u_cloud_offset).r;
-            float cover = smoothstep(1.0 - u_cloud.z - 0.12, 1.0 - u_cloud.z + 0.18, n);
-            light *= 1.0 - u_cloud.w * cover;
-        }
-    }
-    return light;
+    if (u_shade_box.w < 0.5) return 1.0;
+    vec2 uv = (v_world.xz - u_sun_step.xz * v_world.y - u_shade_box.xy) * u_shade_box.z;
+    vec2 edge = min(uv, 1.0 - uv);
+    return mix(1.0, texture(u_shade_map, uv).r, smoothstep(0.0, 0.05, min(edge.x, edge.y)));
 }
 
 void main() {

@@ -154,6 +154,49 @@ void main() {
 }
 )";
 
+// The shade map: first the cloud layer's shadows, the noise followed up the
+// sun's ray from each point of the ground to the clouds' height ...
+const char* const kShadeCloudFragment = R"(
+in vec2 v_ndc;
+uniform vec4 u_shade_box;  // xy: corner, z: 1 / size
+uniform vec3 u_sun_step;
+uniform sampler2D u_cloud_map;
+uniform vec4 u_cloud;  // x: 1/scale, y: height, z: cover, w: shade strength
+uniform vec2 u_cloud_offset;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec2 p = u_shade_box.xy + (v_ndc * 0.5 + 0.5) / u_shade_box.z + u_sun_step.xz * u_cloud.y;
+    float n = texture(u_cloud_map, p * u_cloud.x + u_cloud_offset).r;
+    float cover = smoothstep(1.0 - u_cloud.z - 0.12, 1.0 - u_cloud.z + 0.18, n);
+    o_color = vec4(1.0 - u_cloud.w * cover);
+}
+)";
+
+// ... then each cloud's own shade, a soft disc where its shadow falls,
+// multiplied in.
+const char* const kShadeDiscVertex = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_disc;  // x, z on the ground, radius, strength
+uniform vec4 u_shade_box;
+out vec2 v_offset;
+flat out float v_strength;
+void main() {
+    vec2 p = a_disc.xy + a_corner * 2.0 * a_disc.z;
+    v_offset = a_corner * 2.0;
+    v_strength = a_disc.w;
+    gl_Position = vec4((p - u_shade_box.xy) * u_shade_box.z * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kShadeDiscFragment = R"(
+in vec2 v_offset;
+flat in float v_strength;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(1.0 - v_strength * (1.0 - smoothstep(0.2, 1.0, dot(v_offset, v_offset))));
+}
+)";
+
 // Trails: triangle strips built on the CPU, coloured per vertex.
 const char* const kRibbonVertex = R"(
 layout(location = 0) in vec3 a_position;

@@ -1,4 +1,4 @@
-// The sky pass, the uniforms the lit world shares (sun, fog, cloud shade) and
+// The sky pass, the uniforms the lit world shares (sun, fog, the shade map) and
 // the two textures made at start: the cloud layer's noise, which both the sky
 // and the ground's cloud shadows read so they match, and the puff shapes.
 #include <algorithm>
@@ -14,7 +14,7 @@ using namespace gl_detail;
 
 namespace {
 
-constexpr float kCloudTile = 1400.0f;  // metres the cloud noise covers before it repeats
+
 
 // Smooth value noise that tiles with `period` cells across [0, 1).
 float tiled_noise(float x, float y, int period, std::uint32_t seed) {
@@ -89,42 +89,17 @@ void GlRenderer::make_noise_textures() {
     m.puff_texture = upload_r8(ps, ps, puff, GL_CLAMP_TO_EDGE);
 }
 
-// The sun, fog and the cloud shade the lit programs (meshes and terrain) share.
+// The sun, fog and the shade map the lit programs (meshes and terrain) share.
 void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) {
     Impl& m = *impl_;
     const GLuint p = program;
-    const Environment& env = frame.environment;
-    const Vec3 sun = sun_direction(env);
     set_sun_and_fog(p, frame);
-    // A sun below 3 degrees casts no cloud shadows (the shader reads y < 0.5 as none).
-    const Vec3 to_sun = -sun;
-    set_vec3(p, "u_sun_step", to_sun.y > 0.05f ? to_sun / to_sun.y : Vec3(0));
-    // The shades nearest the camera's focus, as many as the shader takes.
-    const Vec3 forward = frame.camera.rotation * kForward;
-    const Vec3 focus = frame.camera.position + forward * 60.0f;
-    std::vector<std::uint32_t>& order = m.order;
-    order.clear();
-    for (std::uint32_t i = 0; i < frame.ground_shades.size(); ++i)
-        if (frame.ground_shades[i].strength > 0 && frame.ground_shades[i].radius > 0) order.push_back(i);
-    const auto flat = [&](std::uint32_t i) {
-        const Vec3 d = frame.ground_shades[i].centre - focus;
-        return std::sqrt(d.x * d.x + d.z * d.z) - frame.ground_shades[i].radius;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return flat(a) < flat(b); });
-    const int n = std::min<int>(static_cast<int>(order.size()), kMaxShades);
-    float shade[4 * kMaxShades] = {};
-    float strength[kMaxShades] = {};
-    for (int i = 0; i < n; ++i) {
-        const GroundShade& s = frame.ground_shades[order[static_cast<std::size_t>(i)]];
-        shade[4 * i] = s.centre.x, shade[4 * i + 1] = s.centre.y, shade[4 * i + 2] = s.centre.z;
-        shade[4 * i + 3] = s.radius;
-        strength[i] = std::clamp(s.strength, 0.0f, 1.0f);
-    }
-    glUniform4fv(uniform(p, "u_shade"), kMaxShades, shade);
-    glUniform1fv(uniform(p, "u_shade_strength"), kMaxShades, strength);
-    glUniform1i(uniform(p, "u_shade_count"), n);
-    stats_.ground_shades = n;
-    set_cloud_layer(p, frame, std::clamp(env.cloud_shade, 0.0f, 1.0f) * (env.cloud_cover > 0 ? 1.0f : 0.0f));
+    set_vec3(p, "u_sun_step", m.sun_step);
+    glUniform4f(uniform(p, "u_shade_box"), m.shade_box.x, m.shade_box.y, m.shade_box.z, m.shade_box.w);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.shade_texture);
+    glUniform1i(uniform(p, "u_shade_map"), 1);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 // The cloud layer's map (on texture unit 1), scale, height, cover, drift

@@ -15,10 +15,10 @@ using namespace gl_detail;
 
 RendererOptions quality_options(RenderQuality q, RendererOptions base) {
     switch (q) {
-        case RenderQuality::Low: base.render_scale = 0.5f, base.shadow_map_size = 512; break;
-        case RenderQuality::Medium: base.render_scale = 0.7f, base.shadow_map_size = 1024; break;
-        case RenderQuality::High: base.render_scale = 0.85f, base.shadow_map_size = 1024; break;
-        case RenderQuality::Full: base.render_scale = 1.0f, base.shadow_map_size = 2048; break;
+        case RenderQuality::Low: base.render_scale = 0.5f, base.shadow_map_size = 512, base.soft_shadows = false; break;
+        case RenderQuality::Medium: base.render_scale = 0.7f, base.shadow_map_size = 1024, base.soft_shadows = false; break;
+        case RenderQuality::High: base.render_scale = 0.85f, base.shadow_map_size = 1024, base.soft_shadows = true; break;
+        case RenderQuality::Full: base.render_scale = 1.0f, base.shadow_map_size = 2048, base.soft_shadows = true; break;
     }
     return base;
 }
@@ -39,6 +39,7 @@ void GlRenderer::set_quality(const RendererOptions& options) {
     options_.render_scale = options.render_scale;
     options_.msaa_samples = options.msaa_samples;
     options_.shadow_distance = options.shadow_distance;
+    options_.soft_shadows = options.soft_shadows;
     if (options.shadow_map_size != impl_->shadow_size) {
         std::string error;
         if (!make_shadow_map(options.shadow_map_size, error))
