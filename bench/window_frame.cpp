@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     int frames = 600;
     double warmup = 30.0;
     bool baseline = false;
-    std::string quality = "default";
+    std::string quality = "medium";  // the game's default
     std::string shots;  // a folder for the last frame of each level
     bool passes = false;
     for (int i = 1; i < argc; ++i) {
@@ -199,15 +199,12 @@ int main(int argc, char** argv) {
     std::printf("%s, %dx%d, %d frames after %.0f s of play; min/median/worst\n", window->gl_version().c_str(),
                 window->drawable_width(), window->drawable_height(), frames, warmup);
     const engine::RendererOptions full = engine::quality_options(engine::RenderQuality::Full);
-    engine::RendererOptions chosen;
-    if (quality != "default") {
-        engine::RenderQuality q;
-        if (!engine::parse_render_quality(quality, q)) {
-            std::fprintf(stderr, "--quality: low, medium, high, full or default\n");
-            return 2;
-        }
-        chosen = engine::quality_options(q);
+    engine::RenderQuality q;
+    if (!engine::parse_render_quality(quality, q)) {
+        std::fprintf(stderr, "--quality: low, medium, high or full\n");
+        return 2;
     }
+    engine::RendererOptions chosen = engine::quality_options(q);
     chosen.time_passes = passes;
     bool failed = false;
     for (const std::string& level : levels) {
