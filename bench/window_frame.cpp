@@ -1,6 +1,7 @@
 // Frame time of the levels (all of them unless named) in the window, with the autopilot playing, the
 // tornado grown to EF5 and the debris of what it broke in the air. Each level
-// is played headless for a warm-up, then 600 frames are drawn at 1280x720 and
+// is played headless for a warm-up (its last 10 frames drawn, so the GL
+// driver has compiled its shaders), then 600 frames are drawn at 1280x720 and
 // timed apart: the simulation (engine frame and building the render frame,
 // on the CPU) and the render pass (draw and glFinish, so what the GPU did is
 // in it), then the buffer swap. Run under a display, release build:
@@ -96,6 +97,17 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
     frame.width = window.drawable_width();
     frame.height = window.drawable_height();
     renderer->set_output_size(frame.width, frame.height);
+    // The first frames the driver draws compile its shader variants and
+    // upload textures: a level's start, not its play.
+    for (int i = 0; i < 10 && eng.scene(); ++i) {
+        pilot.steer();
+        eng.frame(dt);
+        pilot.observe();
+        engine::build_render_frame(*eng.scene(), frame, 0.0f);
+        renderer->draw(frame);
+        renderer->finish();
+        window.swap();
+    }
     std::vector<double> sim, render, total, render_cpu;
     std::vector<double> passes[engine::RenderStats::PassCount];
     for (int i = 0; i < frames; ++i) {

@@ -72,18 +72,10 @@ bool GlRenderer::ensure_puff_target() {
     if (m.puff_fbo) glDeleteFramebuffers(1, &m.puff_fbo);
     if (m.puff_color) glDeleteTextures(1, &m.puff_color);
     if (m.puff_depth) glDeleteRenderbuffers(1, &m.puff_depth);
-    glGenTextures(1, &m.puff_color);
-    glBindTexture(GL_TEXTURE_2D, m.puff_color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    set_texture_sampling(false, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &m.puff_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m.puff_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glGenFramebuffers(1, &m.puff_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.puff_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.puff_color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.puff_depth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool ok = texture_target(m.puff_fbo, m.puff_color, w, h, m.puff_depth);
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     m.puff_width = w, m.puff_height = h;
     if (!ok) {

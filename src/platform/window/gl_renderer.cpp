@@ -19,6 +19,28 @@ using namespace gl_detail;
 
 namespace {
 
+// The six planes of a view-projection's box (normals inward, normalised),
+// for telling what lies outside it.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        const auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+    }
+    bool touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere round a unit primitive drawn with `model`.
+float bounding_radius(const Mat4& model) {
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
+
 InstanceData to_instance(const MeshInstance& m) {
     InstanceData d;
     std::memcpy(d.model, &m.model[0][0], sizeof d.model);
@@ -43,7 +65,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.depth_program, m.sky_program,
+    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
                      m.billboard_program, m.ribbon_program, m.hud_program, m.composite_program,
                      m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
@@ -82,7 +104,6 @@ bool GlRenderer::init(std::string& error) {
         {&m.mesh_programs[0], "mesh", gl::kMeshVertex, gl::kMeshFragment},
         {&m.mesh_programs[1], "mesh with soft shadows", gl::kMeshVertex, soft_mesh_fragment.c_str()},
         {&m.shadow_program, "shadow", gl::kShadowVertex, gl::kShadowFragment},
-        {&m.depth_program, "depth", gl::kDepthVertex, gl::kShadowFragment},
         {&m.sky_program, "sky", gl::kSkyVertex, gl::kSkyFragment},
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
@@ -244,10 +265,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
     // The frame stays opaque (alpha 1 from the clear) whatever blends onto it,
     // so screenshots come out without holes.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    // Opaque first (its depth, then its colour), then the sky where nothing
-    // covers it (so its pixels are only shaded where it shows), then what
-    // blends over both.
-    draw_depth_prepass(frame);
+    // Opaque first, then the sky where nothing covers it (so its pixels are
+    // only shaded where it shows), then what blends over both.
     draw_meshes(frame, false);
     timed(RenderStats::Opaque);
     draw_sky(frame);
@@ -334,6 +353,17 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         ++batches.back().count;
     };
     const auto& meshes = frame.meshes;
+    // What lies outside the view (or, for the shadow map, outside the sun's
+    // box) is not sent: software GL shades every vertex on one thread.
+    const Frustum view(m.view_proj), sun_box(m.light_view_proj);
+    auto& seen = m.visibility;
+    seen.assign(meshes.size(), 0);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const Vec3 centre(meshes[i].model[3]);
+        const float radius = bounding_radius(meshes[i].model);
+        seen[i] = static_cast<std::uint8_t>((view.touches(centre, radius) ? 1 : 0) |
+                                            (meshes[i].casts_shadow && sun_box.touches(centre, radius) ? 2 : 0));
+    }
     auto& order = m.order;
     order.resize(meshes.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -341,17 +371,17 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         return mesh_index(meshes[a]) < mesh_index(meshes[b]);
     });
     for (std::uint32_t i : order)
-        if (meshes[i].casts_shadow && !blended(meshes[i])) append(m.shadow_batches, meshes[i], false);
+        if ((seen[i] & 2) && !blended(meshes[i])) append(m.shadow_batches, meshes[i], false);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return meshes[a].material < meshes[b].material;
     });
     for (std::uint32_t i : order)
-        if (!blended(meshes[i])) append(m.opaque_batches, meshes[i], true);
+        if ((seen[i] & 1) && !blended(meshes[i])) append(m.opaque_batches, meshes[i], true);
     order.clear();
     std::vector<float>& depth = m.scratch;
     depth.assign(meshes.size(), 0.0f);
     for (std::uint32_t i = 0; i < meshes.size(); ++i) {
-        if (!blended(meshes[i])) continue;
+        if (!blended(meshes[i]) || !(seen[i] & 1)) continue;
         order.push_back(i);
         depth[i] = glm::dot(Vec3(meshes[i].model[3]) - cam.position, forward);
     }
@@ -384,8 +414,7 @@ void bind_instances(std::size_t first) {
 
 }  // namespace
 
-// Depth only, with the bound program's matrix set: the sun's shadow map, or
-// the depth pre-pass that lets the lit pass shade each pixel once.
+// Depth only, with the bound program's matrix set: the sun's shadow map.
 void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shadow) {
     Impl& m = *impl_;
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
@@ -431,23 +460,6 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// The opaque world's depth, so the lit pass after it shades only the
-// nearest surface of each pixel (the ground lies in several layers).
-void GlRenderer::draw_depth_prepass(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(m.depth_program);
-    set_mat4(m.depth_program, "u_view_proj", m.view_proj);
-    draw_depth_batches(m.opaque_batches, false);
-    draw_terrain(frame, TerrainPass::Depth);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
-
 void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     Impl& m = *impl_;
     GLuint p = m.mesh_program;
@@ -474,9 +486,8 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
             glUniform1f(lit_loc, mat.lit ? 1.0f : 0.0f);
             glUniform1f(emissive_loc, std::clamp(mat.emissive, 0.0f, 1.0f));
             if (mat.blend == BlendMode::Opaque) {
-                // The pre-pass has written the depth already.
                 glDisable(GL_BLEND);
-                glDepthMask(GL_FALSE);
+                glDepthMask(GL_TRUE);
             } else {
                 glEnable(GL_BLEND);
                 glDepthMask(GL_FALSE);
@@ -510,7 +521,6 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     if (blended) {
         run(m.blended_batches);
     } else {
-        glDepthMask(GL_FALSE);
         draw_terrain(frame, TerrainPass::Lit);
         run(m.opaque_batches);
     }

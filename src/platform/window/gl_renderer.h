@@ -107,11 +107,10 @@ private:
     void present();
     // Builds the vertex buffers of new or changed terrain patches, frees the gone ones.
     void sync_terrain(const RenderFrame& frame);
-    enum class TerrainPass { Shadow, Depth, Lit };
+    enum class TerrainPass { Shadow, Lit };
     void draw_terrain(const RenderFrame& frame, TerrainPass pass);
     void draw_depth_batches(const std::vector<gl_detail::Batch>& batches, bool shadow);
     void draw_shadows(const RenderFrame& frame);
-    void draw_depth_prepass(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);

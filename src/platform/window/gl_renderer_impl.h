@@ -81,6 +81,23 @@ inline void set_sun_and_fog(GLuint p, const RenderFrame& f) {
     set_fog(p, f);
 }
 
+// An RGBA8 texture of w x h, sampled linearly and clamped, as the colour of a
+// new framebuffer (left bound); false when the framebuffer is not complete.
+inline bool texture_target(GLuint& fbo, GLuint& texture, int w, int h, GLuint depth_rb = 0) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (depth_rb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 // Filtering and wrapping of the bound 2D texture; mipmaps are made when asked.
 inline void set_texture_sampling(bool mipmaps, GLint wrap) {
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -129,7 +146,7 @@ struct GlRenderer::Impl {
         bool used = false;
     };
     std::unordered_map<std::uint64_t, Terrain> terrain;
-    GLuint mesh_program = 0, shadow_program = 0, depth_program = 0, sky_program = 0, billboard_program = 0;
+    GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
     GLuint ribbon_program = 0, hud_program = 0, composite_program = 0;
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
@@ -170,6 +187,7 @@ struct GlRenderer::Impl {
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;
     std::vector<std::uint32_t> order;
+    std::vector<std::uint8_t> visibility;  // per mesh: 1 in the view, 2 in the sun's box
     std::vector<float> scratch;
     std::vector<gl_detail::HudVertex> hud;
     std::vector<gl_detail::HudBatch> hud_batches;

@@ -21,14 +21,7 @@ constexpr float kShadeReach = 420.0f;  // metres from the camera the map reaches
 
 bool GlRenderer::make_shade_map(std::string& error) {
     Impl& m = *impl_;
-    glGenTextures(1, &m.shade_texture);
-    glBindTexture(GL_TEXTURE_2D, m.shade_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kShadeMapSize, kShadeMapSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    set_texture_sampling(false, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &m.shade_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shade_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m.shade_texture, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool ok = texture_target(m.shade_fbo, m.shade_texture, kShadeMapSize, kShadeMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         error = "shade map framebuffer is incomplete";

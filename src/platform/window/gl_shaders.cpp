@@ -83,7 +83,6 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_tint;
 out vec4 v_light_pos;
-invariant gl_Position;  // the depth pre-pass computes the same depth
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -174,22 +173,6 @@ uniform mat4 u_light_view_proj;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     gl_Position = u_light_view_proj * model * vec4(a_position, 1.0);
-}
-)";
-
-// The depth pre-pass: the mesh shader's position, computed the same way.
-const char* const kDepthVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec4 a_model0;
-layout(location = 3) in vec4 a_model1;
-layout(location = 4) in vec4 a_model2;
-layout(location = 5) in vec4 a_model3;
-uniform mat4 u_view_proj;
-invariant gl_Position;
-void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
-    gl_Position = u_view_proj * world;
 }
 )";
 

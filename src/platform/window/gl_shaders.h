@@ -16,7 +16,6 @@ unsigned build_program(const char* name, const char* vertex_body, const char* fr
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
-extern const char* const kDepthVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -84,7 +84,7 @@ void GlRenderer::sync_terrain(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-// Into the shadow map or the depth pre-pass with their program bound, or lit
+// Into the shadow map with the shadow program bound, or lit
 // with the mesh program bound and its frame uniforms set; the ground is
 // always opaque.
 void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
