@@ -6,10 +6,10 @@
 // on the CPU) and the render pass (draw and glFinish, so what the GPU did is
 // in it), then the buffer swap. Run under a display, release build:
 //   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
-//       [--quality low|medium|high|full] [--baseline] [--screenshots DIR] [--passes]
+//       [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]
 // --passes also times each render pass (waiting for the GPU after each).
-// With --baseline each level is also drawn at full quality (no render scale,
-// 2048 shadow map) in the same process and the default's ratio to it printed.
+// With --baseline each level is also drawn at high quality (no render scale,
+// 2048 soft shadow map) in the same process and the chosen one's ratio to it printed.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         else if (a == "--passes") passes = true;
         else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
         else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high|full] [--baseline] [--screenshots DIR]\n",
+            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]\n",
                          argv[0]);
             return 2;
         } else levels.push_back(a);
@@ -210,10 +210,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s, %dx%d, %d frames after %.0f s of play; min/median/worst\n", window->gl_version().c_str(),
                 window->drawable_width(), window->drawable_height(), frames, warmup);
-    const engine::RendererOptions full = engine::quality_options(engine::RenderQuality::Full);
+    const engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
     engine::RenderQuality q;
     if (!engine::parse_render_quality(quality, q)) {
-        std::fprintf(stderr, "--quality: low, medium, high or full\n");
+        std::fprintf(stderr, "--quality: low, medium or high\n");
         return 2;
     }
     engine::RendererOptions chosen = engine::quality_options(q);
@@ -223,14 +223,14 @@ int main(int argc, char** argv) {
         Result base;
         if (baseline) {
             base = run_level(*window, level, full, frames, warmup, "");
-            print(level, "full", base);
+            print(level, "high", base);
         }
         Result r = run_level(*window, level, chosen, frames, warmup, shots.empty() ? "" : shots + "/" + level + ".png");
         print(level, quality.c_str(), r);
         if (passes) print_passes(r);
         failed |= !r.ok;
         if (baseline && base.ok && r.ok)
-            std::printf("%-7s ratio to full: render %.2f, frame %.2f (medians)\n", level.c_str(),
+            std::printf("%-7s ratio to high: render %.2f, frame %.2f (medians)\n", level.c_str(),
                         r.render.median / base.render.median, r.total.median / base.total.median);
     }
     return failed ? 1 : 0;

@@ -32,11 +32,17 @@ struct PlayOptions {
     std::vector<std::string> overlays;  // more scenes/ and templates/ (test fixtures)
     std::string screenshot;
     int frames = 60;
+    bool frames_set = false;  // --frames given: the run ends after that many frames
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool fullscreen_set = false;  // given on the command line: wins over the stored setting
     float volume = 1.0f;
-    std::string quality = "medium";  // low, medium, high or full
+    bool volume_set = false;
+    std::string quality;             // low, medium or high; empty: the stored setting
     std::vector<std::string> fonts;  // font files tried before the built-in list
+    bool autopilot = false;       // demo mode: the autopilot plays the level in the window
+    std::string input_file;       // play this scripted input in the window
+    std::string record_file;      // record the game's input into this script
 };
 int run_play(const PlayOptions& o);
 

@@ -30,14 +30,20 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--content", play.content, "Content directory");
     play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
     play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit");
-    play_cmd->add_option("--frames", play.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
+    auto* frames = play_cmd->add_option("--frames", play.frames,
+                                        "Frames to render before the screenshot; without one, frames to play before exiting")
+                       ->check(CLI::PositiveNumber);
     std::string size;
     play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
-    play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
-    play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1")->check(CLI::Range(0.0f, 1.0f));
-    play_cmd->add_option("--quality", play.quality, "Render quality: low, medium (the default), high or full")
-        ->check(CLI::IsMember({"low", "medium", "high", "full"}));
+    auto* fullscreen = play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+    auto* volume = play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1 (default: the stored setting)")
+                       ->check(CLI::Range(0.0f, 1.0f));
+    play_cmd->add_option("--quality", play.quality, "Render quality: low, medium or high (default: the stored setting)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the built-in list (repeatable)");
+    play_cmd->add_flag("--autopilot", play.autopilot, "Demo mode: the autopilot plays the level while you watch");
+    play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)");
+    play_cmd->add_option("--record", play.record_file, "Record the game's input into a script that sim --input replays");
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
@@ -81,6 +87,9 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    play.frames_set = frames->count() > 0;
+    play.fullscreen_set = fullscreen->count() > 0;
+    play.volume_set = volume->count() > 0;
     if (*sim_cmd) return run_sim(sim);
     if (*picture_cmd) {
         if (!picture_size.empty() && !parse_size(picture_size, picture.width, picture.height)) return 2;

@@ -38,7 +38,7 @@ int run_picture(const PictureOptions& o) {
     options.scene = o.scene;
     options.sound = false;
     // Pictures are small and made once: the finest settings, smoothed edges.
-    options.quality = RenderQuality::Full;
+    options.quality = RenderQuality::High;
     options.msaa_samples = 4;
 
     std::string error;

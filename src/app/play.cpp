@@ -1,4 +1,5 @@
-// `tornado play`: the game in a window.
+// `tornado play`: the game in a window, played by hand, by the autopilot
+// (demo mode) or by a scripted input, and optionally recorded.
 #include <cstdio>
 
 #include "app/commands.h"
@@ -10,21 +11,82 @@ int run_play(const PlayOptions&) {
 }
 #else
 #include <chrono>
+#include <memory>
+#include <thread>
 
+#include "app/play_recording.h"
 #include "game/components.h"
+#include "platform/content/content.h"
+#include "platform/input_record.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/window/game_window.h"
+#include "tools/autopilot.h"
+#include "mission/level_goals.h"
+
+namespace {
+
+// What stays the player's while the autopilot or a script plays: leaving,
+// closing the window and the window's own keys.
+void keep_players_keys(const engine::RawInput& player, engine::RawInput& played) {
+    played.back_pressed = played.back_pressed || player.back_pressed;
+    played.quit_requested = player.quit_requested;
+    played.overlay_pressed = player.overlay_pressed;
+    played.fullscreen_pressed = player.fullscreen_pressed;
+    played.pause_pressed = player.pause_pressed;
+}
+
+void print_report(const tools::AutopilotReport& r) {
+    std::printf("autopilot in %s: goals %s", r.level.c_str(), r.goals_met ? "met" : "not met");
+    if (r.goals_met) std::printf(" after %.2f s", r.goals_time);
+    std::printf("; next scene %s\n", r.next_scene.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int run_play(const PlayOptions& o) {
     using namespace engine;
+    const bool screenshot = !o.screenshot.empty();
+    const bool scripted = !o.input_file.empty();
+    const bool recording = !o.record_file.empty();
+    if (o.autopilot && scripted) {
+        std::fprintf(stderr, "tornado play: --autopilot and --input both play the game; give one of them\n");
+        return 2;
+    }
+    if (o.autopilot && mission::level_number(o.scene) == 0) {
+        std::fprintf(stderr, "tornado play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 --autopilot`\n");
+        return 2;
+    }
+    ScriptedInput script;
+    if (scripted) {
+        std::string err;
+        if (!load_script_file(o.input_file, script, err)) {
+            std::fprintf(stderr, "tornado play: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    PlayRecording rec;
+    if (recording) {
+        std::string err;
+        if (!rec.open(o.record_file, err)) {
+            std::fprintf(stderr, "tornado play: %s\n", err.c_str());
+            return 2;
+        }
+    }
+
     GameWindowOptions options;
     options.window.width = o.width;
     options.window.height = o.height;
-    options.window.fullscreen = o.fullscreen;
-    options.volume = o.volume;
-    if (!parse_render_quality(o.quality, options.quality)) {
-        std::fprintf(stderr, "tornado play: --quality is low, medium, high or full, not \"%s\"\n", o.quality.c_str());
-        return 2;
+    if (o.fullscreen_set) options.fullscreen = o.fullscreen;
+    if (o.volume_set) options.volume = o.volume;
+    if (!o.quality.empty()) {
+        RenderQuality q;
+        if (!parse_render_quality(o.quality, q)) {
+            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n", o.quality.c_str());
+            return 2;
+        }
+        options.quality = q;
     }
     for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.content_dir = o.content;
@@ -34,11 +96,23 @@ int run_play(const PlayOptions& o) {
     options.engine.seed = o.seed_set ? o.seed
                                      : static_cast<std::uint64_t>(
                                            std::chrono::system_clock::now().time_since_epoch().count());
-    const bool screenshot = !o.screenshot.empty();
-    // A screenshot run steps 1/60 s a frame, so the same command draws the same picture.
-    options.engine.fixed_frame_time = screenshot;
+    // A screenshot, a script and a recording step 1/60 s a frame, as `sim`
+    // does: the same command draws the same picture, and a recorded game
+    // replays frame for frame.
+    const bool fixed = screenshot || scripted || recording;
+    options.engine.fixed_frame_time = fixed;
     options.window.vsync = !screenshot;
     options.scene = o.scene;
+    options.before_scene = [&](Engine& e) {
+        if (scripted && !script.prefs().empty()) {
+            if (options.engine.prefs_path == ":memory:") load_recorded_store(e.prefs(), script);
+            else
+                e.warn(o.input_file + " starts from a recorded store, which is not put into your own; "
+                       "the game may go another way (play it with --prefs :memory: to replay it exactly)");
+        }
+        if (recording) rec.start(e, o.scene.empty() ? e.content().project().start_scene : o.scene,
+                                 options.engine.seed);
+    };
 
     std::string error;
     GameWindow::Failure failure = GameWindow::Failure::None;
@@ -51,25 +125,77 @@ int run_play(const PlayOptions& o) {
             std::fprintf(stderr, "tornado play: %s\n", error.c_str());
         return 1;
     }
+    Engine& eng = game->engine();
+    std::unique_ptr<tools::Autopilot> pilot;
+    if (o.autopilot) {
+        pilot = std::make_unique<tools::Autopilot>(eng);
+        std::printf("demo mode: the autopilot plays %s; the back key (Escape) leaves it\n", o.scene.c_str());
+        std::fflush(stdout);
+    }
+    bool reported = false;
 
-    auto last = std::chrono::steady_clock::now();
-    int frames = 0;
+    std::uint64_t frame = 0;
+    double script_time = 0;
+    bool warned_screen = false;
+    // Pausing would stop the game but not the frames a replay steps.
+    game->pause_allowed = !scripted && !recording;
+    game->on_input = [&](RawInput& raw) {
+        const Vec2 screen(static_cast<float>(game->window().drawable_width()),
+                          static_cast<float>(game->window().drawable_height()));
+        if (scripted) {
+            RawInput s = script.sample(script_time);
+            keep_players_keys(raw, s);
+            raw = s;
+            Vec2 recorded;
+            if (!warned_screen && script.screen_size(recorded) && recorded != screen) {
+                warned_screen = true;
+                eng.warn(o.input_file + " was recorded on a screen of " + std::to_string(int(recorded.x)) + "x" +
+                         std::to_string(int(recorded.y)) + " pixels; this window has " + std::to_string(int(screen.x)) +
+                         "x" + std::to_string(int(screen.y)) + ", so pointer presses may land elsewhere");
+            }
+        } else if (pilot && !pilot->finished()) {
+            pilot->steer();
+            RawInput a = eng.raw_input();
+            keep_players_keys(raw, a);
+            raw = a;
+        }
+        if (recording) rec.frame(frame, raw, screen);
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    const double step = options.engine.fixed_frame_seconds;
     for (;;) {
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         bool go_on = game->frame(dt);
-        ++frames;
-        if (screenshot && frames >= o.frames) {
+        ++frame;
+        script_time += step;
+        if (pilot) {
+            pilot->observe();
+            if (pilot->finished() && !reported) {
+                print_report(pilot->report());
+                reported = true;
+            }
+        }
+        if (screenshot && frame >= static_cast<std::uint64_t>(o.frames)) {
+            if (recording) rec.finish(eng, frame);
             if (!game->save_screenshot(o.screenshot, error)) {
                 std::fprintf(stderr, "tornado play: cannot save the screenshot: %s\n", error.c_str());
                 return 1;
             }
-            std::printf("screenshot: %s (%d frames)\n", o.screenshot.c_str(), frames);
+            std::printf("screenshot: %s (%lu frames)\n", o.screenshot.c_str(), static_cast<unsigned long>(frame));
             return 0;
         }
-        if (!go_on) break;
+        if (!go_on || (o.frames_set && frame >= static_cast<std::uint64_t>(o.frames))) break;
+        // A fixed frame time plays at 60 frames a second on any display: wait
+        // for the frame's time to come (a slow machine plays slower instead).
+        if (fixed && !screenshot)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(static_cast<double>(frame) * step)));
     }
+    if (recording) rec.finish(eng, frame);
     return 0;
 }
 #endif

@@ -1,51 +1,20 @@
 // `tornado sim`: runs a scene headless at a fixed frame time and reports scene
 // loads, debug lines, stored preferences and the mission figures.
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/commands.h"
+#include "app/end_state.h"
 #include "game/components.h"
 #include "game/figures.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/content/content.h"
+#include "platform/input_record.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
 
-namespace {
-
-std::string json_escape(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out;
-}
-
-std::string num(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 int run_sim(const SimOptions& o) {
     engine::EngineConfig cfg;
@@ -58,7 +27,7 @@ int run_sim(const SimOptions& o) {
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {
         if (json)
-            std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), num(t).c_str(), fields.c_str());
+            std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), json_number(t).c_str(), fields.c_str());
     };
     eng.on_log = [&](const engine::LogLine& l) {
         if (json)
@@ -79,15 +48,8 @@ int run_sim(const SimOptions& o) {
     engine::ScriptedInput script;
     bool scripted = false;
     if (!o.input_file.empty()) {
-        std::ifstream in(o.input_file);
-        if (!in) {
-            std::fprintf(stderr, "sim: cannot read input file %s\n", o.input_file.c_str());
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string err;
-        if (!script.parse(ss.str(), o.input_file, err)) {
+        if (!engine::load_script_file(o.input_file, script, err)) {
             std::fprintf(stderr, "sim: %s\n", err.c_str());
             return 2;
         }
@@ -111,6 +73,18 @@ int run_sim(const SimOptions& o) {
             std::printf("%8.2f  watch %s %s = %s\n", c.time, c.object.c_str(), c.property.c_str(), c.value.c_str());
     };
 
+    // A recorded game replays from the store it started from: into the
+    // in-memory store, quietly; a store file given with --prefs is kept as it is.
+    if (scripted && !script.prefs().empty()) {
+        if (o.prefs == ":memory:") {
+            auto report = std::move(eng.prefs().on_write);
+            engine::load_recorded_store(eng.prefs(), script);
+            eng.prefs().on_write = std::move(report);
+        } else {
+            std::fprintf(stderr, "sim: %s starts from a recorded store, which is not put into %s; the run may differ\n",
+                         o.input_file.c_str(), o.prefs.c_str());
+        }
+    }
     if (!eng.load_scene_now(o.scene)) {
         std::fprintf(stderr, "sim: scene \"%s\" could not be loaded\n", o.scene.c_str());
         return 1;
@@ -131,7 +105,11 @@ int run_sim(const SimOptions& o) {
     while (t + 1e-9 < seconds && !eng.quit_requested() && !(pilot && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
         if (pilot) pilot->steer();
-        else if (scripted) eng.set_raw_input(script.sample(t));
+        else if (scripted) {
+            eng.set_raw_input(script.sample(t));
+            engine::Vec2 screen;
+            if (script.screen_size(screen)) eng.set_screen_size(screen);
+        }
         eng.frame(dt);
         t += dt;
         if (!watcher.empty()) watcher.observe(eng, watch_sink);
@@ -148,11 +126,11 @@ int run_sim(const SimOptions& o) {
         if (json) {
             event("autopilot", t,
                   ",\"level\":\"" + json_escape(r.level) + "\",\"goals_met\":" + (r.goals_met ? "true" : "false") +
-                      ",\"goals_time\":" + num(r.goals_time) + ",\"level_clock\":" + num(r.level_clock) +
-                      ",\"level_game_time\":" + num(r.game_time) + ",\"next_scene\":\"" + json_escape(r.next_scene) +
+                      ",\"goals_time\":" + json_number(r.goals_time) + ",\"level_clock\":" + json_number(r.level_clock) +
+                      ",\"level_game_time\":" + json_number(r.game_time) + ",\"next_scene\":\"" + json_escape(r.next_scene) +
                       "\",\"Levelunlock\":" + std::to_string(r.levelunlock) + ",\"peak_objects\":" +
                       std::to_string(r.peak_objects) + ",\"peak_bodies\":" + std::to_string(r.peak_bodies) +
-                      ",\"wall_seconds\":" + num(wall_level));
+                      ",\"wall_seconds\":" + json_number(wall_level));
         } else {
             std::printf("autopilot in %s: goals %s", r.level.c_str(), r.goals_met ? "met" : "not met");
             if (r.goals_met) std::printf(" after %.2f s", r.goals_time);
@@ -165,19 +143,11 @@ int run_sim(const SimOptions& o) {
     }
     const std::string scene = eng.scene() ? eng.scene()->name() : "";
     if (json) {
-        std::string fields = ",\"scene\":\"" + json_escape(scene) + "\",\"game_time\":" + num(eng.clock().game_time) +
-                             ",\"quit\":" + (eng.quit_requested() ? "true" : "false");
-        for (auto& [k, v] : game_figures()) fields += ",\"" + json_escape(k) + "\":" + num(v);
-        // Where the player's tornado ended up, for scripted steering checks.
-        if (engine::SceneObject* tornado = eng.scene() ? eng.scene()->find("Tornado") : nullptr) {
-            const engine::Vec3 p = tornado->position();
-            fields += ",\"tornado_position\":[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]";
-        }
-        event("end", t, fields);
+        event("end", t, end_state_fields(eng));
     } else {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),
-                    num(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
-        for (auto& [k, v] : game_figures()) std::printf("          %s = %s\n", k.c_str(), num(v).c_str());
+                    json_number(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
+        for (auto& [k, v] : game_figures()) std::printf("          %s = %s\n", k.c_str(), json_number(v).c_str());
     }
     return 0;
 }

@@ -69,7 +69,10 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
     if (rate <= 0) return {};
     float duration = std::min(non_negative(recipe.duration), kMaxDuration);
     auto count = static_cast<std::size_t>(duration * static_cast<float>(rate));
-    std::vector<float> mix(count, 0.0f);
+    // A loop is rendered a little past its end; that tail is blended into its
+    // start, so the last sample runs on into the first without a click.
+    const std::size_t overlap = recipe.loop ? std::min(count / 4, static_cast<std::size_t>(rate / 2)) : 0;
+    std::vector<float> mix(count + overlap, 0.0f);
     const double dt = 1.0 / rate;
 
     for (std::size_t li = 0; li < recipe.layers.size(); ++li) {
@@ -83,9 +86,11 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
         }
         float f0 = non_negative(layer.frequency), f1 = non_negative(layer.frequency_end);
         float gain = non_negative(layer.gain);
-        for (std::size_t i = 0; i < count; ++i) {
+        const double delay = non_negative(layer.delay), fade = non_negative(layer.fade);
+        for (std::size_t i = 0; i < mix.size(); ++i) {
             double t = static_cast<double>(i) * dt;
-            double progress = duration > 0 ? t / duration : 0;
+            if (t < delay) continue;
+            double progress = duration > 0 ? std::min(1.0, t / duration) : 0;
             double freq = f0 + (f1 - f0) * progress;
             if (layer.vibrato_depth != 0 && layer.vibrato_hz > 0)
                 freq *= 1.0 + layer.vibrato_depth * std::sin(kTwoPi * layer.vibrato_hz * t);
@@ -99,15 +104,22 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
                 amp *= 1.0f - depth * 0.5f *
                                   (1.0f + static_cast<float>(std::sin(kTwoPi * layer.tremolo_hz * t)));
             }
+            if (fade > 0) amp *= static_cast<float>(std::exp(-(t - delay) / fade));
             mix[i] += low * amp;
         }
+    }
+    for (std::size_t i = 0; i < overlap; ++i) {
+        // Equal-power blend: the head rises as the continued tail falls away.
+        float w = static_cast<float>(i) / static_cast<float>(overlap);
+        mix[i] = mix[i] * std::sqrt(w) + mix[count + i] * std::sqrt(1.0f - w);
     }
 
     std::vector<std::int16_t> out(count);
     float volume = non_negative(recipe.volume);
     for (std::size_t i = 0; i < count; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
-        float v = std::clamp(mix[i] * envelope(recipe, t, duration) * volume, -1.0f, 1.0f);
+        float level = recipe.loop ? 1.0f : envelope(recipe, t, duration);
+        float v = std::clamp(mix[i] * level * volume, -1.0f, 1.0f);
         out[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
     return out;
@@ -166,7 +178,7 @@ struct RecipeReader {
         if (!obj.is_object()) return fail(where, "a layer must be an object");
         if (!only_keys(obj, where,
                        {"wave", "frequency", "frequency_end", "gain", "lowpass", "vibrato_hz",
-                        "vibrato_depth", "tremolo_hz", "tremolo_depth"}))
+                        "vibrato_depth", "tremolo_hz", "tremolo_depth", "delay", "fade"}))
             return false;
         auto w = obj.find("wave");
         if (w == obj.end()) return fail(where, "missing \"wave\"");
@@ -192,14 +204,20 @@ struct RecipeReader {
                number(obj, where, "vibrato_hz", out.vibrato_hz, 0.0f, 100.0f) &&
                number(obj, where, "vibrato_depth", out.vibrato_depth, 0.0f, 1.0f) &&
                number(obj, where, "tremolo_hz", out.tremolo_hz, 0.0f, 100.0f) &&
-               number(obj, where, "tremolo_depth", out.tremolo_depth, 0.0f, 1.0f);
+               number(obj, where, "tremolo_depth", out.tremolo_depth, 0.0f, 1.0f) &&
+               number(obj, where, "delay", out.delay, 0.0f, kMaxDuration) &&
+               number(obj, where, "fade", out.fade, 0.0f, kMaxDuration);
     }
 
     bool recipe(const json& obj, const std::string& where, SoundRecipe& out) {
         if (!obj.is_object()) return fail(where, "a sound must be an object");
         if (!only_keys(obj, where,
-                       {"duration", "attack", "decay", "sustain", "release", "volume", "layers"}))
+                       {"duration", "attack", "decay", "sustain", "release", "volume", "layers", "loop"}))
             return false;
+        if (auto loop = obj.find("loop"); loop != obj.end()) {
+            if (!loop->is_boolean()) return fail(where + "/loop", std::string("expected true or false, got ") + loop->type_name());
+            out.loop = loop->get<bool>();
+        }
         if (!obj.contains("duration")) return fail(where, "missing \"duration\"");
         if (!number(obj, where, "duration", out.duration, 0.001f, kMaxDuration) ||
             !number(obj, where, "attack", out.attack, 0.0f, kMaxDuration) ||

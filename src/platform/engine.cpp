@@ -108,6 +108,8 @@ void Engine::frame(double real_dt) {
     raw_input_.pause_pressed = raw_input_.overlay_pressed = raw_input_.fullscreen_pressed = false;
     raw_input_.typed.clear();
     raw_input_.backspace_pressed = raw_input_.enter_pressed = false;
+    raw_input_.focus_move = FocusMove::None;
+    raw_input_.press_focused = false;
 
     // 2. Physics steps.
     const double step = clock_.step_length;

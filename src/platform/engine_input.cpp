@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -46,6 +47,22 @@ void route_typing(Scene& scene, const RawInput& raw) {
     }
 }
 
+// A gamepad's focus moves and presses. Up, down, left and right steer while
+// steering controls are on screen, so only then do they leave the focus be.
+void route_focus(Scene& scene, const RawInput& raw, Vec2 screen) {
+    if (raw.focus_move == FocusMove::None && !raw.press_focused) return;
+    HudFocus& focus = scene.system<HudFocus>();
+    const bool steering = raw.focus_move != FocusMove::Next && raw.focus_move != FocusMove::Previous;
+    if (raw.focus_move != FocusMove::None) {
+        const ControlScreenPoints c = control_points(scene, screen);
+        if (!steering || !(c.has_forward || c.has_back || c.has_left || c.has_right))
+            focus.move(raw.focus_move, screen);
+        else
+            focus.show();
+    }
+    if (raw.press_focused) focus.press(screen);
+}
+
 }  // namespace
 
 void Engine::sample_input() {
@@ -66,6 +83,7 @@ void Engine::sample_input() {
     ui.screen = screen_size_;
     if (pressed) ui.click(raw_input_.pointer);
     route_typing(*scene, raw_input_);
+    route_focus(*scene, raw_input_, screen_size_);
 }
 
 }  // namespace engine

@@ -54,6 +54,16 @@ bool read_number(const std::string& token, double& out) {
     return errno == 0 && end == token.c_str() + token.size() && std::isfinite(out);
 }
 
+bool parse_focus(const std::string& name, FocusMove& out) {
+    for (FocusMove m : {FocusMove::Up, FocusMove::Down, FocusMove::Left, FocusMove::Right, FocusMove::Next,
+                        FocusMove::Previous})
+        if (name == focus_move_name(m)) {
+            out = m;
+            return true;
+        }
+    return false;
+}
+
 int key_index(const std::string& name) {
     if (name == "forward") return 0;
     if (name == "back") return 1;
@@ -87,11 +97,85 @@ bool read_quoted(const std::string& line, std::size_t& at, std::string& out, std
     return false;
 }
 
+// The rest of a line from `at`: only spaces and a comment may follow.
+bool only_comment_after(const std::string& line, std::size_t at) {
+    std::size_t p = line.find_first_not_of(" \t", at);
+    return p == std::string::npos || line[p] == '#';
+}
+
+// `pref "<key>" int|float <number>` or `pref "<key>" string "<text>"`.
+bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& out, std::string& why) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos || line[at] != '"') {
+        why = "\"pref\" needs a quoted key";
+        return false;
+    }
+    ++at;
+    if (!read_quoted(line, at, out.key, why)) return false;
+    std::size_t t0 = line.find_first_not_of(" \t", at);
+    std::size_t t1 = t0 == std::string::npos ? std::string::npos : line.find_first_of(" \t", t0);
+    const std::string type = t0 == std::string::npos ? "" : line.substr(t0, t1 == std::string::npos ? t1 : t1 - t0);
+    at = t1 == std::string::npos ? line.size() : t1;
+    if (type == "string") {
+        std::size_t q = line.find_first_not_of(" \t", at);
+        if (q == std::string::npos || line[q] != '"') {
+            why = "a string pref needs a quoted value";
+            return false;
+        }
+        at = q + 1;
+        if (!read_quoted(line, at, out.s, why)) return false;
+        out.type = 's';
+    } else if (type == "int" || type == "float") {
+        std::size_t v0 = line.find_first_not_of(" \t", at);
+        std::size_t v1 = v0 == std::string::npos ? std::string::npos : line.find_first_of(" \t#", v0);
+        const std::string value = v0 == std::string::npos ? "" : line.substr(v0, v1 == std::string::npos ? v1 : v1 - v0);
+        double v = 0;
+        if (!read_number(value, v)) {
+            why = "bad " + type + " value \"" + value + "\"";
+            return false;
+        }
+        if (type == "int") {
+            if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) {
+                why = "int value " + value + " is not a 32-bit whole number";
+                return false;
+            }
+            out.type = 'i';
+            out.i = static_cast<std::int32_t>(v);
+        } else {
+            out.type = 'f';
+            out.f = static_cast<float>(v);
+        }
+        at = v1 == std::string::npos ? line.size() : v1;
+    } else {
+        why = "pref type must be int, float or string, not \"" + type + "\"";
+        return false;
+    }
+    if (!only_comment_after(line, at)) {
+        why = "unexpected text after the pref's value";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+const char* focus_move_name(FocusMove m) {
+    switch (m) {
+        case FocusMove::Up: return "up";
+        case FocusMove::Down: return "down";
+        case FocusMove::Left: return "left";
+        case FocusMove::Right: return "right";
+        case FocusMove::Next: return "next";
+        case FocusMove::Previous: return "previous";
+        case FocusMove::None: break;
+    }
+    return "";
+}
 
 bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
                           std::string& error) {
     std::vector<Event> events;
+    std::vector<Pref> prefs;
     std::istringstream lines(text);
     std::string line;
     int line_no = 0;
@@ -104,6 +188,16 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
     while (std::getline(lines, line)) {
         ++line_no;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (std::size_t p = line.find_first_not_of(" \t");
+            p != std::string::npos && line.compare(p, 4, "pref") == 0 &&
+            (p + 4 == line.size() || line[p + 4] == ' ' || line[p + 4] == '\t')) {
+            if (!events.empty()) return fail("\"pref\" lines come before the first event");
+            Pref pref;
+            std::string why;
+            if (!parse_pref(line, p + 4, pref, why)) return fail(why);
+            prefs.push_back(pref);
+            continue;
+        }
         // A text event keeps its quoted part whole: '#' and spaces inside
         // are typed, not a comment.
         std::string quoted;
@@ -173,6 +267,21 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             e.kind = Event::Enter;
         } else if (kind == "back") {
             e.kind = Event::Back;
+        } else if (kind == "press") {
+            e.kind = Event::Press;
+        } else if (kind == "focus") {
+            expected = 3;
+            if (tok.size() < 3 || !parse_focus(tok[2], e.focus))
+                return fail("\"focus\" needs up, down, left, right, next or previous");
+            e.kind = Event::Focus;
+        } else if (kind == "screen") {
+            expected = 4;
+            if (tok.size() < 4) return fail("\"screen\" needs a width and a height");
+            double w = 0, h = 0;
+            if (!read_number(tok[2], w) || !read_number(tok[3], h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                return fail("bad screen size \"" + tok[2] + " " + tok[3] + "\" (1 to 16384 pixels each)");
+            e.point = Vec2(static_cast<float>(w), static_cast<float>(h));
+            e.kind = Event::Screen;
         } else if (kind == "key") {
             expected = 4;
             if (tok.size() < 4) return fail("\"key\" needs a name and down|up");
@@ -184,13 +293,15 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             else return fail("key state must be down or up, not \"" + tok[3] + "\"");
         } else {
             return fail("unknown event \"" + kind +
-                        "\" (down, move, up, click, back, key, text, backspace, enter)");
+                        "\" (down, move, up, click, back, key, text, backspace, enter, focus, press, screen)");
         }
         if (tok.size() > expected) return fail("unexpected \"" + tok[expected] + "\" at end of line");
         last_time = e.time;
         events.push_back(e);
     }
     events_ = std::move(events);
+    prefs_ = std::move(prefs);
+    has_screen_ = false;
     next_ = 0;
     held_ = false;
     release_next_ = false;
@@ -215,6 +326,10 @@ RawInput ScriptedInput::sample(double now) {
         const bool press = e.kind == Event::Down || e.kind == Event::Click;
         if ((e.kind == Event::Up || press) && pressed_now) break;
         if (press && released_now) break;
+        // One focus move and one press of the focused button a frame: a
+        // second waits for the next frame, so each one counts.
+        if (e.kind == Event::Focus && raw.focus_move != FocusMove::None) break;
+        if (e.kind == Event::Press && raw.press_focused) break;
         switch (e.kind) {
             case Event::Down:
                 held_ = true;
@@ -233,6 +348,12 @@ RawInput ScriptedInput::sample(double now) {
             case Event::Move: pointer_ = e.point; break;
             case Event::Up: held_ = false; break;
             case Event::Back: raw.back_pressed = true; break;
+            case Event::Press: raw.press_focused = true; break;
+            case Event::Focus: raw.focus_move = e.focus; break;
+            case Event::Screen:
+                has_screen_ = true;
+                screen_ = e.point;
+                break;
             case Event::KeyDown:
             case Event::KeyUp: {
                 bool down = e.kind == Event::KeyDown;
@@ -249,6 +370,11 @@ RawInput ScriptedInput::sample(double now) {
     raw.pointer = pointer_;
     raw.keys = keys_;
     return raw;
+}
+
+bool ScriptedInput::screen_size(Vec2& out) const {
+    if (has_screen_) out = screen_;
+    return has_screen_;
 }
 
 }  // namespace engine

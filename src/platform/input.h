@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/prefs.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ struct SteeringKeys {
     bool forward = false, back = false, left = false, right = false;
     bool any() const { return forward || back || left || right; }
 };
+
+// A move of the focus between HUD buttons: a gamepad's D-pad or stick
+// (up, down, left, right) or its shoulder buttons (next, previous).
+enum class FocusMove : std::uint8_t { None, Up, Down, Left, Right, Next, Previous };
 
 // What a backend reports for one frame.
 struct RawInput {
@@ -30,6 +35,8 @@ struct RawInput {
     std::string typed;                // UTF-8 text typed this frame
     bool backspace_pressed = false;
     bool enter_pressed = false;
+    FocusMove focus_move = FocusMove::None;  // this frame
+    bool press_focused = false;              // press the focused HUD button (a gamepad's south button)
 };
 
 // What the game reads.
@@ -72,6 +79,12 @@ void set_pointer_edges(InputState& state, bool was_held);
 //   <seconds> text "<utf-8>"    typed into the focused field (\" \\ \n \t escapes)
 //   <seconds> backspace         backspace key
 //   <seconds> enter             enter key (ends the edit of the focused field)
+//   <seconds> focus <where>     moves the HUD focus: up, down, left, right, next, previous
+//   <seconds> press             presses the focused HUD button
+//   <seconds> screen <w> <h>    the screen is w x h pixels from then on (a window resized)
+// and, before the first event, the preference store the run starts from:
+//   pref "<key>" int|float <number>
+//   pref "<key>" string "<utf-8>"
 // Blank lines are ignored; '#' starts a comment (outside a text's quotes).
 // Times are seconds of real (frame) time from the start of the run and must
 // not decrease.
@@ -81,21 +94,34 @@ public:
     bool parse(const std::string& text, const std::string& file_name, std::string& error);
     // Advances to `now` and returns the raw input for the frame.
     RawInput sample(double now);
+    // The screen size of the last "screen" event sampled; false before one.
+    bool screen_size(Vec2& out) const;
+
+    // A "pref" line: a key of the store the recorded run started from.
+    using Pref = PrefStore::Entry;
+    const std::vector<Pref>& prefs() const { return prefs_; }
 
 private:
     struct Event {
         double time;
-        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp, Click, Text, Backspace, Enter } kind;
-        Vec2 point;
-        int key;  // 0 forward, 1 back, 2 left, 3 right
+        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp, Click, Text, Backspace, Enter, Focus, Press, Screen } kind;
+        Vec2 point;  // Screen: the size
+        int key;     // 0 forward, 1 back, 2 left, 3 right
         std::string text;
+        FocusMove focus = FocusMove::None;
     };
     std::vector<Event> events_;
+    std::vector<Pref> prefs_;
     std::size_t next_ = 0;
     bool held_ = false;
     bool release_next_ = false;  // a click's release, due at the next sample
     Vec2 pointer_{0, 0};
     SteeringKeys keys_;
+    bool has_screen_ = false;
+    Vec2 screen_{0, 0};
 };
+
+// The name of a focus move in scripts ("up" ... "previous"); "" for None.
+const char* focus_move_name(FocusMove m);
 
 }  // namespace engine

@@ -538,6 +538,35 @@ bool PrefStore::has_key(const std::string& key) const {
     return read(key).has_value();
 }
 
+std::vector<PrefStore::Entry> PrefStore::entries() const {
+    std::vector<std::string> keys;
+    if (db_)
+        each_row(db_, "SELECT key FROM prefs ORDER BY key",
+                 [&](sqlite3_stmt* st) { keys.push_back(column_text(st, 0)); });
+    std::vector<Entry> out;
+    for (const std::string& k : keys) {
+        auto v = read(k);
+        if (!v) continue;
+        Entry e;
+        e.key = k;
+        if (v->type == Type::Int && v->i >= std::numeric_limits<std::int32_t>::min() &&
+            v->i <= std::numeric_limits<std::int32_t>::max()) {
+            e.type = 'i';
+            e.i = static_cast<std::int32_t>(v->i);
+        } else if (v->type == Type::Float) {
+            e.type = 'f';
+            e.f = static_cast<float>(v->f);
+        } else if (v->type == Type::String) {
+            e.type = 's';
+            e.s = v->s;
+        } else {
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 void PrefStore::delete_all() {
     if (!delete_all_) return;
     int rc = sqlite3_step(delete_all_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +42,17 @@ public:
 
     bool has_key(const std::string& key) const;
     void delete_all();
+
+    // Every key the store holds with its value, in key order (a recorded game
+    // notes the store it started from). Rows of no type of ours are left out.
+    struct Entry {
+        std::string key;
+        char type = 'i';  // 'i' int, 'f' float, 's' string
+        std::int32_t i = 0;
+        float f = 0;
+        std::string s;
+    };
+    std::vector<Entry> entries() const;
 
     const std::string& path() const { return path_; }
 

@@ -46,7 +46,7 @@ public:
     const std::string& name() const { return name_; }
     Scheduler& scheduler() { return scheduler_; }
     // The light and sky drawn now. A component may change them while the scene
-    // runs (weather: see `overcast`) and derive them afresh each frame from
+    // runs (weather: see atmosphere::under_rain) and derive them afresh each frame from
     // the authored ones, which stay as the scene file set them.
     const Environment& environment() const { return environment_; }
     void set_environment(const Environment& e) { environment_ = e; }

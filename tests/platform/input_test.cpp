@@ -136,6 +136,17 @@ TEST(ScriptedInput, ParseErrorsNameFileAndLine) {
         {"1 key left sideways", "run.txt:1: key state must be down or up"},
         {"1 back now", "run.txt:1: unexpected \"now\" at end of line"},
         {"1", "run.txt:1: missing event after the time"},
+        {"1 focus sideways", "run.txt:1: \"focus\" needs up, down, left, right, next or previous"},
+        {"1 screen 0 600", "run.txt:1: bad screen size \"0 600\""},
+        {"1 screen 800", "run.txt:1: \"screen\" needs a width and a height"},
+        {"1 press now", "run.txt:1: unexpected \"now\""},
+        {"pref Levelunlock int 3", "run.txt:1: \"pref\" needs a quoted key"},
+        {"pref \"Levelunlock\" long 3", "run.txt:1: pref type must be int, float or string"},
+        {"pref \"Levelunlock\" int 3.5", "run.txt:1: int value 3.5 is not a 32-bit whole number"},
+        {"pref \"a\" float x", "run.txt:1: bad float value \"x\""},
+        {"pref \"a\" string b", "run.txt:1: a string pref needs a quoted value"},
+        {"pref \"a\" int 1 2", "run.txt:1: unexpected text after the pref's value"},
+        {"0 back\npref \"a\" int 1", "run.txt:2: \"pref\" lines come before the first event"},
     };
     for (const Case& c : cases) {
         ScriptedInput script;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atmosphere/sky_light.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
@@ -389,7 +390,7 @@ TEST(RenderEnvironment, TheWeatherHookDarkensWhatTheSceneSet) {
     const Environment& authored = e->scene()->authored_environment();
     EXPECT_FLOAT_EQ(authored.cloud_cover, 0.3f);
     EXPECT_EQ(authored.wind, Vec2(4, -2));
-    e->scene()->set_environment(overcast(authored, 0.8f));
+    e->scene()->set_environment(atmosphere::under_rain(authored, 0.8f));
     e->frame();
     RenderFrame f;
     build_render_frame(*e->scene(), f, 0.0f);
@@ -399,7 +400,7 @@ TEST(RenderEnvironment, TheWeatherHookDarkensWhatTheSceneSet) {
     EXPECT_GT(f.environment.cloud_cover, 0.8f);
     EXPECT_LT(f.environment.fog_end, authored.fog_end);
     EXPECT_FLOAT_EQ(e->scene()->authored_environment().cloud_cover, 0.3f) << "the scene's own stays";
-    const Environment clear = overcast(authored, 0.0f);
+    const Environment clear = atmosphere::under_rain(authored, 0.0f);
     EXPECT_EQ(clear.sun_color, authored.sun_color);
 }
 

@@ -101,6 +101,46 @@ def button(name, text, anchor, offset, size, color, click, extra=None, children=
                       {"type": "Button", "onClick": click}] + (extra or []),
                [obj("Text", [rect(anchor=(0.5, 0.5), size=(size[0] - 10, 30)), label(text, 22, text_color)])] + (children or []))
 
+def settings_button(canvas):
+    """The button that opens the settings panel, in the middle of the bottom bar."""
+    return button("Settings", "Settings", (0.5, 1), (0, -24), (200, 52), (0.26, 0.32, 0.44, 1),
+                  binding(canvas + "/Settings", "PanelSwitch", "Press"),
+                  extra=[{"type": "PanelSwitch", "Show": [canvas + "/SettingsPanel"]}])
+
+def settings_panel(canvas):
+    """Volume, fullscreen and render quality, each a row of buttons bound to
+    the panel's SettingsPanel component, which stores the change at once."""
+    path = canvas + "/SettingsPanel"
+    def op(name):
+        return binding(path, "SettingsPanel", name)
+    def row(name, caption, y, children):
+        return obj(name, [rect(anchor=(0.5, 0), offset=(0, y), size=(520, 56))],
+                   [obj("Caption", [rect(anchor=(0, 0.5), pivot=(0, 0.5), offset=(10, 0), size=(200, 40)),
+                                    label(caption, 26, PALE, "left")])] + children)
+    def step(name, text, x, operation):
+        return button(name, text, (0.5, 0.5), (x, 0), (56, 48), (0.85, 0.85, 0.88, 1), op(operation),
+                      text_color=INK)
+    def value(name, text, x):
+        return obj(name, [rect(anchor=(0.5, 0.5), offset=(x, 0), size=(130, 40)), label(text, 26, PALE)])
+    rows = [
+        row("VolumeRow", "Volume", 80, [step("Down", "-", 20, "VolumeDown"), value("Value", "100%", 110),
+                                        step("Up", "+", 200, "VolumeUp")]),
+        row("FullscreenRow", "Fullscreen", 150, [
+            button("Toggle", "Off", (0.5, 0.5), (110, 0), (236, 48), (0.85, 0.85, 0.88, 1), op("FullscreenToggle"),
+                   text_color=INK)]),
+        row("QualityRow", "Quality", 220, [step("Down", "-", 20, "QualityDown"), value("Value", "High", 110),
+                                           step("Up", "+", 200, "QualityUp")]),
+    ]
+    close = button("Close", "Close", (0.5, 1), (0, -24), (200, 52), (0.85, 0.85, 0.88, 1),
+                   binding(path + "/Close", "PanelSwitch", "Press"),
+                   extra=[{"type": "PanelSwitch", "Hide": [path]}], text_color=INK)
+    return obj("SettingsPanel", [
+        rect(anchor=(0.5, 0.5), size=(600, 380)), image((0.12, 0.16, 0.26, 1)),
+        {"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
+         "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value"},
+    ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
+       + rows + [close], active=False)
+
 def menu_scene(name, description, built):
     canvas = "Canvas"
     confirm = canvas + "/ConfirmPanel"
@@ -143,7 +183,7 @@ def menu_scene(name, description, built):
         obj("Title", [rect(anchor=(0.5, 0), offset=(0, 24), size=(700, 90)), label("TORNADO", 72, PALE)]),
         obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
                          label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
-        tornado, grid] + bottom + [panel])
+        tornado, grid] + bottom + [settings_button(canvas), panel, settings_panel(canvas)])
     # Only the buttons of levels that are built are handed to the menu, so the
     # others stay greyed and switched off whatever the progress says.
     control = obj("MenuControl", [dict({"type": "MenuControl"},
@@ -162,10 +202,34 @@ def score_scene():
                         {"type": "LevelScoreTotal"}]),
         button("BackToMenu", "Back to menu", (0.5, 1), (0, -80), (280, 64), (0.85, 0.85, 0.88, 1),
                binding("ScoreShell", "LevelShell", "DoneSinking"), text_color=INK),
-    ])
+    ] + score_records("Canvas"))
     # The back key leaves for the level select like in a level.
     shell = obj("ScoreShell", [{"type": "LevelShell"}], layer="Default")
     return {"description": "The results of a timed run.", "objects": [shell, canvas]}
+
+# The results screen's records: the record label (TOPSCORE: the best time with
+# its holder, then this run with the player's name) between the title and the
+# run's time, and the name field under the time (EnterName: its placeholder
+# shows the stored name, an edit stores the typed one). Names are UTF-8,
+# Chinese ones included, up to NAME_LIMIT characters.
+NAME_LIMIT = 16
+
+def score_records(canvas):
+    """The record label and the name field with its caption, for the canvas `canvas`."""
+    field = canvas + "/NameField"
+    return [
+        obj("Record", [rect(anchor=(0.5, 0), offset=(0, 160), size=(900, 90)),
+                       label("", 30, (1, 0.85, 0.3, 1)), {"type": "TOPSCORE"}]),
+        obj("NameCaption", [rect(anchor=(0.5, 0.5), offset=(0, 104), size=(420, 30)),
+                            label("Your name", 22, (0.70, 0.76, 0.86, 1))]),
+        obj("NameField", [rect(anchor=(0.5, 0.5), offset=(0, 150), size=(420, 56)), image((0.92, 0.94, 0.98, 1)),
+                          {"type": "InputField", "character_limit": NAME_LIMIT, "text_label": field + "/PlayerName",
+                           "placeholder_label": field + "/Placeholder"},
+                          {"type": "EnterName", "Playername35": field}], [
+            obj("Placeholder", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
+            obj("PlayerName", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("", 28, INK)]),
+        ]),
+    ]
 
 def write(path, scene):
     text = json.dumps(scene, indent=1, ensure_ascii=False)

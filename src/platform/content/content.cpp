@@ -13,8 +13,25 @@ using nlohmann::json;
 using namespace content_detail;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The installed content for the running executable, or "" when it has none.
+std::string installed_content_dir() {
+#ifdef TORNADO_CONTENT_FROM_BIN
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    const fs::path dir = (exe.parent_path() / TORNADO_CONTENT_FROM_BIN).lexically_normal();
+    if (fs::is_regular_file(dir / "project.json", ec)) return dir.string();
+#endif
+    return {};
+}
+
+}  // namespace
+
 std::string default_content_dir() {
     if (const char* env = std::getenv("TORNADO_CONTENT"); env && *env) return env;
+    if (std::string installed = installed_content_dir(); !installed.empty()) return installed;
 #ifdef TORNADO_SOURCE_DIR
     return std::string(TORNADO_SOURCE_DIR) + "/content";
 #else

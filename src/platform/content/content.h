@@ -111,7 +111,10 @@ private:
     friend struct ContentCompiler;
 };
 
-// The built-in content directory: $TORNADO_CONTENT, else the source tree's content/.
+// The built-in content directory: $TORNADO_CONTENT; else, for an installed
+// game, share/tornado/content beside the executable's bin/ (found from where
+// the executable is, so the installed tree can move); else the source tree's
+// content/ the build was made from.
 std::string default_content_dir();
 
 }  // namespace engine

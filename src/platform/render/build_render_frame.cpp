@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
 #include "platform/scene_object.h"
+#include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -119,12 +120,18 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
 
     if (Camera* cam = main_camera(scene)) frame.camera = cam->view(interpolation);
 
+    frame.streaks.clear();
+    if (auto* ps = scene.find_system<ParticleSystem>())
+        for (ParticleEmitter* e : ps->emitters())
+            if (e->is_live() && e->streak > 0) e->add_streaks(frame.streaks);
+
     frame.hud_quads.clear();
     frame.hud_texts.clear();
     Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     int sort = 0;
     for (SceneObject* o : scene.all_objects())
         if (!o->parent()) walk_hud(*o, screen, frame, sort);
+    if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
 #include "platform/scene_object.h"
+#include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -304,6 +305,10 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("color", &ParticleEmitter::color)
         .field("color_end", &ParticleEmitter::color_end)
         .field("gravity", &ParticleEmitter::gravity)
+        .field("shape_box", &ParticleEmitter::shape_box)
+        .field("streak", &ParticleEmitter::streak)
+        .field("cluster", &ParticleEmitter::cluster)
+        .field("cluster_radius", &ParticleEmitter::cluster_radius)
         .field("shape_radius", &ParticleEmitter::shape_radius)
         .field("local", &ParticleEmitter::local)
         .field("style", &ParticleEmitter::style);
@@ -347,7 +352,11 @@ void ParticleEmitter::emit(int n) {
         Vec3 dir(sin_t * std::cos(phi), cos_t, sin_t * std::sin(phi));
         Particle p;
         p.position = origin;
-        if (shape_radius > 0) {
+        if (has_box()) {
+            Vec3 at(random_.range_float(-0.5f, 0.5f) * shape_box.x, random_.range_float(-0.5f, 0.5f) * shape_box.y,
+                    random_.range_float(-0.5f, 0.5f) * shape_box.z);
+            p.position += rot * at;
+        } else if (shape_radius > 0) {
             Vec3 d(random_.range_float(-1, 1), random_.range_float(-1, 1), random_.range_float(-1, 1));
             float len = glm::length(d);
             if (len > 1e-6f) d /= len;
@@ -402,6 +411,7 @@ void ParticleEmitter::simulate(float dt) {
 }
 
 void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
+    if (streak > 0) return;  // drawn by add_streaks
     Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
@@ -412,6 +422,35 @@ void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
         b.color = lerp_color(color, color_end, t);
         b.style = style_;
         out.push_back(b);
+    }
+}
+
+void ParticleEmitter::add_streaks(std::vector<Streak>& out) const {
+    if (!(streak > 0)) return;
+    Mat4 m = local ? compose(object().position(), object().rotation(), Vec3(1)) : Mat4(1.0f);
+    Quat rot = local ? object().rotation() : identity_rotation();
+    const int per_particle = std::clamp(cluster, 1, 256);
+    for (const Particle& p : particles_) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        Streak s;
+        const Vec3 head = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
+        const Vec3 along = rot * p.velocity * streak;
+        s.width = size + (size_end - size) * t;
+        s.color = lerp_color(color, color_end, t);
+        // The cluster's scatter is fixed per particle (its spin angle seeds it),
+        // so a cell of rain keeps its shape as it falls.
+        auto bits = static_cast<std::uint32_t>(p.rotation * 1000.0f) * 2654435761u + 1u;
+        auto next = [&bits] {
+            bits ^= bits << 13, bits ^= bits >> 17, bits ^= bits << 5;
+            return static_cast<float>(bits & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
+        };
+        for (int i = 0; i < per_particle; ++i) {
+            Vec3 offset(0);
+            if (i > 0 && cluster_radius > 0) offset = Vec3(next(), next(), next()) * cluster_radius;
+            s.head = head + offset;
+            s.tail = s.head - along;
+            out.push_back(s);
+        }
     }
 }
 

@@ -164,7 +164,14 @@ struct Particle {
 // rocket trails) that code stops with set_max_emission(0); with
 // `remove_when_finished` its object is removed once emission has stopped and
 // the last particle has died. Particles leave along the object's up axis
-// within a cone of `spread` degrees.
+// within a cone of `spread` degrees, from the object's place, from within a
+// sphere of `shape_radius` or, when `shape_box` is set, from anywhere in a box
+// of that size turned with the object (a wide sheet of rain). With `streak`
+// above 0 each particle is drawn as a streak along its velocity, as long as
+// the way it travels in `streak` seconds; with `cluster` above 1 each
+// particle is drawn as that many streaks scattered about it within
+// `cluster_radius` (a cell of rain), so a few particles a second still read as
+// a shower.
 class ParticleEmitter : public Component {
 public:
     static constexpr std::string_view kType = "ParticleEmitter";
@@ -182,6 +189,10 @@ public:
     Color color{1, 1, 1, 1};
     Color color_end{1, 1, 1, 0};
     float gravity = 0.0f;           // times the project's gravity
+    Vec3 shape_box{0, 0, 0};        // particles start within this box (size in metres), when set
+    float streak = 0.0f;            // seconds of travel each is drawn along; 0: round billboards
+    std::int32_t cluster = 1;       // streaks drawn per particle
+    float cluster_radius = 0.0f;    // metres they scatter about it
     float shape_radius = 0.0f;      // particles start within this sphere
     bool local = false;             // simulate in the object's own space
     std::string style = "disc";     // disc, puff (a lit ball of dust or smoke) or chunk (a flat bit of debris)
@@ -208,10 +219,13 @@ public:
     bool finished_emitting() const;
     void simulate(float dt);
     void add_billboards(std::vector<Billboard>& out) const;
+    // Streak emitters only: one streak per particle, `size` wide.
+    void add_streaks(std::vector<Streak>& out) const;
 
     static constexpr std::size_t kHardCap = 20000;  // live particles per emitter
 
 private:
+    bool has_box() const { return shape_box.x > 0 || shape_box.y > 0 || shape_box.z > 0; }
     Random random_{1};
     BillboardStyle style_ = BillboardStyle::Disc;
     std::vector<Particle> particles_;

@@ -86,6 +86,14 @@ struct Ribbon {
     Color color;
 };
 
+// A particle drawn as a thin streak from `tail` to `head`, facing the camera:
+// rain, stretched along the way it falls. Fades towards the tail.
+struct Streak {
+    Vec3 head, tail;
+    float width = 0.05f;
+    Color color;
+};
+
 struct CameraView {
     Vec3 position;
     Quat rotation = Quat(1, 0, 0, 0);
@@ -97,7 +105,7 @@ struct CameraView {
 // The light and the sky of a scene: the sun, the sky's gradient with the sun
 // in it, a layer of clouds that drift with the wind and shade the ground, and
 // fog. A scene file sets it; components may change it while the scene runs
-// (Scene::set_environment), e.g. a storm darkening it with `overcast`.
+// (Scene::set_environment), e.g. the weather darkening it under rain.
 struct Environment {
     Vec3 sun_direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));  // direction light travels
     Color sun_color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -115,10 +123,6 @@ struct Environment {
     float cloud_shade = 0.35f;       // how much sunlight a cloud's shadow takes from the ground, 0..1
     Vec2 wind{6.0f, 2.0f};           // the clouds' drift, metres per second along x and z
 };
-
-// `base` under a storm of strength `amount` (0..1): less and greyer sun,
-// a heavier and darker sky, more cloud and nearer fog. The hook for weather.
-Environment overcast(const Environment& base, float amount);
 
 // HUD, in screen pixels with (0,0) at the top-left corner.
 struct HudQuad {
@@ -154,6 +158,7 @@ struct RenderFrame {
     std::vector<Ribbon> ribbons;
     std::vector<HudQuad> hud_quads;
     std::vector<HudText> hud_texts;
+    std::vector<Streak> streaks;  // drawn after the particles, before the HUD
     std::vector<std::string> overlay_lines;  // the frame-time overlay, drawn last when not empty
 };
 

@@ -161,11 +161,11 @@ void InputField::show() {
     if (SceneObject* o = placeholder_label.get()) o->set_active(text.empty());
 }
 
-void Animator::describe(Fields<Animator>&) {}
+void Animator::describe(Fields<Animator>& f) { f.field("state", &Animator::state); }
 
 void Animator::play(const std::string& state) {
     if (playing_ && state == state_) {
-        history_.push_back(state);
+        remember(state);
         return;
     }
     restart(state);
@@ -173,7 +173,7 @@ void Animator::play(const std::string& state) {
 
 void Animator::restart(const std::string& state) {
     state_ = state;
-    history_.push_back(state);
+    remember(state);
     anim_ = engine().content().animation(state);
     time_ = 0;
     playing_ = anim_ != nullptr;
@@ -195,8 +195,15 @@ void Animator::update(float dt) {
     bool hud = object().get_component<ScreenRect>() != nullptr;
     Vec3 pos_offset{0}, rot_offset{0};
     Vec3 scale{1};
-    bool moved = false, scaled = false, turned = false;
+    bool moved = false, scaled = false, turned = false, faded = false;
     for (const Tween& t : anim_->tweens) {
+        // A later tween of a property takes over once its delay has come; the
+        // first one of each property holds its start until then.
+        const bool& done = t.property == Tween::Property::Position ? moved
+                           : t.property == Tween::Property::Scale  ? scaled
+                           : t.property == Tween::Property::Rotation ? turned
+                                                                    : faded;
+        if (done && time_ < t.delay) continue;
         float u = t.duration > 0 ? std::clamp((time_ - t.delay) / t.duration, 0.0f, 1.0f)
                                  : (time_ >= t.delay ? 1.0f : 0.0f);
         float e = u * u * (3 - 2 * u);  // ease in and out
@@ -204,21 +211,36 @@ void Animator::update(float dt) {
             case Tween::Property::Position: pos_offset = t.from + (t.to - t.from) * e; moved = true; break;
             case Tween::Property::Scale: scale = t.from + (t.to - t.from) * e; scaled = true; break;
             case Tween::Property::Rotation: rot_offset = t.from + (t.to - t.from) * e; turned = true; break;
-            case Tween::Property::Alpha: alpha_ = t.from_alpha + (t.to_alpha - t.from_alpha) * e; break;
+            case Tween::Property::Alpha: alpha_ = t.from_alpha + (t.to_alpha - t.from_alpha) * e; faded = true; break;
         }
     }
     if (hud) {
         if (moved) offset_ = pos_offset;
         if (scaled) scale_ = scale;
     } else {
-        if (moved) object().set_local_position(rest_position_ + pos_offset);
+        // One pose change where both move: each marks the whole tree below.
+        if (moved && turned)
+            object().set_local_pose(rest_position_ + pos_offset, rest_rotation_ * euler_degrees(rot_offset));
+        else if (moved)
+            object().set_local_position(rest_position_ + pos_offset);
+        else if (turned)
+            object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
         if (scaled) object().set_local_scale(rest_scale_ * scale);
-        if (turned) object().set_local_rotation(rest_rotation_ * euler_degrees(rot_offset));
     }
     if (!loops && time_ >= anim_->length) playing_ = false;
 }
 
-void Animator::on_enable() { scene().system<UiSystem>().add(this); }
+void Animator::remember(const std::string& state) {
+    // Trimmed in halves, so asking stays cheap and the record bounded.
+    if (history_.size() >= 2 * kHistoryKept)
+        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryKept));
+    history_.push_back(state);
+}
+
+void Animator::on_enable() {
+    scene().system<UiSystem>().add(this);
+    if (!state.empty() && state_.empty()) play(state);
+}
 void Animator::on_disable() { scene().system<UiSystem>().remove(this); }
 
 void UiSystem::frame(float dt) {

@@ -128,10 +128,14 @@ private:
 // Plays named animation states (content/animations.json and animations/) on
 // its object: each state is a few tweens of position offset, scale, rotation
 // and alpha. A looping state repeats its tweens; a one-shot ends and holds its
-// last values.
+// last values. Tweens of one property play one after another: each holds
+// from its delay on, until the next one's delay.
 class Animator : public Component {
 public:
     static constexpr std::string_view kType = "Animator";
+    // Played when the animator first comes on, before anyone asks for a state:
+    // a limb's swing, a boat's bob.
+    std::string state;
     static void describe(Fields<Animator>& f);
 
     // Plays `state`, unless it is the state playing now: that one runs on, so
@@ -141,8 +145,10 @@ public:
     // Plays `state` from its start, whatever is playing.
     void restart(const std::string& state);
     const std::string& current_state() const { return state_; }
-    // Every state asked for, in order, the ones that ran on included.
+    // The states asked for, in order, the ones that ran on included: at least
+    // the last kHistoryKept (a walker asks every step, for as long as it lives).
     const std::vector<std::string>& history() const { return history_; }
+    static constexpr std::size_t kHistoryKept = 256;
     bool playing() const { return playing_; }  // always, once a looping state plays
     float alpha() const { return alpha_; }
     Vec3 offset() const { return offset_; }   // pixels for HUD objects, units in the world
@@ -152,6 +158,7 @@ public:
     void on_disable() override;
 
 private:
+    void remember(const std::string& state);
     std::string state_;
     std::vector<std::string> history_;
     const struct AnimationState* anim_ = nullptr;

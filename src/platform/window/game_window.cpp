@@ -28,25 +28,32 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
                                              Failure& failure) {
     failure = Failure::None;
     std::unique_ptr<GameWindow> g(new GameWindow());
-    g->window_ = Window::open(options.window, error);
+    WindowOptions wo = options.window;
+    if (options.fullscreen) wo.fullscreen = *options.fullscreen;
+    g->window_ = Window::open(wo, error);
     if (!g->window_) {
         failure = Failure::NoDisplay;
         return nullptr;
     }
     g->engine_ = std::make_unique<Engine>(options.engine);
     Engine& e = *g->engine_;
+    // The stored settings, where the command line gives none.
+    g->stored_ = read_settings(e.prefs());
+    if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
+        g->window_->set_fullscreen(g->stored_.fullscreen);
     if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
-    e.audio().set_master_volume(options.volume);
+    e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
     e.url_opener = open_url_with_desktop;
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
+    if (options.before_scene) options.before_scene(e);
     if (!e.load_scene_now(scene)) {
         error = "cannot start scene \"" + scene + "\" (see the warnings above)";
         failure = Failure::Scene;
         return nullptr;
     }
 
-    RendererOptions ro = quality_options(options.quality);
+    RendererOptions ro = quality_options(options.quality.value_or(g->stored_.quality));
     ro.preload_text = scene_text(*e.scene());
     ro.fonts = options.fonts;
     ro.msaa_samples = options.msaa_samples;
@@ -69,8 +76,11 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::frame(double real_dt) {
     window_->poll(raw_);
+    // F11 changes the setting as the menu's switch does.
+    if (raw_.fullscreen_pressed) engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
+    if (on_input) on_input(raw_);
     Clock& clock = engine_->clock();
-    if (raw_.pause_pressed) {
+    if (raw_.pause_pressed && pause_allowed) {
         if (clock.time_scale != 0.0f) {
             paused_scale_ = clock.time_scale;
             clock.time_scale = 0.0f;
@@ -88,6 +98,7 @@ bool GameWindow::frame(double real_dt) {
     engine_->frame(real_dt);
     double update_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
+    apply_settings();
     if (engine_->screen_never_sleeps() != screen_awake_) {
         screen_awake_ = engine_->screen_never_sleeps();
         window_->keep_screen_awake(screen_awake_);
@@ -107,6 +118,15 @@ bool GameWindow::frame(double real_dt) {
     renderer_->draw(frame_);
     window_->swap();
     return !engine_->quit_requested();
+}
+
+void GameWindow::apply_settings() {
+    const DisplaySettings s = read_settings(engine_->prefs());
+    if (s == stored_) return;
+    if (s.volume != stored_.volume) engine_->audio().set_master_volume(s.volume);
+    if (s.fullscreen != stored_.fullscreen && s.fullscreen != window_->fullscreen()) window_->set_fullscreen(s.fullscreen);
+    if (s.quality != stored_.quality) renderer_->set_quality(s.quality);
+    stored_ = s;
 }
 
 void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t steps) {

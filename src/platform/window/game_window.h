@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/render/render_frame.h"
+#include "platform/settings.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/window.h"
 
@@ -19,10 +22,17 @@ struct GameWindowOptions {
     EngineConfig engine;
     std::string scene;     // empty: the project's start scene
     bool sound = true;     // false: record plays instead of opening a device
-    float volume = 1.0f;   // master volume, 0 to 1
-    RenderQuality quality = RenderQuality::Medium;
+    // Settings given on the command line win over the store's for this run
+    // (until the player changes them in the menu); without one the store's
+    // fullscreen setting wins over window.fullscreen.
+    std::optional<float> volume;     // master volume, 0 to 1
+    std::optional<bool> fullscreen;
+    std::optional<RenderQuality> quality;
     int msaa_samples = 0;
     std::vector<FontChoice> fonts;  // tried in order before the default fonts
+    // Called with the engine before the first scene loads (a replay sets the
+    // store up, a recording notes it).
+    std::function<void(Engine&)> before_scene;
 };
 
 class GameWindow {
@@ -41,6 +51,13 @@ public:
     // false once the player closed the window or the game asked to quit.
     bool frame(double real_dt);
 
+    // Called each frame with the raw input the window read, before the engine
+    // sees it: demo mode and scripted input replace it, a recording reads it.
+    std::function<void(RawInput& raw)> on_input;
+    // Whether P pauses (off while a script plays or a game is recorded, whose
+    // frames must be the ones `sim` steps).
+    bool pause_allowed = true;
+
     Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }
@@ -53,6 +70,8 @@ public:
 private:
     GameWindow() = default;
     void update_overlay(double real_dt, double update_ms, std::uint64_t steps);
+    // Applies what changed in the store's settings since the last frame.
+    void apply_settings();
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
@@ -64,6 +83,7 @@ private:
     bool screen_awake_ = false;
     double fps_ = 0;
     double update_ms_ = 0;
+    DisplaySettings stored_;  // the store's settings as last applied
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/window/gl_shaders.h"
+#include "platform/window/gl_streaks.h"
 
 namespace engine {
 
@@ -116,6 +117,8 @@ bool GlRenderer::init(std::string& error) {
         *p.program = gl::build_program(p.name, p.vs, p.fs, error);
         if (!*p.program) return false;
     }
+    streaks_ = StreakPass::create(error);
+    if (!streaks_) return false;
 
     glGenBuffers(1, &m.instance_vbo);
     for (int k = 0; k < kMeshCount; ++k) {
@@ -275,6 +278,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     timed(RenderStats::Blended);
     draw_billboards(frame);
     draw_ribbons(frame);
+    stats_.draw_calls += streaks_->draw(frame, m.view_proj);
     timed(RenderStats::Billboards);
     upscale_world();
     timed(RenderStats::Upscale);

@@ -15,17 +15,22 @@
 #include "platform/render/font_file.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_frame.h"
+#include "platform/settings.h"
 
 namespace engine {
 
 namespace gl_detail {
 struct Batch;
 }
+class StreakPass;
 
 struct RendererOptions {
     // Fonts tried in order; empty: default_fonts().
     std::vector<FontChoice> fonts;
     std::string preload_text;  // characters the content uses, rasterised at start
+    // The player's render quality setting ("Quality" in the store): how much
+    // the renderer may spend. quality_options() sets the fields below from it.
+    RenderQuality quality = RenderQuality::Medium;
     int shadow_map_size = 1024;
     float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
     float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
@@ -35,9 +40,11 @@ struct RendererOptions {
     bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
 };
 
-// The render settings the game offers, from the fastest to the finest.
-enum class RenderQuality { Low, Medium, High, Full };
+// What a render quality costs: the world drawn at render_scale(q) of the
+// window's width and height (the HUD staying sharp), a shadow map of 512,
+// 1024 or 2048 texels, soft-edged at High.
 RendererOptions quality_options(RenderQuality q, RendererOptions base = {});
+// "low", "medium" or "high".
 bool parse_render_quality(const std::string& name, RenderQuality& out);
 
 // Counted afresh each frame.
@@ -72,8 +79,10 @@ public:
     // and blits it to the default framebuffer at the output size.
     void draw(const RenderFrame& frame);
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
-    // Render scale and shadow map size can change between frames (the settings panel).
-    void set_quality(const RendererOptions& options);
+    // The render quality, changed between frames (the settings panel): render
+    // scale, shadow map and shadow softness follow it.
+    void set_quality(RenderQuality q);
+    RenderQuality quality() const { return options_.quality; }
     const RendererOptions& options() const { return options_; }
     void set_instancing(bool on) { options_.instancing = on; }
     bool instancing() const { return options_.instancing; }
@@ -121,6 +130,7 @@ private:
 
     RendererOptions options_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<StreakPass> streaks_;  // rain
     GlyphAtlas atlas_;
     std::string font_warning_;
     RenderStats stats_;

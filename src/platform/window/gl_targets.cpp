@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/window/gl_renderer_impl.h"
@@ -14,19 +15,19 @@ namespace engine {
 using namespace gl_detail;
 
 RendererOptions quality_options(RenderQuality q, RendererOptions base) {
+    base.quality = q;
+    base.render_scale = render_scale(q);
     switch (q) {
-        case RenderQuality::Low: base.render_scale = 0.5f, base.shadow_map_size = 512, base.soft_shadows = false; break;
-        case RenderQuality::Medium: base.render_scale = 0.7f, base.shadow_map_size = 1024, base.soft_shadows = false; break;
-        case RenderQuality::High: base.render_scale = 0.85f, base.shadow_map_size = 1024, base.soft_shadows = true; break;
-        case RenderQuality::Full: base.render_scale = 1.0f, base.shadow_map_size = 2048, base.soft_shadows = true; break;
+        case RenderQuality::Low: base.shadow_map_size = 512, base.soft_shadows = false; break;
+        case RenderQuality::Medium: base.shadow_map_size = 1024, base.soft_shadows = false; break;
+        case RenderQuality::High: base.shadow_map_size = 2048, base.soft_shadows = true; break;
     }
     return base;
 }
 
 bool parse_render_quality(const std::string& name, RenderQuality& out) {
     static const std::pair<const char*, RenderQuality> names[] = {
-        {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium},
-        {"high", RenderQuality::High}, {"full", RenderQuality::Full}};
+        {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium}, {"high", RenderQuality::High}};
     for (const auto& [n, q] : names)
         if (name == n) {
             out = q;
@@ -35,14 +36,15 @@ bool parse_render_quality(const std::string& name, RenderQuality& out) {
     return false;
 }
 
-void GlRenderer::set_quality(const RendererOptions& options) {
-    options_.render_scale = options.render_scale;
-    options_.msaa_samples = options.msaa_samples;
-    options_.shadow_distance = options.shadow_distance;
-    options_.soft_shadows = options.soft_shadows;
-    if (options.shadow_map_size != impl_->shadow_size) {
+void GlRenderer::set_quality(RenderQuality q) {
+    if (q == options_.quality && impl_->shadow_size == quality_options(q).shadow_map_size) return;
+    const RendererOptions wanted = quality_options(q, options_);
+    options_.quality = q;
+    options_.render_scale = wanted.render_scale;
+    options_.soft_shadows = wanted.soft_shadows;
+    if (wanted.shadow_map_size != impl_->shadow_size) {
         std::string error;
-        if (!make_shadow_map(options.shadow_map_size, error))
+        if (!make_shadow_map(wanted.shadow_map_size, error))
             std::fprintf(stderr, "warning: %s; keeping the shadow map as it was\n", error.c_str());
     }
     impl_->width = 0;  // the targets are made again at the next frame

@@ -81,6 +81,7 @@ OpenAlAudio::~OpenAlAudio() {
     if (context_) {
         alcMakeContextCurrent(context_of(context_));
         alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+        for (auto& [key, loop] : loops_) alDeleteSources(1, &loop.source);
         for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_of(context_));
@@ -96,7 +97,9 @@ void OpenAlAudio::add_clip(const SoundRecipe& recipe) {
     auto it = buffers_.find(recipe.name);
     if (it != buffers_.end()) {
         // Re-registered on a content reload: stop users of the old data first.
-        for (ALuint s : sources_) {
+        std::vector<ALuint> users = sources_;
+        for (auto& [key, loop] : loops_) users.push_back(loop.source);
+        for (ALuint s : users) {
             ALint b = 0;
             alGetSourcei(s, AL_BUFFER, &b);
             if (static_cast<ALuint>(b) == it->second) {
@@ -145,6 +148,51 @@ void OpenAlAudio::play(const std::string& clip, Vec3 position, float volume) {
     alSourcePlay(source);
 }
 
+void OpenAlAudio::set_loop(const std::string& key, const LoopSound& sound) {
+    if (!context_) return;
+    auto found = loops_.find(key);
+    const bool audible = std::isfinite(sound.volume) && sound.volume > 0;
+    if (!audible) {
+        if (found != loops_.end()) {
+            alSourceStop(found->second.source);
+            alDeleteSources(1, &found->second.source);
+            loops_.erase(found);
+        }
+        return;
+    }
+    auto buffer = buffers_.find(sound.clip);
+    if (buffer == buffers_.end()) {
+        if (warned_.insert(sound.clip).second)
+            std::fprintf(stderr, "warning: sound \"%s\" is not in the sound list; not played\n", sound.clip.c_str());
+        return;
+    }
+    if (found == loops_.end()) {
+        Loop loop;
+        alGenSources(1, &loop.source);
+        alSourcei(loop.source, AL_LOOPING, AL_TRUE);
+        alSourcef(loop.source, AL_MAX_DISTANCE, 1000.0f);
+        alSourcef(loop.source, AL_ROLLOFF_FACTOR, 1.0f);
+        found = loops_.emplace(key, std::move(loop)).first;
+    }
+    Loop& loop = found->second;
+    if (loop.clip != sound.clip) {
+        alSourceStop(loop.source);
+        alSourcei(loop.source, AL_BUFFER, static_cast<ALint>(buffer->second));
+        loop.clip = sound.clip;
+    }
+    ALfloat p[3] = {0, 0, 0};
+    if (!sound.around_listener) to_al(sound.position, p);
+    alSourcei(loop.source, AL_SOURCE_RELATIVE, sound.around_listener ? AL_TRUE : AL_FALSE);
+    alSourcefv(loop.source, AL_POSITION, p);
+    alSourcef(loop.source, AL_REFERENCE_DISTANCE,
+              std::isfinite(sound.reference_distance) ? std::clamp(sound.reference_distance, 0.1f, 1000.0f) : 10.0f);
+    alSourcef(loop.source, AL_GAIN, std::min(sound.volume, 4.0f));
+    alSourcef(loop.source, AL_PITCH, std::isfinite(sound.pitch) ? std::clamp(sound.pitch, 0.5f, 2.0f) : 1.0f);
+    ALint state = 0;
+    alGetSourcei(loop.source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(loop.source);
+}
+
 void OpenAlAudio::set_listener(Vec3 position, Quat rotation) {
     if (!context_) return;
     ALfloat p[3];
@@ -171,10 +219,20 @@ std::vector<std::int16_t> OpenAlAudio::render(int frames) {
 }
 
 int OpenAlAudio::playing() const {
-    int n = 0;
+    int n = loops_playing();
     for (ALuint s : sources_) {
         ALint state = 0;
         alGetSourcei(s, AL_SOURCE_STATE, &state);
+        n += state == AL_PLAYING;
+    }
+    return n;
+}
+
+int OpenAlAudio::loops_playing() const {
+    int n = 0;
+    for (const auto& [key, loop] : loops_) {
+        ALint state = 0;
+        alGetSourcei(loop.source, AL_SOURCE_STATE, &state);
         n += state == AL_PLAYING;
     }
     return n;

@@ -1,7 +1,10 @@
 // Sound through OpenAL Soft: clips synthesized from the content's recipes,
-// played one-shot at world positions from a pool of sources. With no sound
-// device the game runs silently after one warning. A loopback device renders
-// into memory for tests, deterministically and faster than real time.
+// played one-shot at world positions from a pool of sources, over the loops
+// (the tornado's wind, the rain), each on a source of its own. Positional
+// sounds are panned and fall off with distance from the listener, which the
+// window keeps on the main camera; the master volume scales everything. With
+// no sound device the game runs silently after one warning. A loopback device
+// renders into memory for tests, deterministically and faster than real time.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,7 @@ public:
 
     void add_clip(const SoundRecipe& recipe) override;
     void play(const std::string& clip, Vec3 position, float volume) override;
+    void set_loop(const std::string& key, const LoopSound& sound) override;
     void set_listener(Vec3 position, Quat rotation) override;
     void set_master_volume(float volume) override;
 
@@ -39,8 +43,10 @@ public:
     int rate() const { return rate_; }
     // Loopback only: mixes the next `frames` sample frames, interleaved stereo.
     std::vector<std::int16_t> render(int frames);
-    // Sources playing right now.
+    // Sources playing right now, loops included.
     int playing() const;
+    // Loops playing right now.
+    int loops_playing() const;
 
 private:
     bool start(void* device, const int* attributes);
@@ -52,6 +58,11 @@ private:
     std::vector<unsigned> sources_;
     std::size_t next_source_ = 0;
     std::unordered_map<std::string, unsigned> buffers_;
+    struct Loop {
+        unsigned source = 0;
+        std::string clip;
+    };
+    std::unordered_map<std::string, Loop> loops_;
     std::unordered_set<std::string> warned_;
 };
 

@@ -36,10 +36,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->fullscreen_ = options.fullscreen;
     SDL_StartTextInput();
+    // Without controller support the game still runs on keys, mouse and touch.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     return w;
 }
 
 Window::~Window() {
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -95,7 +99,38 @@ void Window::poll(RawInput& input) {
     input.keys.back = arrows_.back || wasd_.back;
     input.keys.left = arrows_.left || wasd_.left;
     input.keys.right = arrows_.right || wasd_.right;
+    const GamepadState pad = read_controller();
+    map_gamepad(pad, pad_, input);
+    pad_ = pad;
     if (input.fullscreen_pressed) set_fullscreen(!fullscreen_);
+}
+
+void Window::open_controller(int device_index) {
+    if (controller_ || !SDL_IsGameController(device_index)) return;
+    controller_ = SDL_GameControllerOpen(device_index);
+    if (controller_) controller_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+}
+
+GamepadState Window::read_controller() const {
+    GamepadState g;
+    if (!controller_ || !SDL_GameControllerGetAttached(controller_)) return g;
+    auto axis = [&](SDL_GameControllerAxis a) {
+        return static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f;
+    };
+    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+    g.connected = true;
+    g.stick_x = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    g.stick_y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+    g.dpad_up = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    g.dpad_down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    g.dpad_left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    g.dpad_right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    g.south = button(SDL_CONTROLLER_BUTTON_A);
+    g.east = button(SDL_CONTROLLER_BUTTON_B);
+    g.left_shoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    g.right_shoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    g.start = button(SDL_CONTROLLER_BUTTON_START);
+    return g;
 }
 
 void Window::handle(const SDL_Event& event, RawInput& input) {
@@ -131,6 +166,15 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.type == SDL_FINGERUP && touches_held_ > 0) --touches_held_;
             break;
         case SDL_TEXTINPUT: input.typed += event.text.text; break;
+        case SDL_CONTROLLERDEVICEADDED: open_controller(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && event.cdevice.which == controller_id_) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                controller_id_ = -1;
+                for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) open_controller(i);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = event.type == SDL_KEYDOWN;

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/gamepad.h"
 #include "platform/input.h"
 
 struct SDL_Window;
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -31,7 +33,8 @@ public:
 
     // Drains SDL's event queue into `input`. Held state (pointer, steering
     // keys) carries over between calls; the *_pressed flags, typed text and
-    // quit are for this call only. F11 also toggles fullscreen here.
+    // quit are for this call only. F11 also toggles fullscreen here. The
+    // first game controller plugged in steers and presses too (map_gamepad).
     void poll(RawInput& input);
     void swap();
 
@@ -51,6 +54,8 @@ private:
     Window() = default;
     void handle(const SDL_Event& event, RawInput& input);
     Vec2 to_pixels(float x, float y) const;
+    void open_controller(int device_index);
+    GamepadState read_controller() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -59,6 +64,9 @@ private:
     int touches_held_ = 0;
     Vec2 pointer_{0, 0};
     SteeringKeys arrows_, wasd_;
+    _SDL_GameController* controller_ = nullptr;
+    int controller_id_ = -1;  // its joystick instance id
+    GamepadState pad_;        // as read at the last poll
 };
 
 }  // namespace engine

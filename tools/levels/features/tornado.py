@@ -1,6 +1,8 @@
 """The tornado: its four funnel stages F2 to F5, the volumes that wreck and
 lift, the debris swirl, the ground marks, the cloud cap, the camera with the
-four on-screen controls. Every level starts it with Level.build."""
+four on-screen controls, and the other two camera views (side and rotating)
+with controls of their own, switched by EnableDissable from the HUD's view
+buttons. Every level starts it with Level.build."""
 import math
 import random
 
@@ -83,10 +85,7 @@ def control(name, tag, sx, sy, arrow_rot):
 def write_templates():
     cam = obj("Main Camera", [0, 80, -56], [52, 0, 0], None,
               [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200}],
-              [control("FORWARD", "FORWARD", 0.80, -0.42, 0),
-               control("BACK", "BACK", 0.80, -0.80, 180),
-               control("LEFT", "LEFT", -0.86, -0.66, 90),
-               control("RIGHT", "RIGHT", -0.60, -0.66, -90)])
+              screen_controls())
     volumes = [
         obj("EXPLODE", [0, 0, 0], tag="EXPLODE", layer="Volumes",
             comps=[{"type": "CapsuleCollider", "is_trigger": True, "radius": 6.5, "height": 36,
@@ -143,4 +142,54 @@ def write_templates():
         # Its height is frozen for the physics; this keeps it on the ground over hills.
         {"type": "GroundFollow", "ground": ["Terrain"], "probe": 30}],
         children=volumes + stages + [small] + marks + [cap, cam])
+    add_camera_views(root)
     template("Tornado", root)
+
+
+# The camera views: the top view is "Main Camera" with the four controls
+# hanging under it; the side view looks at the funnel's profile from its left,
+# level with its middle; the rotating view circles it from above. Each view's
+# controls hang under its camera, so only the shown view's controls are live
+# (the keys steer through the first live control of each tag).
+SIDE_CAMERA = dict(position=[-78, 22, 4], rotation=[2, 90, 0])
+ROTATING_CAMERA = dict(position=[0, 58, -92], rotation=[30, 0, 0], turnspeed=9)
+
+
+def screen_controls(layer="Controls"):
+    """The four on-screen controls of a view, on `layer`: the tornado's views
+    use "Controls", which its UserControl sees; a unit steered in a view of
+    its own (the jet) has its set on a layer of its own, "UnitControls"."""
+    controls = [control("FORWARD", "FORWARD", 0.80, -0.42, 0),
+                control("BACK", "BACK", 0.80, -0.80, 180),
+                control("LEFT", "LEFT", -0.86, -0.66, 90),
+                control("RIGHT", "RIGHT", -0.60, -0.66, -90)]
+    for c in controls:
+        c["layer"] = layer
+    return controls
+
+
+def view_camera(name, position, rotation, active, layer="Controls"):
+    """A view's camera with its four controls under it."""
+    return obj(name, position, rotation, None,
+               [{"type": "Camera", "fov": 60, "near": 0.3, "far": 1200}], screen_controls(layer), active=active)
+
+
+def add_camera_views(root):
+    """Adds the side and rotating views to the tornado `root` (its top view is
+    its "Main Camera") and the EnableDissable that switches the three. Each
+    view's control set is the camera object its controls hang under."""
+    side = view_camera("SideCamera", SIDE_CAMERA["position"], SIDE_CAMERA["rotation"], False)
+    # The rotating view turns about the tornado on a pivot that spins in tank
+    # mode, so the camera-turn buttons could turn it too.
+    rotating = obj("RotateView", [0, 0, 0], active=False,
+                   comps=[{"type": "Fanrotate", "tank": True, "turnspeed": ROTATING_CAMERA["turnspeed"]}],
+                   children=[view_camera("RotateCamera", ROTATING_CAMERA["position"],
+                                         ROTATING_CAMERA["rotation"], True)])
+    root["children"] += [side, rotating]
+    root["components"].append({"type": "EnableDissable", **VIEWS})
+
+
+# What EnableDissable switches, from the tornado's root; a level whose unit
+# takes over a view overrides its pair (see features/jet.py).
+VIEWS = {"Cam1": "Main Camera", "Cam2": "SideCamera", "Cam3": "RotateView",
+         "Cav1": "Main Camera", "Cav2": "SideCamera", "Cav3": "RotateView/RotateCamera"}

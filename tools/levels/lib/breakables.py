@@ -14,12 +14,13 @@ def cleanup(life):
             {"type": "Sinkobjects"}]
 
 
-def piece(name, kind, mat, pos, size, rot=None, mass=1.0, life=14.0, extra=None):
-    """A debris piece: a body with a box collider on the debris layer."""
+def piece(name, kind, mat, pos, size, rot=None, mass=1.0, life=14.0, extra=None, children=None):
+    """A debris piece: a body with a box collider on the debris layer; its
+    `children` are drawn with it (in its scaled units) and weigh nothing."""
     comps = [mesh_comp(kind, mat),
              {"type": "RigidBody", "mass": mass, "drag": 0.5, "angular_drag": 0.2},
              {"type": "BoxCollider"}] + cleanup(life) + (extra or [])
-    return obj(name, pos, rot, size, comps, layer="Debris")
+    return obj(name, pos, rot, size, comps, children=children, layer="Debris")
 
 
 def points(flag=None, value=0):

@@ -73,7 +73,26 @@ def hud(goals, countdown):
         ui("ControlHint", (0.5, 1), (0.5, 1), (0, -12), (400, 26),
            [label("hold the arrows to steer", 18, (1, 1, 1, 0.7), "center")]),
     ]
-    return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}], children=kids)
+    return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}], children=kids + [view_buttons()])
+
+
+# The three camera views, as (button, caption, EnableDissable operation).
+VIEWS = [("TopViewButton", "Top", "TopView"), ("SideViewButton", "Side", "SideView"),
+         ("RotateViewButton", "Rotate", "CamRotate")]
+
+
+def view_buttons():
+    """The three view buttons, top right under the clock's note, bound to the
+    tornado's EnableDissable. A unit's loss switches the row off ("HUD/ViewButtons")."""
+    buttons = []
+    for i, (name, caption, operation) in enumerate(VIEWS):
+        buttons.append(ui(name, (0, 0.5), (0, 0.5), (6 + i * 80, 0), (74, 36),
+                          [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.55]},
+                           {"type": "Button", "onClick": {"target": "Tornado", "component": "EnableDissable",
+                                                          "operation": operation}}],
+                          [ui("Text", (0.5, 0.5), (0.5, 0.5), (0, 0), (70, 30),
+                              [label(caption, 20, (1, 1, 1, 0.9), "center")])]))
+    return ui("ViewButtons", (1, 0), (1, 0), (-16, 66), (246, 44), children=buttons)
 
 
 def countdown_component(level, goals, countdown, seconds):

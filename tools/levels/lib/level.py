@@ -36,6 +36,9 @@ class Level:
         # (x, z, yaw) kept clear for things a later pass stands there.
         self.places = {}
         self.pads = {}
+        # Fields that a unit of the level sets on the tornado's components, by
+        # component path ("EnableDissable": the jet takes over the side view).
+        self.tornado_overrides = {}
 
     def place(self, name, x, z, radius):
         """Marks the named place (a farm, a town) at (x, z) for its location volume."""
@@ -72,6 +75,11 @@ class Level:
         short = scoring.check_spread("LEVEL%d" % self.n, self.goals, self.objects)
         if short:
             raise SystemExit("\n".join(short))
+        write("scenes", "LEVEL%d" % self.n, self.scene())
+
+    def scene(self):
+        """The scene as content JSON: the tornado, the controller, the level
+        shell, what was placed, the bonus sets and the HUD."""
         # The tornado's height is frozen: it keeps the ground height of its start.
         tornado = inst("Tornado", "Tornado", [self.start[0], self.ground_y(*self.start), self.start[1]],
                        [0, self.heading, 0],
@@ -83,6 +91,7 @@ class Level:
                                comps=[countdown_component(self.n, self.goals, self.countdown, self.seconds),
                                       {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
                            inst("PlasticPaper", "PlasticPaper", [0, 0, 0])])
+        tornado["overrides"].update(self.tornado_overrides)
         sets = []
         for i in range(1, BONUS_SETS + 1):
             sets.append(obj("STUFFHOLER1 (%d)" % i, [0, 0, 0], children=self.bonus[i]))
@@ -92,7 +101,7 @@ class Level:
             "objects": [tornado, obj("LevelShell", comps=[{"type": "LevelShell"}])] + self.objects + sets
                        + [hud(self.goals, self.countdown)],
         }
-        write("scenes", "LEVEL%d" % self.n, scene)
+        return scene
 
 
 def near_path(x, z, points, half_width):

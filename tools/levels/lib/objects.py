@@ -61,3 +61,11 @@ def inst(template, name, pos, rot=None, scale=None, overrides=None, children=Non
     if children:
         o["children"] = children
     return o
+
+
+def metric(name, scale, children, pos=None):
+    """A child that undoes its parent's scale (x, y, z), so that what hangs
+    under it is laid out in metres and may turn freely without shearing."""
+    # Finer than r3: the scale of 1/6 must give back 6.
+    return {"name": name, "position": r3(pos or [0, 0, 0]), "scale": [round(1.0 / s, 6) for s in scale],
+            "children": children}

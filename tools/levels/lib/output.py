@@ -7,8 +7,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 CONTENT = os.path.join(ROOT, "content")
 FIXTURES = os.path.join(ROOT, "tests", "content")
 
-# Under --out DIR, the test fixtures go into this folder of DIR.
+# Under --out DIR, the test fixtures go into this folder of DIR, and what is
+# installed beside the game (dist/: desktop entry, icons) into DIR/dist/.
 OUT_FIXTURES = "fixtures"
+OUT_DIST = "dist"
+DIST = os.path.join(ROOT, "dist")
 
 _content = CONTENT
 _fixtures = FIXTURES
@@ -45,11 +48,18 @@ def fixture_path(*parts):
     return os.path.join(_fixtures, *parts)
 
 
+def dist_path(*parts):
+    """dist/ of the repository, or DIR/dist/ under --out DIR."""
+    return os.path.join(DIST if _content == CONTENT else os.path.join(_content, OUT_DIST), *parts)
+
+
 def committed_path(rel):
     """The committed file that `rel`, a path inside an --out folder, stands for."""
     parts = rel.replace(os.sep, "/").split("/")
     if parts[0] == OUT_FIXTURES:
         return os.path.join(FIXTURES, *parts[1:])
+    if parts[0] == OUT_DIST:
+        return os.path.join(DIST, *parts[1:])
     return os.path.join(CONTENT, *parts)
 
 
@@ -59,14 +69,18 @@ _written = set()
 def write_text(path, text):
     """Writes one output file; a file written twice in one run is an error (two
     families writing the same template, two levels with one number)."""
+    write_bytes(path, text.encode("utf-8"))
+
+
+def write_bytes(path, data):
     path = os.path.abspath(path)
     if path in _written:
         raise SystemExit("%s is written twice in one run" % shown(path))
     _written.add(path)
     try:
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
+        with open(path, "wb") as f:
+            f.write(data)
     except OSError as e:
         raise SystemExit("cannot write %s: %s" % (shown(path), e.strerror or e))
 

@@ -1,0 +1,121 @@
+#include "platform/window/gl_streaks.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/window/gl_shaders.h"
+
+namespace engine {
+
+namespace {
+
+// Per vertex: world position, colour, then where it lies across the streak
+// (-1..1) and along it (0 at the tail, 1 at the head).
+constexpr int kFloatsPerVertex = 9;
+
+const char* const kStreakVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_across_along;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+out vec2 v_across_along;
+out vec3 v_world;
+void main() {
+    v_color = a_color;
+    v_across_along = a_across_along;
+    v_world = a_position;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kStreakFragment = R"(
+in vec4 v_color;
+in vec2 v_across_along;
+in vec3 v_world;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float across = 1.0 - v_across_along.x * v_across_along.x;
+    float along = v_across_along.y;
+    float d = distance(v_world, u_camera_pos);
+    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * across * along);
+}
+)";
+
+}  // namespace
+
+std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
+    std::unique_ptr<StreakPass> pass(new StreakPass());
+    pass->program_ = gl::build_program("streak", kStreakVertex, kStreakFragment, error);
+    if (!pass->program_) return nullptr;
+    glGenVertexArrays(1, &pass->vao_);
+    glGenBuffers(1, &pass->vbo_);
+    glBindVertexArray(pass->vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, pass->vbo_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+    return pass;
+}
+
+StreakPass::~StreakPass() {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
+    if (frame.streaks.empty()) return 0;
+    const Vec3 eye = frame.camera.position;
+    const Vec3 camera_right = frame.camera.rotation * kRight;
+    std::vector<float>& v = vertices_;
+    v.clear();
+    v.reserve(frame.streaks.size() * 6 * kFloatsPerVertex);
+    for (const Streak& s : frame.streaks) {
+        // Spread across the streak, square to it and to the line of sight; a
+        // streak seen end on spreads along the camera's right.
+        Vec3 side = glm::cross(s.head - s.tail, eye - s.head);
+        float len = glm::length(side);
+        side = len > 1e-6f ? side / len : camera_right;
+        side *= s.width * 0.5f;
+        const Color& c = s.color;
+        auto put = [&](Vec3 p, float across, float along) {
+            v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across, along});
+        };
+        put(s.tail - side, -1, 0), put(s.tail + side, 1, 0), put(s.head + side, 1, 1);
+        put(s.tail - side, -1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(program_);
+    glUniformMatrix4fv(glGetUniformLocation(program_, "u_view_proj"), 1, GL_FALSE,
+                       &view_proj[0][0]);
+    glUniform3f(glGetUniformLocation(program_, "u_camera_pos"), eye.x, eye.y, eye.z);
+    const Environment& env = frame.environment;
+    glUniform3f(glGetUniformLocation(program_, "u_fog_color"), env.fog_color.r, env.fog_color.g,
+                env.fog_color.b);
+    glUniform2f(glGetUniformLocation(program_, "u_fog_range"), env.fog_start, env.fog_end);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / kFloatsPerVertex));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return 1;
+}
+
+}  // namespace engine

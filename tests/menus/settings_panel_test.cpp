@@ -1,0 +1,160 @@
+// The menu's settings panel: its buttons store the volume, fullscreen and
+// quality settings at once and its labels show what the store holds; a
+// missing or odd stored value reads as a sensible setting.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "menus/menus_test_support.h"
+#include "platform/settings.h"
+#include "platform/ui/ui.h"
+#include "support/test_engine.h"
+
+namespace {
+
+using namespace engine;
+using menus_test::named;
+
+struct Stored {
+    const char* name;
+    void (*store)(PrefStore&);
+    DisplaySettings expected;
+};
+
+[[maybe_unused]] void PrintTo(const Stored& c, std::ostream* os) { *os << c.name; }
+
+class ReadSettings : public ::testing::TestWithParam<Stored> {};
+
+TEST_P(ReadSettings, GivesTheSettingToApply) {
+    PrefStore store(":memory:");
+    GetParam().store(store);
+    EXPECT_EQ(read_settings(store), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, ReadSettings,
+    ::testing::Values(
+        Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
+        Stored{"AllSet",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 0.3f);
+                   s.set_int("Fullscreen", 1);
+                   s.set_int("Quality", 0);
+               },
+               {0.3f, true, RenderQuality::Low}},
+        Stored{"SilenceKept", [](PrefStore& s) { s.set_float("Volume", 0.0f); }, {0.0f, false, RenderQuality::Medium}},
+        Stored{"OutOfRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 4.0f);
+                   s.set_int("Quality", 9);
+                   s.set_int("Fullscreen", 7);
+               },
+               {1.0f, true, RenderQuality::High}},
+        Stored{"BelowRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", -2.0f);
+                   s.set_int("Quality", -1);
+               },
+               {0.0f, false, RenderQuality::Low}},
+        Stored{"NotANumberIsFullVolume",
+               [](PrefStore& s) { s.set_float("Volume", std::numeric_limits<float>::quiet_NaN()); },
+               {1.0f, false, RenderQuality::Medium}}),
+    [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
+
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e = testing_support::make_engine();
+        ASSERT_TRUE(e->load_scene_now("Menu"));
+        e->frame();
+    }
+    // Clicks the middle of the named button, as a player does.
+    void press(const std::string& button) {
+        SceneObject* b = named(*e, button);
+        ASSERT_NE(b, nullptr) << button;
+        auto* rect = b->get_component<ScreenRect>();
+        const ScreenBox box = rect->box(e->screen_size());
+        RawInput down;
+        down.pointer_held = true;
+        down.pointer = (box.min + box.max) * 0.5f;
+        e->set_raw_input(down);
+        e->frame();
+        e->set_raw_input(RawInput{});
+        e->frame();
+    }
+    std::string text(const char* row, const char* value = "Value") {
+        for (SceneObject* o : e->scene()->all_objects())
+            if (o->name() == value && o->parent() && o->parent()->name() == row)
+                return o->get_component<Label>()->text;
+        return "?";
+    }
+    std::string toggle_text() {
+        for (SceneObject* o : e->scene()->all_objects())
+            if (o->name() == "Text" && o->parent() && o->parent()->name() == "Toggle")
+                return o->get_component<Label>()->text;
+        return "?";
+    }
+    SceneObject* in_row(const char* row, const char* name) {
+        for (SceneObject* o : e->scene()->all_objects())
+            if (o->name() == name && o->parent() && o->parent()->name() == row) return o;
+        return nullptr;
+    }
+    void press_in(const char* row, const char* name) {
+        SceneObject* b = in_row(row, name);
+        ASSERT_NE(b, nullptr) << row << "/" << name;
+        ASSERT_TRUE(b->get_component<Button>()->press());
+        e->frame();
+    }
+    std::unique_ptr<Engine> e;
+};
+
+TEST_F(SettingsPanelTest, ButtonsStoreTheSettingsAndLabelsShowThem) {
+    SceneObject* panel = named(*e, "SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->active_self());
+    press("Settings");
+    ASSERT_TRUE(panel->active_in_scene());
+    EXPECT_EQ(text("VolumeRow"), "100%");
+    EXPECT_EQ(toggle_text(), "Off");
+    EXPECT_EQ(text("QualityRow"), "Medium");
+
+    for (int i = 0; i < 3; ++i) press_in("VolumeRow", "Down");
+    EXPECT_FLOAT_EQ(e->prefs().get_float("Volume"), 0.7f);
+    EXPECT_EQ(text("VolumeRow"), "70%");
+    press_in("VolumeRow", "Up");
+    EXPECT_FLOAT_EQ(e->prefs().get_float("Volume"), 0.8f);
+
+    press_in("FullscreenRow", "Toggle");
+    EXPECT_EQ(e->prefs().get_int("Fullscreen"), 1);
+    EXPECT_EQ(toggle_text(), "On");
+
+    press_in("QualityRow", "Up");
+    EXPECT_EQ(e->prefs().get_int("Quality"), 2);
+    EXPECT_EQ(text("QualityRow"), "High");
+    press_in("QualityRow", "Up");  // already at the top
+    EXPECT_EQ(e->prefs().get_int("Quality"), 2);
+    press_in("QualityRow", "Down");
+    press_in("QualityRow", "Down");
+    press_in("QualityRow", "Down");
+    EXPECT_EQ(e->prefs().get_int("Quality"), 0);
+    EXPECT_EQ(text("QualityRow"), "Low");
+
+    // F11 in the window changes the stored setting too; the label follows.
+    e->prefs().set_int("Fullscreen", 0);
+    e->frame();
+    EXPECT_EQ(toggle_text(), "Off");
+
+    press("Close");
+    EXPECT_FALSE(panel->active_in_scene());
+}
+
+TEST_F(SettingsPanelTest, TenStepsDownReachSilenceAndStopThere) {
+    press("Settings");
+    for (int i = 0; i < 12; ++i) press_in("VolumeRow", "Down");
+    EXPECT_EQ(e->prefs().get_float("Volume"), 0.0f);
+    EXPECT_EQ(text("VolumeRow"), "0%");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+"""The level's HUD panels and buttons, run by `ShipFeatures`: the drop-down
+panel "GenralDropDown" (its label "GenText" and close button "ButtonX"),
+shared with the location messages; the help panel "HELP2" with its button
+and the help icon "HELP"; the lightning and cloud-shadow buttons. Also the
+extras switch with its green light (`PlusOnOff`), for the menus.
+
+The panels slide with the states of content/animations/hud.json:
+"GenPopDown" / "GenPopDown2" drop the panel from above the top edge and roll
+it back up, "HELP2in" / "HELP2" bring the help panel in from the right edge
+and send it back.
+
+Placement helpers:
+
+    panels.place(lv, text)   the panels of a level, the drop-down panel first showing `text`
+    panels.extras_switch(name, anchor, offset)
+                             the switch as a HUD object, for a menu scene
+"""
+import json
+
+from features.weather import LIGHTNING
+from lib.hud import label, ui
+from lib.objects import inst, obj
+from lib.output import content_path, template, write_text
+
+# The drop-down panel hangs above the top edge and drops this far: below the
+# clock and the small pop-up line.
+DROP = (620, 84)
+DROP_BY = 150 + DROP[1]
+HELP_SIZE = (430, 300)
+HELP_IN = HELP_SIZE[0] + 24
+
+PANEL = [0.05, 0.07, 0.12, 0.78]
+BUTTON = [0.10, 0.13, 0.20, 0.80]
+GOLD = (1, 0.85, 0.3, 1)
+
+HELP_TEXT = ("Steer the tornado with the arrows\n(or W A S D); hold them down.\n"
+             "Wreck what the goals ask for\nbefore the clock runs out.\n"
+             "Damage grows it from EF2 to EF5.\n"
+             "Bolt: strike lightning.  Shade:\nhide or show the cloud shadows.")
+
+
+def press(operation, target=".", component="ShipFeatures"):
+    return {"type": "Button", "onClick": {"target": target, "component": component, "operation": operation}}
+
+
+def button(name, anchor, pivot, offset, size, text, operation, font=22, children=None):
+    return ui(name, anchor, pivot, offset, size,
+              [{"type": "Image", "color": BUTTON}, label(text, font, (1, 1, 1, 0.95), "center"), press(operation)],
+              children=children)
+
+
+def drop_down():
+    close = button("ButtonX", (1, 0), (1, 0), (-6, 6), (34, 34), "X", "MinimizeGenral", 22)
+    # One line of text, centred in the panel (a label's text hangs from its top).
+    text = ui("GenText", (0.5, 0.5), (0.5, 0.5), (0, 0), (DROP[0] - 60, 44),
+              [label("", 34, GOLD, "center")])
+    return ui("GenralDropDown", (0.5, 0), (0.5, 1), (0, 0), DROP,
+              [{"type": "Image", "color": PANEL}, {"type": "Animator"}], children=[text, close], order=5)
+
+
+def help_panel():
+    body = ui("HelpText", (0, 0), (0, 0), (18, 46), (HELP_SIZE[0] - 36, HELP_SIZE[1] - 60),
+              [label(HELP_TEXT, 21, (1, 1, 1, 0.95))])
+    title = ui("HelpTitle", (0, 0), (0, 0), (18, 10), (HELP_SIZE[0] - 36, 32), [label("Help", 26, GOLD)])
+    # Pressing the panel closes it too.
+    return ui("HELP2", (1, 0.5), (0, 0.5), (0, 0), HELP_SIZE,
+              [{"type": "Image", "color": PANEL}, {"type": "Animator"}, press("HELP")],
+              children=[title, body], order=6)
+
+
+def write_templates():
+    buttons = [
+        button("HelpButton", (1, 0), (1, 0), (-18, 64), (52, 44), "?", "HELP", 30),
+        button("LightningButton", (1, 0), (1, 0), (-78, 64), (76, 44), "Bolt", "Lightning"),
+        button("CloudButton", (1, 0), (1, 0), (-162, 64), (84, 44), "Shade", "CornFields"),
+        # The help icon: a reminder of where help is, shown a while after the
+        # panel was closed by hand.
+        ui("HELP", (1, 0), (1, 0), (-18, 114), (150, 30),
+           [{"type": "Image", "color": [0.95, 0.75, 0.2, 0.9]},
+            label("help is here ^", 18, (0.1, 0.08, 0.02, 1), "center")]),
+    ]
+    root = obj("LevelPanels", layer="UI", comps=[
+        {"type": "ScreenRect", "stretch": True},
+        {"type": "ShipFeatures", "projectile": LIGHTNING, "coolDown": 3, "onoff": True, "onoff2": True}],
+        children=[drop_down(), help_panel()] + buttons)
+    template("LevelPanels", root)
+    write_slides()
+    template("ExtrasSwitch", extras_switch("ExtrasSwitch", (0.5, 0.5), (0, 0)))
+
+
+def write_slides():
+    """content/animations/hud.json: the panels' slide states."""
+    def slide(a, b, seconds):
+        return {"tweens": [{"property": "position", "from": a, "to": b, "duration": seconds}]}
+    states = {
+        "GenPopDown": slide([0, 0, 0], [0, DROP_BY, 0], 0.45),
+        "GenPopDown2": slide([0, DROP_BY, 0], [0, 0, 0], 0.45),
+        "HELP2in": slide([0, 0, 0], [-HELP_IN, 0, 0], 0.4),
+        "HELP2": slide([-HELP_IN, 0, 0], [0, 0, 0], 0.4),
+    }
+    text = "{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in states.items()) + "\n}\n"
+    write_text(content_path("animations", "hud.json"), text)
+
+
+def extras_switch(name, anchor, offset):
+    """The extras switch: a button flipping "PLUSSS", its green light on while it is on."""
+    light = ui("Greenlight", (0, 0.5), (0, 0.5), (10, 0), (22, 22), [{"type": "Image", "color": [0.3, 0.95, 0.4, 1]}])
+    return ui(name, anchor, (0.5, 0.5), offset, (170, 40),
+              [{"type": "Image", "color": BUTTON}, label("Extras", 22, (1, 1, 1, 0.95), "center"),
+               {"type": "PlusOnOff", "Greenlight": "Greenlight", "OnOff1": True},
+               press("OnOff", ".", "PlusOnOff")],
+              children=[light])
+
+
+def place(lv, text=""):
+    """The panels of a level. The drop-down panel shows `text` when it first drops
+    1 s after the start (the level's task, in a word or two)."""
+    overrides = {"GenralDropDown/GenText/Label": {"text": text}} if text else None
+    lv.deco(inst("LevelPanels", "LevelPanels", [0, 0, 0], overrides=overrides))
