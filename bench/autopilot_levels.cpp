@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mission/countdown.h"
+#include "game/components.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"
@@ -21,6 +22,7 @@ EngineConfig config() {
     EngineConfig cfg;
     cfg.prefs_path = ":memory:";
     cfg.seed = 7;
+    cfg.components = game_components();
     return cfg;
 }
 

@@ -2,7 +2,8 @@
 // that brings 12 debris bodies into being, all reached by the destruction
 // volume within 10 s, then cleared by their clean-up components. Measures the
 // physics step against bare Bullet stepping the same number of bodies in the
-// same run, the peak live bodies and memory, and that every copy is cleared.
+// same run (overall, and band by band of live debris), the peak live bodies
+// and memory, and that every copy is cleared.
 #include "raw_bullet.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/components.h"
@@ -86,78 +88,94 @@ struct StepLog {
     }
 };
 
+// One run of the town: the physics step and whole frame of every step,
+// with the debris alive at it, and the figures the benchmark reports.
+struct TownRun {
+    StepLog physics_steps, frames;
+    std::size_t objects_start = 0, objects_peak = 0, objects_end = 0, bodies_start = 0, bodies_end = 0;
+    long burst = 0, last_burst = 0;
+    double seconds = 0;
+    bool loaded = false;
+};
+
+TownRun run_town() {
+    TownRun run;
+    engine::EngineConfig config;
+    config.content_dir = std::string(TORNADO_SOURCE_DIR) + "/content";
+    config.overlay_dirs = {std::string(TORNADO_SOURCE_DIR) + "/tests/content"};
+    config.seed = 7;
+    config.prefs_path = ":memory:";
+    config.components = game_components();
+    engine::Engine eng(config);
+    if (!eng.load_scene_now("test_structures_bench_town")) return run;
+    run.loaded = true;
+    engine::Scene& scene = *eng.scene();
+    engine::ObjectHandle volume = scene.find("Volume")->handle();
+    std::vector<engine::MeshRenderer*> houses;
+    for (engine::SceneObject* o : scene.all_objects())
+        if (o->name() == "House") houses.push_back(o->get_component<engine::MeshRenderer>());
+    const int intact = houses.empty() ? -1 : houses[0]->material.index;
+    auto* physics = scene.find_system<engine::PhysicsSystem>();
+    run.objects_start = scene.object_count();
+    run.bodies_start = physics->body_count();
+    run.objects_peak = run.objects_start;
+    g_timeline = Timeline{};
+
+    const double dt = config.fixed_frame_seconds;
+    std::uint64_t steps_seen = eng.clock().steps;
+    auto start = std::chrono::steady_clock::now();
+    for (double t = 0; t < kRunSeconds; t += dt) {
+        if (t <= kSweepSeconds && volume)
+            volume->set_position({-6.0f + float(t / kSweepSeconds) * 128.0f, 2.0f, 18.0f});
+        auto f0 = std::chrono::steady_clock::now();
+        eng.frame(dt);
+        const double frame_ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+        if (eng.clock().steps != steps_seen) {
+            steps_seen = eng.clock().steps;
+            const std::size_t debris = physics->body_count() - run.bodies_start;
+            run.physics_steps.add(physics->last_step_ms(), debris);
+            run.frames.add(frame_ms, debris);
+            // A burst house is re-dressed in the step it bursts; it stays 50 s.
+            if (t <= kSweepSeconds + 1)
+                for (std::size_t h = 0; h < houses.size(); ++h)
+                    if (g_timeline.burst_step[h] < 0 && houses[h]->material.index != intact)
+                        g_timeline.burst_step[h] = long(run.physics_steps.ms.size()) - 1;
+        }
+        run.objects_peak = std::max(run.objects_peak, scene.object_count());
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_timeline.steps = long(run.physics_steps.ms.size());
+    run.objects_end = scene.object_count();
+    run.bodies_end = physics->body_count();
+    run.burst = long(std::count_if(g_timeline.burst_step.begin(), g_timeline.burst_step.end(),
+                                   [](long s) { return s >= 0; }));
+    run.last_burst = *std::max_element(g_timeline.burst_step.begin(), g_timeline.burst_step.end());
+    return run;
+}
+
 void BM_TownSweep(benchmark::State& state) {
     for (auto _ : state) {
-        engine::EngineConfig config;
-        config.content_dir = std::string(TORNADO_SOURCE_DIR) + "/content";
-        config.overlay_dirs = {std::string(TORNADO_SOURCE_DIR) + "/tests/content"};
-        config.seed = 7;
-        config.components = game_components();
-        engine::Engine eng(config);
-        if (!eng.load_scene_now("test_structures_bench_town")) {
+        const TownRun run = run_town();
+        if (!run.loaded) {
             state.SkipWithError("test_structures_bench_town did not load");
             return;
         }
-        engine::Scene& scene = *eng.scene();
-        engine::ObjectHandle volume = scene.find("Volume")->handle();
-        std::vector<engine::MeshRenderer*> houses;
-        for (engine::SceneObject* o : scene.all_objects())
-            if (o->name() == "House") houses.push_back(o->get_component<engine::MeshRenderer>());
-        const int intact = houses.empty() ? -1 : houses[0]->material.index;
-        auto* physics = scene.find_system<engine::PhysicsSystem>();
-        const std::size_t objects_start = scene.object_count();
-        const std::size_t bodies_start = physics->body_count();
-        std::size_t objects_peak = objects_start;
-        StepLog physics_steps, frames;
-        g_timeline = Timeline{};
-
-        const double dt = config.fixed_frame_seconds;
-        std::uint64_t steps_seen = eng.clock().steps;
-        auto start = std::chrono::steady_clock::now();
-        for (double t = 0; t < kRunSeconds; t += dt) {
-            if (t <= kSweepSeconds && volume)
-                volume->set_position({-6.0f + float(t / kSweepSeconds) * 128.0f, 2.0f, 18.0f});
-            auto f0 = std::chrono::steady_clock::now();
-            eng.frame(dt);
-            const double frame_ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0)
-                    .count();
-            if (eng.clock().steps != steps_seen) {
-                steps_seen = eng.clock().steps;
-                const std::size_t debris = physics->body_count() - bodies_start;
-                physics_steps.add(physics->last_step_ms(), debris);
-                frames.add(frame_ms, debris);
-                // A burst house is re-dressed in the step it bursts; it stays 50 s.
-                if (t <= kSweepSeconds + 1)
-                    for (std::size_t h = 0; h < houses.size(); ++h)
-                        if (g_timeline.burst_step[h] < 0 && houses[h]->material.index != intact)
-                            g_timeline.burst_step[h] = long(physics_steps.ms.size()) - 1;
-            }
-            objects_peak = std::max(objects_peak, scene.object_count());
-        }
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        g_timeline.steps = long(physics_steps.ms.size());
-
+        state.SetIterationTime(run.seconds);
+        const StepLog& physics_steps = run.physics_steps;
         const Times busy = physics_steps.busy(), peak = physics_steps.near_peak();
-        const Times fbusy = frames.busy();
-        const std::size_t objects_end = scene.object_count();
-        const long burst =
-            long(std::count_if(g_timeline.burst_step.begin(), g_timeline.burst_step.end(),
-                               [](long s) { return s >= 0; }));
-        const long last_burst =
-            *std::max_element(g_timeline.burst_step.begin(), g_timeline.burst_step.end());
-        state.counters["houses_burst"] = double(burst);
-        state.counters["last_burst_s"] = double(last_burst) * 0.02;
+        const Times fbusy = run.frames.busy();
+        state.counters["houses_burst"] = double(run.burst);
+        state.counters["last_burst_s"] = double(run.last_burst) * 0.02;
         state.counters["peak_debris_bodies"] = double(physics_steps.peak());
         state.counters["step_ms_median"] = busy.median;
         state.counters["step_ms_worst"] = busy.worst;
         state.counters["step_ms_median_near_peak"] = peak.median;
         state.counters["frame_ms_median"] = fbusy.median;
         state.counters["frame_ms_worst"] = fbusy.worst;
-        state.counters["objects_start"] = double(objects_start);
-        state.counters["objects_peak"] = double(objects_peak);
-        state.counters["objects_end"] = double(objects_end);
+        state.counters["objects_start"] = double(run.objects_start);
+        state.counters["objects_peak"] = double(run.objects_peak);
+        state.counters["objects_end"] = double(run.objects_end);
         state.counters["peak_rss_mb"] = peak_rss_mb();
         std::printf(
             "town sweep: %ld of %d houses burst, the last at %.2f s; peak %zu debris bodies (+%zu "
@@ -169,12 +187,11 @@ void BM_TownSweep(benchmark::State& state) {
             "start %zu, peak %zu, end %zu (start less the %d houses, which go 50 s after "
             "bursting); bodies "
             "end %zu; peak RSS %.1f MB\n",
-            burst, kHouses, double(last_burst) * 0.02, physics_steps.peak(), bodies_start,
+            run.burst, kHouses, double(run.last_burst) * 0.02, physics_steps.peak(), run.bodies_start,
             busy.count, busy.median, busy.worst, peak.count, peak.median, fbusy.median, fbusy.worst,
-            objects_start, objects_peak, objects_end, kHouses, physics->body_count(),
-            peak_rss_mb());
-        if (burst != kHouses || objects_end != objects_start - kHouses ||
-            physics->body_count() != bodies_start)
+            run.objects_start, run.objects_peak, run.objects_end, kHouses, run.bodies_end, peak_rss_mb());
+        if (run.burst != kHouses || run.objects_end != run.objects_start - kHouses ||
+            run.bodies_end != run.bodies_start)
             state.SkipWithError(
                 "a house was missed, or broken versions or debris were left behind");
     }
@@ -184,76 +201,82 @@ void BM_TownSweep(benchmark::State& state) {
 // the same 300 roofs, twelve boxes for each house at the step it burst, each
 // box removed 300 steps (6 s) later, so every step holds the same number of
 // bodies as the town's.
+// Each step's time covers what Bullet is asked in it: the step, and putting
+// in and taking out the pieces of that step (building them is left out).
+StepLog run_raw_same_bodies() {
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
+
+    btBoxShape ground_shape(btVector3(80, 0.5f, 40));
+    btBoxShape house_shape(btVector3(1.5f, 1, 1.5f));
+    btBoxShape debris_shape(btVector3(0.25f, 0.25f, 0.25f));
+    std::vector<std::unique_ptr<btRigidBody>> statics;
+    auto add_static = [&](btCollisionShape* shape, btVector3 at) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+        info.m_startWorldTransform.setOrigin(at);
+        statics.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(statics.back().get());
+    };
+    add_static(&ground_shape, btVector3(58, -0.5f, 18));
+    for (int h = 0; h < kHouses; ++h)
+        add_static(&house_shape, btVector3(float(h % 30) * 4, 1, float(h / 30) * 4));
+
+    btVector3 inertia;
+    debris_shape.calculateLocalInertia(1, inertia);
+    struct Piece {
+        std::unique_ptr<btDefaultMotionState> motion;
+        std::unique_ptr<btRigidBody> body;
+        long born;
+    };
+    std::vector<Piece> live;
+    std::vector<std::vector<int>> bursts(std::size_t(g_timeline.steps) + 1);
+    for (int h = 0; h < kHouses; ++h)
+        if (long s = g_timeline.burst_step[std::size_t(h)]; s >= 0) bursts[std::size_t(s)].push_back(h);
+
+    StepLog log;
+    std::vector<Piece> born;
+    for (long s = 0; s < g_timeline.steps; ++s) {
+        // After the step, as the engine brings copies into being in its contact calls.
+        born.clear();
+        for (int h : bursts[std::size_t(s)])
+            for (int k = 0; k < kDebrisPerHouse; ++k) {
+                btVector3 at(float(h % 30) * 4 + (float(k / 4) - 1) * 0.7f, 1 + (k % 4 < 2 ? 1.6f : 2.3f),
+                             float(h / 30) * 4 + (k % 2 ? 0.35f : -0.35f));
+                Piece p;
+                p.motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
+                p.body = std::make_unique<btRigidBody>(
+                    btRigidBody::btRigidBodyConstructionInfo(1, p.motion.get(), &debris_shape, inertia));
+                p.born = s;
+                born.push_back(std::move(p));
+            }
+        auto t0 = std::chrono::steady_clock::now();
+        world.stepSimulation(0.02f, 0);
+        for (Piece& p : born) world.addRigidBody(p.body.get());
+        auto gone = std::remove_if(live.begin(), live.end(), [&](Piece& p) {
+            if (s - p.born < 300) return false;
+            world.removeRigidBody(p.body.get());
+            return true;
+        });
+        log.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                live.size());
+        live.erase(gone, live.end());
+        for (Piece& p : born) live.push_back(std::move(p));
+    }
+    for (Piece& p : live) world.removeRigidBody(p.body.get());
+    for (auto& b : statics) world.removeRigidBody(b.get());
+    return log;
+}
+
 void BM_RawBulletSameBodies(benchmark::State& state) {
     if (g_timeline.steps == 0) {
         state.SkipWithError("needs BM_TownSweep first");
         return;
     }
     for (auto _ : state) {
-        RawBulletWorld raw;
-        btDiscreteDynamicsWorld& world = raw.world;
-
-        btBoxShape ground_shape(btVector3(80, 0.5f, 40));
-        btBoxShape house_shape(btVector3(1.5f, 1, 1.5f));
-        btBoxShape debris_shape(btVector3(0.25f, 0.25f, 0.25f));
-        std::vector<std::unique_ptr<btRigidBody>> statics;
-        auto add_static = [&](btCollisionShape* shape, btVector3 at) {
-            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-            info.m_startWorldTransform.setOrigin(at);
-            statics.push_back(std::make_unique<btRigidBody>(info));
-            world.addRigidBody(statics.back().get());
-        };
-        add_static(&ground_shape, btVector3(58, -0.5f, 18));
-        for (int h = 0; h < kHouses; ++h)
-            add_static(&house_shape, btVector3(float(h % 30) * 4, 1, float(h / 30) * 4));
-
-        btVector3 inertia;
-        debris_shape.calculateLocalInertia(1, inertia);
-        struct Piece {
-            std::unique_ptr<btDefaultMotionState> motion;
-            std::unique_ptr<btRigidBody> body;
-            long born;
-        };
-        std::vector<Piece> live;
-        std::vector<std::vector<int>> bursts(std::size_t(g_timeline.steps) + 1);
-        for (int h = 0; h < kHouses; ++h)
-            if (long s = g_timeline.burst_step[std::size_t(h)]; s >= 0)
-                bursts[std::size_t(s)].push_back(h);
-
-        StepLog log;
         auto start = std::chrono::steady_clock::now();
-        for (long s = 0; s < g_timeline.steps; ++s) {
-            auto t0 = std::chrono::steady_clock::now();
-            world.stepSimulation(0.02f, 0);
-            log.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count(),
-                    live.size());
-            // After the step, as the engine brings copies into being in its contact calls.
-            for (int h : bursts[std::size_t(s)])
-                for (int k = 0; k < kDebrisPerHouse; ++k) {
-                    btVector3 at(float(h % 30) * 4 + (float(k / 4) - 1) * 0.7f,
-                                 1 + (k % 4 < 2 ? 1.6f : 2.3f),
-                                 float(h / 30) * 4 + (k % 2 ? 0.35f : -0.35f));
-                    Piece p;
-                    p.motion = std::make_unique<btDefaultMotionState>(
-                        btTransform(btQuaternion::getIdentity(), at));
-                    p.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
-                        1, p.motion.get(), &debris_shape, inertia));
-                    p.born = s;
-                    world.addRigidBody(p.body.get());
-                    live.push_back(std::move(p));
-                }
-            auto gone = std::remove_if(live.begin(), live.end(), [&](Piece& p) {
-                if (s - p.born < 300) return false;
-                world.removeRigidBody(p.body.get());
-                return true;
-            });
-            live.erase(gone, live.end());
-        }
+        const StepLog log = run_raw_same_bodies();
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        for (Piece& p : live) world.removeRigidBody(p.body.get());
-        for (auto& b : statics) world.removeRigidBody(b.get());
         const Times busy = log.busy(), peak = log.near_peak();
         state.counters["peak_debris_bodies"] = double(log.peak());
         state.counters["step_ms_median"] = busy.median;
@@ -267,8 +290,52 @@ void BM_RawBulletSameBodies(benchmark::State& state) {
     }
 }
 
+// The engine's physics step against bare Bullet's at each count of live
+// debris, 300 at a time: the ratio of their median step times in each band,
+// per round of (town, bare Bullet replaying its bursts), min/median/max over
+// three rounds.
+void BM_SweepVsBulletByDebris(benchmark::State& state) {
+    constexpr int kBand = 300, kBands = 8, kSweepRounds = 3;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> ratios(kBands), engine_ms(kBands), raw_ms(kBands);
+        for (int round = 0; round < kSweepRounds; ++round) {
+            const TownRun town = run_town();
+            if (!town.loaded) {
+                state.SkipWithError("test_structures_bench_town did not load");
+                return;
+            }
+            const StepLog raw = run_raw_same_bodies();
+            for (int band = 0; band < kBands; ++band) {
+                auto in_band = [&](std::size_t d, std::size_t) {
+                    return d > std::size_t(band * kBand) && d <= std::size_t((band + 1) * kBand);
+                };
+                const Times e = town.physics_steps.select(in_band), r = raw.select(in_band);
+                if (e.count == 0 || r.count == 0) continue;
+                engine_ms[std::size_t(band)].push_back(e.median);
+                raw_ms[std::size_t(band)].push_back(r.median);
+                ratios[std::size_t(band)].push_back(e.median / r.median);
+            }
+        }
+        state.SetIterationTime(1);
+        std::printf("engine physics step / bare Bullet by live debris (median step in the band; min/median/max of %d rounds)\n",
+                    kSweepRounds);
+        for (int band = 0; band < kBands; ++band) {
+            if (ratios[std::size_t(band)].empty()) continue;
+            const Spread q = spread_of(ratios[std::size_t(band)]);
+            const Spread e = spread_of(engine_ms[std::size_t(band)]), r = spread_of(raw_ms[std::size_t(band)]);
+            std::printf("  %4d-%4d debris: engine %.3f ms, bare %.3f ms, ratio %.3f/%.3f/%.3f\n", band * kBand + 1,
+                        (band + 1) * kBand, e.median, r.median, q.min, q.median, q.max);
+            const std::string name = "ratio_" + std::to_string((band + 1) * kBand);
+            state.counters[name + "_min"] = q.min;
+            state.counters[name + "_median"] = q.median;
+            state.counters[name + "_max"] = q.max;
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_TownSweep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBulletSameBodies)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SweepVsBulletByDebris)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

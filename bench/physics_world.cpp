@@ -1,7 +1,8 @@
 // A wrecked town's worth of debris: 2,000 boxes falling on hilly terrain
 // among 200 trigger volumes, 500 steps (10 s of game time), once through
-// PhysicsWorld (contacts, triggers, events) and once on bare Bullet with the
-// same bodies, to show what the engine layer costs per step.
+// PhysicsWorld (contacts, triggers, events), with either way of finding
+// trigger overlaps, and once on bare Bullet with the same bodies and the
+// events a plain program builds from the step's manifolds.
 #include "raw_bullet.h"
 #include "platform/physics/physics_world.h"
 
@@ -138,11 +139,15 @@ void BM_RawBullet(benchmark::State& state) {
             world.addRigidBody(bodies.back().get());
         }
 
+        RawContactEvents events;
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) world.stepSimulation(kDt, 0);
+        for (int i = 0; i < kSteps; ++i) {
+            world.stepSimulation(kDt, 0);
+            events.collect(raw.dispatcher);
+        }
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        report(state, took.count(), 0);
+        report(state, took.count(), double(events.events));
 
         for (auto& b : bodies) world.removeRigidBody(b.get());
         for (auto& t : triggers) world.removeCollisionObject(t.get());

@@ -1,3 +1,12 @@
+// The scheduler's promises, which callers rely on:
+// - a routine resumes at the first frame whose game time reaches its wake
+//   time (to within 1e-9 s), and never in the frame it started waiting in;
+// - routines due in the same frame resume in order of wake time, ties in the
+//   order they started waiting;
+// - a stopped routine, or one whose object went, is never resumed, even when
+//   a routine resumed earlier in the same frame stopped it;
+// - after the buckets have grown to the scene's busiest 1/64 s, waiting and
+//   waking allocate nothing.
 #include "platform/routine.h"
 
 #include <algorithm>
@@ -84,7 +93,13 @@ void Scheduler::place(const Entry& e) {
 }
 
 void Scheduler::wait(Routine::promise_type* p, double wake_time, std::uint64_t min_frame) {
-    place({wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation});
+    const Entry e{wake_time, seq_++, static_cast<std::uint32_t>(min_frame), p->slot, p->generation};
+    // Waits begun by routines resumed now that fall in the buckets being
+    // resumed are placed together once those have all run.
+    if (resuming_ && bucket_of(wake_time) <= base_)
+        batch_.push_back(e);
+    else
+        place(e);
     ++waiting_;
 }
 
@@ -111,17 +126,25 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
         ring_[static_cast<std::size_t>(b & (kRing - 1))].push_back(e);
     }
     const std::int64_t last = std::min(limit, base_ + kRing - 1);
-    leftover_.clear();
-    for (std::int64_t k = base_; k <= last; ++k) {
+    // Resume the due waits of the buckets up to `last` where they lie, bucket
+    // by bucket (each in wake order, so all of them are); the others there
+    // move on into bucket `last`. Waits begun meanwhile that fall in these
+    // buckets wait aside until the end (see wait()), so the buckets do not
+    // change under the walk, and they keep their storage.
+    const std::int64_t first = base_;
+    base_ = last;
+    std::vector<Entry>& keep = ring_[static_cast<std::size_t>(last & (kRing - 1))];
+    auto earlier = [](const Entry& a, const Entry& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; };
+    resuming_ = true;
+    for (std::int64_t k = first; k <= last; ++k) {
         std::vector<Entry>& bucket = ring_[static_cast<std::size_t>(k & (kRing - 1))];
         if (bucket.empty()) continue;
-        scratch_.swap(bucket);
-        auto earlier = [](const Entry& a, const Entry& b) {
-            return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq;
-        };
-        if (!std::is_sorted(scratch_.begin(), scratch_.end(), earlier))
-            std::sort(scratch_.begin(), scratch_.end(), earlier);
-        for (const Entry& e : scratch_) {
+        if (!std::is_sorted(bucket.begin(), bucket.end(), earlier)) std::sort(bucket.begin(), bucket.end(), earlier);
+        const bool is_keep = &bucket == &keep;
+        std::size_t kept = 0;
+        for (std::size_t i = 0, n = bucket.size(); i < n; ++i) {
+            const Entry e = bucket[i];
+            // Looked up only now: a routine resumed before it may have stopped it.
             Routine::promise_type* p = slots_.get({e.slot, e.generation});
             if (!p) {
                 --waiting_;  // stopped since
@@ -129,7 +152,10 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
             }
             // Frame numbers compared in 32 bits, wrap-around safe.
             if (e.wake > due || static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
-                leftover_.push_back(e);
+                if (is_keep)
+                    bucket[kept++] = e;
+                else
+                    keep.push_back(e);
                 continue;
             }
             --waiting_;
@@ -137,11 +163,14 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
             RoutineHandle::from_promise(*p).resume();
             running_ = nullptr;
         }
-        scratch_.clear();
+        if (is_keep)
+            bucket.resize(kept);
+        else
+            bucket.clear();
     }
-    base_ = last;
-    std::vector<Entry>& keep = ring_[static_cast<std::size_t>(base_ & (kRing - 1))];
-    keep.insert(keep.end(), leftover_.begin(), leftover_.end());
+    resuming_ = false;
+    for (const Entry& e : batch_) place(e);
+    batch_.clear();
 }
 
 }  // namespace engine

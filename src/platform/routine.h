@@ -110,17 +110,17 @@ private:
         std::uint32_t generation;
     };
     // Waits are kept in a ring of buckets 1/64 s wide covering the next 8 s
-    // (O(1) per wait, no allocation once the buckets have grown), with a heap
-    // for the rare waits beyond that.
+    // (O(1) per wait; the buckets keep their storage, so nothing is allocated
+    // once they have grown), with a heap for the rare waits beyond that.
     static constexpr int kBucketsPerSecond = 64;
     static constexpr std::int64_t kRing = 512;  // a power of two
     static std::int64_t bucket_of(double t) { return static_cast<std::int64_t>(t * kBucketsPerSecond); }
     void place(const Entry& e);
     std::vector<std::vector<Entry>> ring_ = std::vector<std::vector<Entry>>(kRing);
     std::int64_t base_ = 0;  // the earliest bucket that may hold entries
-    std::vector<Entry> far_;  // heap by wake time
-    std::vector<Entry> scratch_;
-    std::vector<Entry> leftover_;
+    std::vector<Entry> far_;     // heap by wake time
+    std::vector<Entry> batch_;   // waits begun while resuming, placed afterwards
+    bool resuming_ = false;
     std::size_t waiting_ = 0;
     SlotTable<Routine::promise_type> slots_;
     std::uint32_t seq_ = 0;

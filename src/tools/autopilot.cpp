@@ -72,6 +72,8 @@ float segment_distance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
     const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
 }
+// The target is chosen again this often, and at once when it breaks or stops counting.
+constexpr std::uint64_t kRepickFrames = 15;
 
 // Held on a turn control the tornado drifts sideways as it turns and runs
 // round a circle: about 25 m from rest (the turn's sideways push against its
@@ -161,31 +163,40 @@ const Hazard* Autopilot::hazard_between(engine::Vec3 from, engine::Vec3 to) cons
     return nullptr;
 }
 
+bool Autopilot::wanted(engine::SceneObject& o) {
+    if (!o.active_in_scene() || o.removing() || reached_.count(o.sequence())) return false;
+    if (auto r = rest_until_.find(o.sequence()); r != rest_until_.end() && r->second > engine_.clock().game_time)
+        return false;  // left alone for a while after circling round it
+    auto* w = o.get_component<Walldestroy>();
+    if (!w || !w->enabled()) return false;
+    // A burst house or fuel station stays standing in its damaged look.
+    if (w->mytexture)
+        if (auto* r = o.get_component<engine::MeshRenderer>(); r && r->material.index == w->mytexture.index) {
+            reached_.insert(o.sequence());
+            return false;
+        }
+    for (const std::string& c : categories_of(o))
+        if (goal_open(c)) return true;
+    return false;
+}
+
 engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, float radius) {
     engine::Scene& scene = *engine_.scene();
     if (target_ && time_on_[target_] >= kGiveUp) {
         reached_.insert(target_);
         target_ = 0;
     }
+    // Between choices the target stays while it still counts.
+    if (engine::SceneObject* t = target_object_.get();
+        t && target_ == t->sequence() && frames_ - picked_frame_ < kRepickFrames && wanted(*t))
+        return t;
+    picked_frame_ = frames_;
     engine::SceneObject* best = nullptr;
     float best_cost = std::numeric_limits<float>::max();
     engine::SceneObject* kept = nullptr;
     float kept_cost = 0;
     for (engine::SceneObject* o : scene.all_objects()) {
-        if (!o->active_in_scene() || o->removing() || reached_.count(o->sequence())) continue;
-        if (auto r = rest_until_.find(o->sequence()); r != rest_until_.end() && r->second > engine_.clock().game_time)
-            continue;  // left alone for a while after circling round it
-        auto* w = o->get_component<Walldestroy>();
-        if (!w || !w->enabled()) continue;
-        // A burst house or fuel station stays standing in its damaged look.
-        if (w->mytexture)
-            if (auto* r = o->get_component<engine::MeshRenderer>(); r && r->material.index == w->mytexture.index) {
-                reached_.insert(o->sequence());
-                continue;
-            }
-        bool wanted = false;
-        for (const std::string& c : categories_of(*o)) wanted = wanted || goal_open(c);
-        if (!wanted) continue;
+        if (!wanted(*o)) continue;
         // Nothing is worth crossing a clock-cut volume for.
         if (hazard_between(tornado.position(), o->position())) continue;
         // A target among others that count is worth a longer way: one pass
@@ -204,6 +215,7 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
     // Keep the chosen target unless another is clearly nearer, so the tornado
     // does not swing between two nearly equal ones.
     if (kept && kept_cost < best_cost + 25.0f) return kept;
+    target_object_ = best;
     if (best) target_ = best->sequence();
     return best;
 }

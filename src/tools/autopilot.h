@@ -1,10 +1,11 @@
-// The autopilot plays a level the way a player would: each frame it picks the
-// nearest intact breakable that still counts towards an unmet goal and holds
-// the pointer over the on-screen control that turns the tornado towards it or
-// drives it on. It keeps out of clock-cut volumes, and in a level without
-// goals it roams from breakable to breakable until the clock runs out. Used
-// by `tornado sim LEVELn --autopilot` and by tests that check each level can
-// be won within its clock.
+// The autopilot plays a level the way a player would: four times a second,
+// and at once when its target breaks, it picks the nearest intact breakable
+// that still counts towards an unmet goal; each frame it holds the pointer
+// over the on-screen control that turns the tornado towards it or drives it
+// on. It keeps out of clock-cut volumes, and in a level without goals it
+// roams from breakable to breakable until the clock runs out. Used by
+// `tornado sim LEVELn --autopilot` and by tests that check each level can be
+// won within its clock.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/handle.h"
 
 namespace tools {
 
@@ -55,6 +57,8 @@ public:
 private:
     bool goal_open(const std::string& category) const;
     const std::set<std::string>& categories_of(engine::SceneObject& o);
+    // Whether `o` is an intact breakable that still counts towards an open goal.
+    bool wanted(engine::SceneObject& o);
     engine::SceneObject* pick_target(const engine::SceneObject& tornado, float radius);
     // How many other breakables that count stand near `o` (counted once).
     int neighbours(engine::SceneObject& o);
@@ -71,8 +75,8 @@ private:
     std::map<std::uint64_t, std::set<std::string>> categories_;
     std::set<std::uint64_t> reached_;
     std::uint64_t target_ = 0;
-    std::map<std::uint64_t, double> time_on_;
-    std::map<std::uint64_t, int> neighbours_;  // seconds spent heading for each target
+    std::map<std::uint64_t, double> time_on_;  // seconds spent heading for each target
+    std::map<std::uint64_t, int> neighbours_;
     std::vector<Hazard> hazards_;
     bool hazards_found_ = false;
     // Circling a target at a distance it never closes: the target rests a while.
@@ -80,6 +84,8 @@ private:
     double orbit_since_ = 0;
     float orbit_distance_ = 0;
     std::map<std::uint64_t, double> rest_until_;
+    engine::ObjectHandle target_object_;
+    std::uint64_t picked_frame_ = 0;  // frame of the last choice
     float last_yaw_ = 0;
     bool has_yaw_ = false;
     float yaw_rate_ = 0;  // degrees per second, positive to the right

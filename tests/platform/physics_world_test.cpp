@@ -177,6 +177,40 @@ TEST(PhysicsWorld, RestingBoxInsideTriggerKeepsStaying) {
     }
 }
 
+// Once the box sleeps in the static trigger, their pair keeps what it found
+// without running its contact algorithm again; woken, the box is tested
+// again, and teleported out it leaves on the exact step.
+TEST(PhysicsWorld, PairOfSleepingBodyAndStaticTriggerIsKeptNotRetested) {
+    PhysicsWorld world({}, kGravity);
+    add_ground(world);
+    world.create_collider(trigger(box(50, {2, 2, 2}, {0, 1, 0})));
+    BodyId b = add_body(world, {0, 0.55f, 0});
+    world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
+    int steps = 0;
+    while (!world.is_sleeping(b) && steps < 1000) {
+        world.step(kDt);
+        ++steps;
+    }
+    ASSERT_TRUE(world.is_sleeping(b));
+    const PhysicsWorld::Counts before = world.counts();
+    for (int i = 0; i < 100; ++i) {
+        world.step(kDt);
+        ASSERT_EQ(world.events(), (std::vector<ContactEvent>{{Kind::TriggerStay, 7, 50}})) << "step " << i;
+    }
+    EXPECT_EQ(world.counts().trigger_pairs_tested, before.trigger_pairs_tested);
+    EXPECT_EQ(world.counts().trigger_pairs_kept, before.trigger_pairs_kept + 100);
+
+    // Woken, it is tested again, and still inside.
+    world.wake_up(b);
+    world.step(kDt);
+    EXPECT_EQ(count(world.events(), {Kind::TriggerStay, 7, 50}), 1);
+    EXPECT_GT(world.counts().trigger_pairs_tested, before.trigger_pairs_tested);
+    // Teleported out of the trigger: the pair ends on the next step.
+    world.set_pose(b, {10, 0.5f, 0}, identity_rotation());
+    world.step(kDt);
+    EXPECT_EQ(count(world.events(), {Kind::TriggerEnd, 7, 50}), 1);
+}
+
 // A kinematic body sliding along x at 12.5 m/s with a unit box: a solid one
 // into a static trigger, or a trigger one over a static solid box. The boxes
 // overlap from x = -1 on, which the body passes at step 17.

@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::add_own_object(ColliderRecord& c) {
     c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(c.object.get(), int(c.group()), int(layers.mask(c.layer)));
     c.in_world = true;
+    added_to_broadphase(c.body == nullptr);
 }
 
 void PhysicsWorld::Impl::remove_own_object(ColliderRecord& c) {
@@ -173,7 +174,15 @@ void PhysicsWorld::Impl::destroy(ColliderRecord& c) {
         c.enabled = false;
         rebuild(*b);
     }
-    colliders.erase(c.id);
+    erase_collider(c);
+}
+
+void PhysicsWorld::Impl::erase_collider(ColliderRecord& c) {
+    collider_by_id[c.id] = nullptr;
+    const std::uint32_t slot = c.slot;
+    colliders[slot] = std::move(colliders.back());
+    colliders[slot]->slot = slot;
+    colliders.pop_back();
 }
 
 // ---------------------------------------------------------------- colliders
@@ -190,7 +199,7 @@ ColliderId PhysicsWorld::create_collider(const ColliderDesc& d) {
     if (!finite(d.position)) bad_collider(d.user_id, "position not finite");
     auto c = std::make_unique<ColliderRecord>();
     w.build_shape(*c, d);
-    c->id = w.next_id++;
+    c->id = w.take_id();
     c->user_id = d.user_id;
     c->kind = d.kind;
     c->layer = d.layer;
@@ -199,8 +208,9 @@ ColliderId PhysicsWorld::create_collider(const ColliderDesc& d) {
     c->body = body;
     c->pose = to_bt(d.position, d.rotation);
     ColliderRecord& ref = *c;
-    const std::uint32_t key = c->id;
-    w.colliders.emplace(key, std::move(c));
+    ref.slot = std::uint32_t(w.colliders.size());
+    w.collider_by_id[ref.id] = &ref;
+    w.colliders.push_back(std::move(c));
     if (body) body->colliders.push_back(&ref);
     w.place(ref);
     return ColliderId{ref.id};
@@ -252,6 +262,7 @@ void PhysicsWorld::set_collider_pose(ColliderId id, Vec3 position, Quat rotation
     if (c->body && !c->own_object()) {
         w.rebuild(*c->body);
     } else if (c->in_world) {
+        c->moved_before_step = w.steps + 1;
         w.wake_around(*c);
         c->object->setWorldTransform(w.world_pose(*c) * c->offset);
         w.world.updateSingleAabb(c->object.get());

@@ -130,6 +130,7 @@ std::optional<RayHit> PhysicsWorld::ray_cast(Vec3 origin, Vec3 direction, float 
     float distance = std::min(max_distance, kLongestRay);
     btVector3 from = to_bt(origin), to = to_bt(origin + direction / len * distance);
     RayProbe probe(from, to, layer_mask, hit_triggers);
+    impl_->flush_pending();
     impl_->world.rayTest(from, to, probe);
     if (!probe.hasHit() || !probe.hit) return std::nullopt;
     RayHit hit;
@@ -150,6 +151,7 @@ std::vector<std::uint64_t> PhysicsWorld::overlap_sphere(Vec3 centre, float radiu
     probe_object.setCollisionShape(&shape);
     probe_object.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(centre)));
     OverlapProbe probe(&probe_object, layer_mask, hit_triggers, ids);
+    impl_->flush_pending();
     impl_->world.contactTest(&probe_object, probe);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

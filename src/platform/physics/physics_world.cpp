@@ -52,6 +52,9 @@ btScalar damping_for(float drag, float dt) {
 
 PhysicsWorld::Impl::Impl(const LayerMatrix& m, Vec3 g, TriggerTest t)
     : layers(m), gravity(to_bt(g)), trigger_test(t) {
+    // Ids start at 1: 0 is "none".
+    body_by_id.resize(next_id, nullptr);
+    collider_by_id.resize(next_id, nullptr);
     world.setGravity(gravity);
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     // Static objects are put to sleep (so resting bodies on them are not
@@ -61,10 +64,119 @@ PhysicsWorld::Impl::Impl(const LayerMatrix& m, Vec3 g, TriggerTest t)
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [id, c] : colliders)
+    for (auto& c : colliders)
         if (c->in_world) world.removeCollisionObject(c->object.get());
-    for (auto& [id, b] : bodies)
-        if (b->rb->isInWorld()) world.removeRigidBody(b->rb.get());
+    for (auto& b : bodies)
+        if (b->rb->isInWorld()) world.remove_body(*b);
+}
+
+// ---------------------------------------------------------------- Bullet's world and pairs
+
+std::vector<btBroadphaseProxy*>& PhysicsWorld::Impl::PairCache::partners_of(const btBroadphaseProxy* p) {
+    const std::size_t uid = std::size_t(p->m_uniqueId);
+    if (uid >= partners_.size()) partners_.resize(uid + 1);
+    return partners_[uid];
+}
+
+void PhysicsWorld::Impl::PairCache::unlink(btBroadphaseProxy* p, btBroadphaseProxy* q) {
+    for (auto [a, b] : {std::pair{p, q}, std::pair{q, p}}) {
+        std::vector<btBroadphaseProxy*>& list = partners_of(a);
+        auto it = std::find(list.begin(), list.end(), b);
+        if (it == list.end()) continue;
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+btBroadphasePair* PhysicsWorld::Impl::PairCache::addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+    if (getNumOverlappingPairs() > before) {
+        partners_of(p0).push_back(p1);
+        partners_of(p1).push_back(p0);
+    }
+    return pair;
+}
+
+void* PhysicsWorld::Impl::PairCache::removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                                                          btDispatcher* d) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, d);
+    if (getNumOverlappingPairs() < before) unlink(p0, p1);
+    return info;
+}
+
+void PhysicsWorld::Impl::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) {
+    for (btBroadphaseProxy* q : partners_of(proxy))
+        if (btBroadphasePair* pair = findPair(proxy, q)) cleanOverlappingPair(*pair, d);
+}
+
+void PhysicsWorld::Impl::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                                          btDispatcher* d) {
+    std::vector<btBroadphaseProxy*>& list = partners_of(proxy);
+    while (!list.empty()) {
+        btBroadphaseProxy* q = list.back();
+        btHashedOverlappingPairCache::removeOverlappingPair(proxy, q, d);
+        unlink(proxy, q);
+    }
+    std::vector<btBroadphaseProxy*>().swap(list);  // proxy ids are not reused
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::add_body(BodyRecord& b) {
+    const int before = m_nonStaticRigidBodies.size();
+    addRigidBody(b.rb.get(), int(b.group), int(b.mask));
+    b.moving_index = m_nonStaticRigidBodies.size() > before ? before : -1;
+}
+
+void PhysicsWorld::Impl::DynamicsWorld::remove_body(BodyRecord& b) {
+    const int i = b.moving_index, last = m_nonStaticRigidBodies.size() - 1;
+    if (i < 0 || i > last || m_nonStaticRigidBodies[i] != b.rb.get()) {
+        removeRigidBody(b.rb.get());  // not where we kept it: Bullet searches
+        b.moving_index = -1;
+        return;
+    }
+    // As Bullet's own removal does once it has found the body: the last one
+    // takes its place.
+    m_nonStaticRigidBodies.swap(i, last);
+    m_nonStaticRigidBodies.pop_back();
+    if (i < m_nonStaticRigidBodies.size()) body_of(m_nonStaticRigidBodies[i])->moving_index = i;
+    b.moving_index = -1;
+    btCollisionWorld::removeCollisionObject(b.rb.get());
+}
+
+// The step moves objects that stayed put into the broadphase's tree of
+// resting ones, one by one: after a bulk load that tree is rebuilt balanced.
+void PhysicsWorld::Impl::balance_resting_tree() {
+    btDbvt& resting = broadphase.m_sets[1];
+    if (std::size_t(resting.m_leaves) < std::max<std::size_t>(1024, 2 * resting_balanced)) return;
+    resting.optimizeTopDown(8);
+    resting_balanced = std::size_t(resting.m_leaves);
+}
+
+void PhysicsWorld::Impl::added_to_broadphase(bool resting) {
+    const std::size_t present = std::size_t(world.getNumCollisionObjects());
+    if (++added_since_balance >= std::max<std::size_t>(1024, present / 2)) {
+        // Small leaf groups: Bullet joins each group bottom-up in cubic time.
+        broadphase.m_sets[0].optimizeTopDown(8);
+        added_since_balance = 0;
+    }
+    // Static objects move into the tree of resting ones at the second step
+    // after they came, one insertion each into a tree that deepens with every
+    // one; many of them at once (a level's worth) move in groups instead,
+    // with the tree rebuilt balanced as it doubles.
+    if (resting && ++resting_since_move >= 512) {
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        resting_since_move = 0;
+        balance_resting_tree();
+    }
+}
+
+std::uint32_t PhysicsWorld::Impl::take_id() {
+    const std::uint32_t id = next_id++;
+    body_by_id.resize(next_id, nullptr);
+    collider_by_id.resize(next_id, nullptr);
+    return id;
 }
 
 bool PhysicsWorld::Impl::carries_trigger(const BodyRecord& b) const {
@@ -73,11 +185,14 @@ bool PhysicsWorld::Impl::carries_trigger(const BodyRecord& b) const {
 }
 
 // Rebuilds the body's shape, mass, flags and filter from its settings, out
-// of the world, then puts it back: Bullet reads these only when a body is
-// added.
+// of the world; it goes back in before the next step or query (see
+// flush_pending): Bullet reads these only when a body is added.
 void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     btRigidBody& rb = *b.rb;
-    if (rb.isInWorld()) world.removeRigidBody(&rb);
+    if (rb.isInWorld()) {
+        world.remove_body(b);
+        ++counts.bodies_removed;
+    }
 
     b.solids.clear();
     b.group = 0;
@@ -122,7 +237,9 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     if (b.kinematic) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
-        b.motion->setWorldTransform(rb.getWorldTransform());
+        // A target set for the coming step stays (a collider rebuilt in the
+        // same update as a move must not hold the body back).
+        if (b.target_for_step != steps + 1) b.motion->setWorldTransform(rb.getWorldTransform());
     }
     // Kinematic bodies must stay awake for their motion to be read, and
     // bodies carrying triggers so that their triggers follow them.
@@ -131,7 +248,29 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
     else if (rb.getActivationState() == DISABLE_DEACTIVATION)
         rb.forceActivationState(ACTIVE_TAG);
     rb.activate(true);
-    world.addRigidBody(&rb, int(b.group), int(b.mask));
+    if (!b.pending) {
+        b.pending = true;
+        pending.push_back(&b);
+    }
+}
+
+void PhysicsWorld::Impl::flush_pending() {
+    for (BodyRecord* b : pending) {
+        b->pending = false;
+        world.add_body(*b);
+        ++counts.bodies_inserted;
+        added_to_broadphase(false);
+    }
+    pending.clear();
+}
+
+void PhysicsWorld::Impl::erase_body(BodyRecord& b) {
+    if (b.pending) pending.erase(std::find(pending.begin(), pending.end(), &b));
+    body_by_id[b.id] = nullptr;
+    const std::uint32_t slot = b.slot;
+    bodies[slot] = std::move(bodies.back());
+    bodies[slot]->slot = slot;
+    bodies.pop_back();
 }
 
 // ---------------------------------------------------------------- world
@@ -150,12 +289,17 @@ void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     if (dt != w.damping_dt) {
         w.damping_dt = dt;
-        for (auto& [id, b] : w.bodies)
+        for (auto& b : w.bodies)
             b->rb->setDamping(damping_for(b->linear_drag, dt), damping_for(b->angular_drag, dt));
     }
+    w.flush_pending();
     // One step of exactly dt: substeps would apply gravity and kinematic
     // motion once per call and break repeatability.
+    w.dispatcher.in_step = true;
     w.world.stepSimulation(dt, 0);
+    w.dispatcher.in_step = false;
+    w.balance_resting_tree();
+    ++w.steps;
     w.collect_events(events_);
 }
 
@@ -164,7 +308,7 @@ void PhysicsWorld::step(float dt) {
 BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     Impl& w = *impl_;
     auto b = std::make_unique<BodyRecord>();
-    b->id = w.next_id++;
+    b->id = w.take_id();
     b->mass = std::isfinite(d.mass) ? std::max(d.mass, 1e-6f) : 1.0f;
     b->linear_drag = std::isfinite(d.linear_drag) ? std::max(d.linear_drag, 0.0f) : 0.0f;
     b->angular_drag = std::isfinite(d.angular_drag) ? std::max(d.angular_drag, 0.0f) : 0.0f;
@@ -181,7 +325,9 @@ BodyId PhysicsWorld::create_body(const BodyDesc& d) {
     b->rb->setUserPointer(b.get());
     BodyId id{b->id};
     BodyRecord& ref = *b;
-    w.bodies.emplace(id.value, std::move(b));
+    ref.slot = std::uint32_t(w.bodies.size());
+    w.body_by_id[id.value] = &ref;
+    w.bodies.push_back(std::move(b));
     w.rebuild(ref);
     return id;
 }
@@ -190,13 +336,20 @@ void PhysicsWorld::destroy_body(BodyId id) {
     Impl& w = *impl_;
     BodyRecord* b = w.body(id);
     if (!b) return;
-    if (b->rb->isInWorld()) w.world.removeRigidBody(b->rb.get());
+    if (b->rb->isInWorld()) {
+        w.world.remove_body(*b);
+        ++w.counts.bodies_removed;
+    }
     for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
         w.remove_own_object(*c);
-        w.colliders.erase(c->id);
+        w.erase_collider(*c);
     }
     b->colliders.clear();
-    w.bodies.erase(id.value);
+    w.erase_body(*b);
+}
+
+const PhysicsWorld::Counts& PhysicsWorld::counts() const {
+    return impl_->counts;
 }
 
 bool PhysicsWorld::has_body(BodyId id) const {
@@ -218,6 +371,7 @@ void PhysicsWorld::set_pose(BodyId id, Vec3 position, Quat rotation) {
     BodyRecord* b = w.body(id);
     if (!b || !finite(position)) return;
     btTransform t = to_bt(position, rotation);
+    b->target_for_step = 0;
     b->rb->setWorldTransform(t);
     b->rb->setInterpolationWorldTransform(t);
     b->motion->setWorldTransform(t);
@@ -240,6 +394,7 @@ void PhysicsWorld::set_kinematic_target(BodyId id, Vec3 position, Quat rotation)
     // Bullet reads the motion state at the start of the next step and derives
     // the body's velocity from the move.
     b->motion->setWorldTransform(to_bt(position, rotation));
+    b->target_for_step = impl_->steps + 1;
 }
 
 Vec3 PhysicsWorld::velocity(BodyId id) const {

@@ -147,9 +147,11 @@ inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // How trigger overlaps are found after each step. Both are exact (the poses
-// after the step, touching counts); PairDispatch runs the step's own contact
-// algorithms per candidate and is the faster (see bench/physics_world.cpp);
-// ContactTest is Bullet's general closest-point test.
+// after the step, touching counts). PairDispatch keeps each trigger pair in
+// Bullet's pair cache with its contact algorithm from step to step and skips
+// pairs whose two sides did not move (static, or asleep), keeping what they
+// found; it is the faster (see bench/physics_world.cpp). ContactTest runs
+// Bullet's general closest-point test for every trigger every step.
 enum class TriggerTest : std::uint8_t { PairDispatch, ContactTest };
 
 class PhysicsWorld {
@@ -238,6 +240,17 @@ class PhysicsWorld {
                                               bool hit_triggers = true) const;
 
     const LayerMatrix& layers() const { return layers_; }
+
+    // What the world has asked of Bullet so far, for checks that work is not
+    // repeated: bodies put into and taken out of Bullet's world, and trigger
+    // pairs tested by their contact algorithm or kept from the last step.
+    struct Counts {
+        std::uint64_t bodies_inserted = 0;
+        std::uint64_t bodies_removed = 0;
+        std::uint64_t trigger_pairs_tested = 0;
+        std::uint64_t trigger_pairs_kept = 0;
+    };
+    const Counts& counts() const;
 
     struct Impl;
 

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,6 +53,7 @@ struct BodyRecord;
 
 struct ColliderRecord {
     std::uint32_t id = 0;
+    std::uint32_t slot = 0;  // place in Impl::colliders
     std::uint64_t user_id = 0;
     ColliderDesc::Kind kind = ColliderDesc::Kind::Box;
     int layer = 0;
@@ -66,6 +66,9 @@ struct ColliderRecord {
     Vec3 half_extents{0};
     float radius = 0;
     float half_segment = 0;
+    // The step before which a static collider was last moved by code: its
+    // trigger pairs are tested again even where the other side sleeps.
+    std::uint64_t moved_before_step = 0;
 
     std::unique_ptr<btTriangleMesh> mesh;  // the shape refers to these two
     std::vector<float> heights;
@@ -81,6 +84,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     std::uint32_t id = 0;
+    std::uint32_t slot = 0;  // place in Impl::bodies
     float mass = 1;
     float linear_drag = 0, angular_drag = 0;
     bool use_gravity = true;
@@ -93,66 +97,115 @@ struct BodyRecord {
     std::vector<ColliderRecord*> solids;     // enabled solid ones, in the body's shape order
     bool compound_in_use = false;
     std::uint32_t group = 0, mask = 0;
+    int moving_index = -1;  // place in Bullet's list of moving bodies, while in the world
+    // Waiting to go (back) into Bullet's world, which happens once before the
+    // next step or query: building a body collider by collider then costs
+    // one insertion instead of one removal and insertion per collider.
+    bool pending = false;
+    // The step whose start reads a kinematic target set by code; a rebuild
+    // before it keeps that target.
+    std::uint64_t target_for_step = 0;
 };
 
 struct PhysicsWorld::Impl {
-    // Pairs in the broadphase only for solid contacts that can report or push:
-    // at least one dynamic body, no trigger (triggers are found exactly after
-    // the step, see find_trigger_pairs), and the layers agree.
-    struct SolidPairFilter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-            auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-            if (!o0->hasContactResponse() || !o1->hasContactResponse()) return false;
-            if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
-            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
-                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
-        }
+    // Pairs in the broadphase: solid contacts that can report or push (at
+    // least one dynamic body, no trigger, the layers agree), and trigger pairs
+    // (a trigger and anything with a body on one side, not its own body, the
+    // layers agree), which stay in the cache with their algorithms and are
+    // tested after the step (see physics_contacts.cpp).
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
 
-    // Some contact algorithms (box-box among them) skip a pair whose objects
-    // both sleep. A trigger must still see a body resting inside it, so while
-    // triggers are tested every pair counts.
+    // Trigger pairs are left out of Bullet's own step: they are tested at the
+    // poses after it. Some contact algorithms (box-box among them) skip a pair
+    // whose objects both sleep; while Bullet's contact test runs for triggers
+    // (TriggerTest::ContactTest) every pair counts.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
+        bool in_step = false;
         bool testing_triggers = false;
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (in_step && (!a->hasContactResponse() || !b->hasContactResponse())) return false;
             return testing_triggers || btCollisionDispatcher::needsCollision(a, b);
         }
     };
+    // Runs the contact algorithms of trigger pairs; the manifolds they make
+    // stay in its own list, out of the solver's and the collision events'
+    // sight. A trigger must see a body resting inside it: every pair counts.
+    struct TriggerDispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+    };
 
-    SolidPairFilter filter;
+    // Bullet's pair cache, which also knows each object's pairs: taking an
+    // object out of the world then costs its own pairs, not a walk over
+    // every pair in the world (Bullet's way, which made loading and clearing
+    // a scene grow with the square of its bodies).
+    struct PairCache : btHashedOverlappingPairCache {
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
+        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* d) override;
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
+
+      private:
+        std::vector<btBroadphaseProxy*>& partners_of(const btBroadphaseProxy* p);
+        void unlink(btBroadphaseProxy* p, btBroadphaseProxy* q);
+        std::vector<std::vector<btBroadphaseProxy*>> partners_;  // by proxy uid
+    };
+
+    // Bullet's world, which takes a body out of its list of moving bodies by
+    // the place we keep for it instead of searching the list.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void add_body(BodyRecord& b);
+        void remove_body(BodyRecord& b);
+    };
+
+    PairFilter filter;
     LayerMatrix layers;
     btVector3 gravity;
     btDefaultCollisionConfiguration config;
+    TriggerDispatcher trigger_dispatcher{&config};
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pair_cache;
+    btDbvtBroadphase broadphase{&pair_cache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::map<std::uint32_t, std::unique_ptr<BodyRecord>> bodies;
-    std::map<std::uint32_t, std::unique_ptr<ColliderRecord>> colliders;
+    // Live records in no particular order (removal swaps the last one in),
+    // and by id for the public calls.
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<BodyRecord*> body_by_id;
+    std::vector<ColliderRecord*> collider_by_id;
+    std::vector<BodyRecord*> pending;  // creation order of their first change
     std::uint32_t next_id = 1;
+    std::uint64_t steps = 0;
+    std::size_t added_since_balance = 0;  // objects put into the broadphase
+    std::size_t resting_balanced = 0;     // objects in its resting tree when last balanced
+    std::size_t resting_since_move = 0;   // static objects added since they last moved there
     float damping_dt = 0.02f;
     TriggerTest trigger_test = TriggerTest::PairDispatch;
+    PhysicsWorld::Counts counts;
 
     std::vector<physics_detail::Pair> trigger_pairs, touching;  // last step, sorted
+    std::vector<physics_detail::Pair> trigger_pairs_found, touching_found;  // the same, as found
 
-    // Scratch lists of the trigger dispatch, kept between steps.
-    std::vector<const btCollisionObject*> candidates;
+    // Scratch lists of the contact passes, kept between steps.
+    std::vector<physics_detail::Pair> now_pairs, touch_pairs, diff_pairs;
     btManifoldArray manifolds;
 
     Impl(const LayerMatrix& m, Vec3 g, TriggerTest t);
     ~Impl();
 
     BodyRecord* body(BodyId id) const {
-        auto it = bodies.find(id.value);
-        return it == bodies.end() ? nullptr : it->second.get();
+        return id.value < body_by_id.size() ? body_by_id[id.value] : nullptr;
     }
     ColliderRecord* collider(ColliderId id) const {
-        auto it = colliders.find(id.value);
-        return it == colliders.end() ? nullptr : it->second.get();
+        return id.value < collider_by_id.size() ? collider_by_id[id.value] : nullptr;
     }
+    std::uint32_t take_id();
 
     static BodyRecord* body_of(const btCollisionObject* o) {
         return o->getUserIndex() == physics_detail::kObjectBody
@@ -163,6 +216,12 @@ struct PhysicsWorld::Impl {
         return o->getUserIndex() == physics_detail::kObjectCollider
                    ? static_cast<ColliderRecord*>(o->getUserPointer())
                    : nullptr;
+    }
+    // The body an object belongs to: itself, or the body of its collider.
+    static const BodyRecord* owner_of(const btCollisionObject* o) {
+        if (const BodyRecord* b = body_of(o)) return b;
+        const ColliderRecord* c = collider_object_of(o);
+        return c ? c->body : nullptr;
     }
 
     // The collider a narrow-phase wrapper stands for: child shapes carry their
@@ -190,6 +249,15 @@ struct PhysicsWorld::Impl {
 
     bool carries_trigger(const BodyRecord& b) const;
     void rebuild(BodyRecord& b);
+    // Puts the bodies waiting for it into Bullet's world.
+    void flush_pending();
+    // After an object went into the broadphase (`resting`: a static one):
+    // its trees are rebuilt balanced once as many objects have come since
+    // the last time as were there then (bulk loads would otherwise deepen
+    // them with every insert).
+    void added_to_broadphase(bool resting);
+    void balance_resting_tree();
+    void erase_body(BodyRecord& b);
 
     // ------------------------------------------------ colliders (physics_colliders.cpp)
 
@@ -199,15 +267,16 @@ struct PhysicsWorld::Impl {
     void place(ColliderRecord& c);
     void wake_around(const ColliderRecord& c);
     void destroy(ColliderRecord& c);
+    void erase_collider(ColliderRecord& c);
 
     // ------------------------------------------------ contacts (physics_contacts.cpp)
 
     void refresh_after_step();
+    struct TriggerPair;
     struct TriggerProbe;
-    struct CandidateCollector;
-    void dispatch_trigger(const ColliderRecord& t, TriggerProbe& probe);
-    std::vector<physics_detail::Pair> find_trigger_pairs();
-    std::vector<physics_detail::Pair> find_touching();
+    void test_trigger_pairs(std::vector<physics_detail::Pair>& out);
+    void contact_test_triggers(std::vector<physics_detail::Pair>& out);
+    void find_touching(std::vector<physics_detail::Pair>& out);
     void collect_events(std::vector<ContactEvent>& events);
 
     // ------------------------------------------------ explosion helpers (physics_queries.cpp)

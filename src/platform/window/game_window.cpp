@@ -75,6 +75,11 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::frame(double real_dt) {
+    const auto frame_start = std::chrono::steady_clock::now();
+    const double wall_dt = last_frame_ == std::chrono::steady_clock::time_point{}
+                               ? 0.0
+                               : std::chrono::duration<double>(frame_start - last_frame_).count();
+    last_frame_ = frame_start;
     window_->poll(raw_);
     // F11 changes the setting as the menu's switch does.
     if (raw_.fullscreen_pressed) engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
@@ -113,7 +118,7 @@ bool GameWindow::frame(double real_dt) {
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
     }
-    update_overlay(clock.real_dt, update_ms, clock.steps - steps_before);
+    update_overlay(wall_dt, update_ms, clock.steps - steps_before);
     renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
     renderer_->draw(frame_);
     window_->swap();

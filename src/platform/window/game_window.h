@@ -3,6 +3,7 @@
 // play` runs it until quit; window tests drive it frame by frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ private:
     bool overlay_ = false;
     bool screen_awake_ = false;
     double fps_ = 0;
+    // Wall-clock start of the last frame: the overlay's fps is real frame time,
+    // also when the game runs on the fixed clock (--screenshot).
+    std::chrono::steady_clock::time_point last_frame_{};
     double update_ms_ = 0;
     DisplaySettings stored_;  // the store's settings as last applied
 };
