@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3
+  glslang-tools
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

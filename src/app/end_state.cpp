@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/figures.h"
+#include "game/state_hash.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -44,5 +45,7 @@ std::string end_state_fields(engine::Engine& eng) {
         const engine::Vec3 p = tornado->position();
         fields += ",\"tornado_position\":[" + json_number(p.x) + "," + json_number(p.y) + "," + json_number(p.z) + "]";
     }
+    if (eng.scene()) fields += ",\"objects\":" + std::to_string(eng.scene()->object_count());
+    fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) + "\"";  // last, see game/state_hash.h
     return fields;
 }

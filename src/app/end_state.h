@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 }
 
-// ,"scene":"LEVEL1","game_time":12.5,...  (each field with a leading comma)
+// ,"scene":"LEVEL1","game_time":12.5,...,"state_hash":"..."  (each field with a leading comma)
 std::string end_state_fields(engine::Engine& eng);
 
 std::string json_escape(const std::string& s);

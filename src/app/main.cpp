@@ -1,21 +1,11 @@
 // The tornado executable: play in a window, run a scene headless, check content.
 #include <CLI/CLI.hpp>
 
+#include "app/checks.h"
 #include "app/commands.h"
 
 namespace {
-
-bool parse_size(const std::string& size, int& width, int& height) {
-    int w = 0, h = 0;
-    char rest = 0;
-    if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
-        std::fprintf(stderr, "--size: expected WxH such as 1280x720, got \"%s\"\n", size.c_str());
-        return false;
-    }
-    width = w, height = h;
-    return true;
-}
-
+CLI::Validator check(std::string (*f)(std::string&), const char* what) { return CLI::Validator(f, what); }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,31 +19,34 @@ int main(int argc, char** argv) {
     play_cmd->add_option("--prefs", play.prefs, "Preference store file (\":memory:\" for none)");
     play_cmd->add_option("--content", play.content, "Content directory");
     play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit");
+    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit")
+        ->check(check(app_checks::output_file, "FILE"));
     auto* frames = play_cmd->add_option("--frames", play.frames,
                                         "Frames to render before the screenshot; without one, frames to play before exiting")
-                       ->check(CLI::PositiveNumber);
+                       ->check(check(app_checks::frames, "N"));
     std::string size;
-    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720");
+    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720")->check(check(app_checks::window_size_value, "WxH"));
     auto* fullscreen = play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
     auto* volume = play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1 (default: the stored setting)")
-                       ->check(CLI::Range(0.0f, 1.0f));
+                       ->check(check(app_checks::volume, "0..1"));
     play_cmd->add_option("--quality", play.quality, "Render quality: low, medium or high (default: the stored setting)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
-    play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the built-in list (repeatable)");
+    play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the project's list (repeatable)");
     play_cmd->add_flag("--autopilot", play.autopilot, "Demo mode: the autopilot plays the level while you watch");
-    play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)");
-    play_cmd->add_option("--record", play.record_file, "Record the game's input into a script that sim --input replays");
+    play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)")
+        ->check(check(app_checks::input_file, "FILE"));
+    play_cmd->add_option("--record", play.record_file, "Record the game's input into a script that sim --input replays")
+        ->check(check(app_checks::output_file, "FILE"));
 
     SimOptions sim;
     auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
     sim_cmd->add_option("scene", sim.scene, "Scene name, e.g. LEVEL1")->required();
-    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(CLI::NonNegativeNumber);
+    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(check(app_checks::seconds, "SECONDS"));
     sim_cmd->add_option("--seed", sim.seed, "Random seed");
     sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)");
     sim_cmd->add_option("--content", sim.content, "Content directory");
     sim_cmd->add_option("--overlay", sim.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    sim_cmd->add_option("--input", sim.input_file, "Scripted input file");
+    sim_cmd->add_option("--input", sim.input_file, "Scripted input file")->check(check(app_checks::input_file, "FILE"));
     sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
     sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");
     sim_cmd->add_option("--watch", sim.watches,
@@ -64,11 +57,12 @@ int main(int argc, char** argv) {
     std::string picture_size;
     auto* picture_cmd = app.add_subcommand("picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
     picture_cmd->add_option("scene", picture.scene, "Scene name, e.g. LEVEL1")->required();
-    picture_cmd->add_option("--out", picture.out, "PNG file to write")->required();
+    picture_cmd->add_option("--out", picture.out, "PNG file to write")->required()->check(check(app_checks::output_file, "FILE"));
     picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), top (the game's view without the HUD), overview (the whole map) or side (beside the tornado)");
     picture_cmd->add_option("--stage", picture.stage, "The tornado's stage: EF2, EF3, EF4, EF5 or none");
-    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(CLI::PositiveNumber);
-    picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)");
+    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(check(app_checks::frames, "N"));
+    picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)")
+        ->check(check(app_checks::window_size_value, "WxH"));
     picture_cmd->add_option("--seed", picture.seed, "Random seed");
     picture_cmd->add_option("--content", picture.content, "Content directory");
     picture_cmd->add_option("--overlay", picture.overlays, "More folders of scenes/ and templates/ (test fixtures)");
@@ -85,19 +79,26 @@ int main(int argc, char** argv) {
     auto* goals_cmd = app.add_subcommand("goals", "Print the tally categories and each level's goals and clock rules");
     goals_cmd->add_flag("--json", goals_json, "As one JSON document (for tools)");
 
-    CLI11_PARSE(app, argc, argv);
+    // Usage errors are one line naming the option and its value, and exit 2.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        std::fprintf(stderr, "tornado: %s\n", e.what());
+        return 2;
+    }
 
     play.frames_set = frames->count() > 0;
     play.fullscreen_set = fullscreen->count() > 0;
     play.volume_set = volume->count() > 0;
     if (*sim_cmd) return run_sim(sim);
     if (*picture_cmd) {
-        if (!picture_size.empty() && !parse_size(picture_size, picture.width, picture.height)) return 2;
+        if (!picture_size.empty()) app_checks::window_size(picture_size, picture.width, picture.height);  // checked above
         return run_picture(picture);
     }
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
     if (*goals_cmd) return run_goals(goals_json);
-    if (!size.empty() && !parse_size(size, play.width, play.height)) return 2;
+    if (!size.empty()) app_checks::window_size(size, play.width, play.height);  // checked above
     return run_play(play);
 }

@@ -11,6 +11,7 @@ int run_play(const PlayOptions&) {
 }
 #else
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -23,6 +24,10 @@ int run_play(const PlayOptions&) {
 #include "platform/window/game_window.h"
 #include "tools/autopilot.h"
 #include "mission/level_goals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -42,6 +47,37 @@ void print_report(const tools::AutopilotReport& r) {
     std::printf("; next scene %s\n", r.next_scene.c_str());
     std::fflush(stdout);
 }
+
+// Without a display SDL would pick its offscreen driver and the game would run
+// where nobody sees it; that driver is used only when asked for by name.
+bool display_available(std::string& why) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
+// The system's libraries (D-Bus, the GL driver) drop allocations they never
+// free when SDL and the GL context start, and the driver's are past naming
+// once it is unloaded at exit. In the sanitizer build, what the main thread
+// allocates while the window opens is not counted, and the leak check runs
+// when play ends, before the window and its libraries close; the game's own
+// teardown is checked by the headless runs and the tests.
+struct ThirdPartyStartup {
+#if defined(__SANITIZE_ADDRESS__)
+    ThirdPartyStartup() { __lsan_disable(); }
+    ~ThirdPartyStartup() { __lsan_enable(); }
+#endif
+};
+
+struct LeakCheckAtEndOfPlay {
+#if defined(__SANITIZE_ADDRESS__)
+    ~LeakCheckAtEndOfPlay() { __lsan_do_leak_check(); }
+#endif
+};
 
 }  // namespace
 
@@ -65,6 +101,12 @@ int run_play(const PlayOptions& o) {
             std::fprintf(stderr, "tornado play: %s\n", err.c_str());
             return 2;
         }
+    }
+    std::string no_display;
+    if (!display_available(no_display)) {
+        std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",
+                     no_display.c_str());
+        return 1;
     }
     PlayRecording rec;
     if (recording) {
@@ -116,7 +158,12 @@ int run_play(const PlayOptions& o) {
 
     std::string error;
     GameWindow::Failure failure = GameWindow::Failure::None;
-    auto game = GameWindow::open(options, error, failure);
+    std::unique_ptr<GameWindow> game;
+    {
+        ThirdPartyStartup startup;
+        game = GameWindow::open(options, error, failure);
+    }
+    LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
     if (!game) {
         if (failure == GameWindow::Failure::NoDisplay)
             std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",

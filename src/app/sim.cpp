@@ -8,6 +8,7 @@
 #include "app/end_state.h"
 #include "game/components.h"
 #include "game/figures.h"
+#include "game/state_hash.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/content/content.h"
@@ -99,10 +100,11 @@ int run_sim(const SimOptions& o) {
     double wall_level = -1;
     // An autopilot run left at the default 10 s plays the level out: up to the
     // 900 s after which any level gives up, and 2 s into the next scene.
-    const double seconds = pilot && o.seconds <= 10.0 ? 905.0 : o.seconds;
+    const bool play_out = pilot && o.seconds <= 10.0;
+    const double seconds = play_out ? 905.0 : o.seconds;
     double after_level = 0;
     if (!watcher.empty()) watcher.observe(eng, watch_sink);
-    while (t + 1e-9 < seconds && !eng.quit_requested() && !(pilot && pilot->finished() && after_level > 2.0)) {
+    while (t + 1e-9 < seconds && !eng.quit_requested() && !(play_out && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
         if (pilot) pilot->steer();
         else if (scripted) {
@@ -148,6 +150,7 @@ int run_sim(const SimOptions& o) {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),
                     json_number(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
         for (auto& [k, v] : game_figures()) std::printf("          %s = %s\n", k.c_str(), json_number(v).c_str());
+        std::printf("          state_hash = %s\n", state_hash_text(state_hash(eng)).c_str());
     }
     return 0;
 }

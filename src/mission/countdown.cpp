@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/fanrotate.h"
+#include "mission/animation_states.h"
 #include "mission/level_goals.h"
 #include "mission/mission_text.h"
 #include "mission/tally_categories.h"
@@ -215,8 +216,8 @@ void Countdown::on_step(float dt) {
             LevelScoreCountup += 1;
             if (anim)
                 if (auto* a = anim->get_component<engine::Animator>()) {
-                    a->play("SCORE");
-                    a->play("SCORE2");
+                    a->play(mission::kScoreBump);
+                    a->play(mission::kScoreFlash);
                 }
             Timer = 0;
         }

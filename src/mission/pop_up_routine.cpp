@@ -1,5 +1,6 @@
 #include "mission/pop_up_routine.h"
 
+#include "mission/animation_states.h"
 #include "mission/mission_text.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
@@ -25,7 +26,7 @@ engine::Routine type_out(engine::Component& owner, bool& idle, TypeOut how, std:
         l->set_text("");
         l->set_alpha(0);
     }
-    play(how.animator, "BigText");
+    play(how.animator, kPopUpIn);
     if (auto* l = label_of(how.label)) l->cross_fade_alpha(0.8f, 0.1f);
     for (const std::string& ch : characters_of(message)) {
         if (auto* l = label_of(how.label)) l->text += ch;
@@ -34,7 +35,7 @@ engine::Routine type_out(engine::Component& owner, bool& idle, TypeOut how, std:
     co_await engine::wait_seconds(delay);
     if (auto* l = label_of(how.label)) l->cross_fade_alpha(0.0f, 1.1f);
     co_await engine::wait_seconds(1.0);
-    play(how.animator, "BigTextin");
+    play(how.animator, kPopUpOut);
     idle = true;
 }
 

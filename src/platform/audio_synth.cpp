@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_recipes.h"
+#include "platform/json_parse.h"
 
 namespace engine {
 
@@ -244,12 +245,7 @@ struct RecipeReader {
 bool load_sound_recipes(const std::string& json_text, const std::string& file_name,
                         std::vector<SoundRecipe>& recipes, std::string& error) {
     json doc;
-    try {
-        doc = json::parse(json_text);
-    } catch (const json::parse_error& e) {
-        error = file_name + ": invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-        return false;
-    }
+    if (!parse_json_text(json_text, file_name, doc, error)) return false;
     RecipeReader reader{file_name, error};
     if (!doc.is_object()) return reader.fail("", "expected an object mapping clip names to sounds");
     std::vector<SoundRecipe> out;

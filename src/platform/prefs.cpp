@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/file_read.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -72,28 +74,10 @@ bool exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
-// What stands at `p` when it is something other than a regular file (links
-// followed), or "" when it is a regular file or nothing. A directory, a pipe
-// or a device is never a store and is never opened: reading a pipe would block
-// the game, and moving a device or a folder aside would wreck what is there.
-std::string not_a_file(const fs::path& p) {
-    std::error_code ec;
-    fs::file_status st = fs::status(p, ec);
-    if (!fs::exists(st) || fs::is_regular_file(st)) return {};
-    switch (st.type()) {
-        case fs::file_type::directory: return "a directory";
-        case fs::file_type::fifo: return "a named pipe";
-        case fs::file_type::character: return "a character device";
-        case fs::file_type::block: return "a block device";
-        case fs::file_type::socket: return "a socket";
-        default: return "not a regular file";
-    }
-}
-
-// Write failures that will not go away by trying again this run.
-bool is_read_only(int rc) {
-    return (rc & 0xff) == SQLITE_READONLY;
-}
+// A directory, a pipe or a device is never a store and is never opened:
+// reading a pipe would block the game, and moving a device or a folder aside
+// would wreck what is there.
+std::string not_a_file(const fs::path& p) { return not_a_regular_file(p.string()); }
 
 // `path` as an SQLite URI, for opening it with query parameters.
 std::string file_uri(const std::string& path) {
@@ -335,7 +319,6 @@ bool PrefStore::adopt_copy(sqlite3* from, bool has_table, std::string& why) {
         close_db();
         return false;
     }
-    in_memory_ = true;
     return true;
 }
 
@@ -346,7 +329,6 @@ void PrefStore::close_db() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    in_memory_ = false;
 }
 
 // Last resort so the game still runs: nothing on disk is touched, and this
@@ -356,28 +338,6 @@ void PrefStore::open_in_memory(const std::string& why) {
     std::string mem_why;
     if (open_db(kMemory, mem_why) != Opened::Ok)
         tell("could not even start an in-memory store (" + mem_why + "); preferences are off");
-    in_memory_ = true;
-}
-
-// A store that stopped taking writes while the game runs (its file turned
-// read-only): the rest of the run plays on a copy in memory, told once.
-bool PrefStore::keep_in_memory_from_now(const std::string& failed) {
-    if (in_memory_) return false;
-    std::string why;
-    sqlite3* disk = db_;
-    for (sqlite3_stmt** st : {&select_, &upsert_, &delete_all_}) {
-        sqlite3_finalize(*st);
-        *st = nullptr;
-    }
-    db_ = nullptr;
-    bool copied = adopt_copy(disk, true, why);
-    sqlite3_close(disk);
-    if (!copied) {
-        open_in_memory(failed + "; " + why);
-        return true;
-    }
-    tell(failed + "; keeping preferences in memory for the rest of this run, they will not be saved");
-    return true;
 }
 
 // Renames the damaged file (and its -wal/-shm companions) to the first free
@@ -481,12 +441,7 @@ void PrefStore::write(const std::string& key, Type type, const Value& v, const s
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
-        std::string failed = "could not save key '" + key + "' to '" + path_ + "': " + error;
-        if (is_read_only(rc) && keep_in_memory_from_now(failed)) {
-            write(key, type, v, shown);
-            return;
-        }
-        tell(failed);
+        tell("could not save key '" + key + "' to '" + path_ + "': " + error);
         return;
     }
     if (on_write) on_write(key, shown);
@@ -572,12 +527,7 @@ void PrefStore::delete_all() {
     int rc = sqlite3_step(delete_all_);
     std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
     sqlite3_reset(delete_all_);
-    if (rc == SQLITE_DONE) return;
-    std::string failed = "could not clear '" + path_ + "': " + error;
-    if (is_read_only(rc) && keep_in_memory_from_now(failed))
-        delete_all();
-    else
-        tell(failed);
+    if (rc != SQLITE_DONE) tell("could not clear '" + path_ + "': " + error);
 }
 
 std::string PrefStore::default_path() {

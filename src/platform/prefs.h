@@ -81,7 +81,6 @@ private:
     bool adopt_copy(sqlite3* from, bool has_table, std::string& why);
     void close_db();
     void open_in_memory(const std::string& why);
-    bool keep_in_memory_from_now(const std::string& failed);
     std::string move_aside(std::string& why);
     void tell(const std::string& line) const;
 
@@ -91,7 +90,6 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
-    bool in_memory_ = false;  // a fallback store: nothing more to fall back to
 };
 
 }  // namespace engine

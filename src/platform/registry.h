@@ -31,6 +31,13 @@ struct FieldInfo {
     std::string name;
     FieldKind kind;
     std::string component_type;  // for ComponentRef: the type the target must carry
+    // For Int and Float fields: the values content may give, when narrower
+    // than any number the loader accepts (a rate that becomes a count).
+    bool has_range = false;
+    double min = 0, max = 0;
+    // For String fields: the value names an animation state (animations.json),
+    // which must exist when the value is not empty.
+    bool animation_state = false;
     std::function<void*(Component&)> address;
     std::function<std::string(const Component&)> show;  // the value as text
 };
@@ -122,6 +129,21 @@ public:
             return show_field_value(FieldTraits<M>::kind, &(static_cast<const T&>(c).*member));
         };
         type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    // Narrows the field declared last to [min, max] (Int and Float fields).
+    Fields& range(double min, double max) {
+        FieldInfo& f = type_.fields.back();
+        f.has_range = true;
+        f.min = min;
+        f.max = max;
+        return *this;
+    }
+
+    // Marks the String field declared last as naming an animation state.
+    Fields& animation_state() {
+        type_.fields.back().animation_state = true;
         return *this;
     }
 

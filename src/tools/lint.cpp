@@ -1,36 +1,57 @@
 #include "tools/lint.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/components.h"
+#include "mission/animation_states.h"
+#include "mission/level_goals.h"
 #include "platform/content/content.h"
+#include "platform/content/readers.h"
 #include "tools/lint/rules.h"
 
 namespace tools {
 
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const engine::ComponentRegistry& registry) {
+    // A folder that is not there, or holds nothing to check, is no clean content.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content_dir, ec))
+        return {content_dir + ": no content folder there" +
+                (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
     engine::Content content(content_dir, registry);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
+    if (content.scene_names().empty() && content.template_names().empty())
+        out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
     const auto template_rules = lint::template_rules();
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
+        if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
         lint::TemplateCheck check(t, content.template_file(t), *def, registry, out);
         for (lint::TemplateRule rule : template_rules) rule(check);
     }
     const auto scene_rules = lint::scene_rules();
+    bool levels = false;
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
+        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
+        levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
         lint::SceneCheck check(*def, registry, out);
         for (lint::SceneRule rule : scene_rules) rule(check);
     }
+    // The states the mission plays on the HUD of every level.
+    if (levels)
+        for (const char* state : mission::kPlayedStates)
+            if (!content.animation(state))
+                out.push_back("content/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -100,7 +100,8 @@ TEST(SoundRecipes, ErrorsNameFileAndJsonPointer) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "s.json: invalid JSON at byte"},
+        {"{", "s.json:1:2: parse error"},
+        {"{\"a\": {\"duration\": 1e400}}", "s.json:1:20: number overflow parsing '1e400'"},
         {"[]", "s.json: expected an object"},
         {R"({"a": {"layers": [{"wave": "sine"}]}})", "s.json:/a: missing \"duration\""},
         {R"({"a": {"duration": "long", "layers": []}})", "s.json:/a/duration: expected a number"},

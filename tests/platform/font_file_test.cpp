@@ -191,6 +191,35 @@ TEST(FontFile, TheDefaultListStartsWithTheGameFontAndHasLatinFallbacks) {
     EXPECT_TRUE(dejavu);
 }
 
+TEST(FontFile, AMissingOptionalFallbackIsPassedOverWithoutAWord) {
+    GlyphAtlas atlas;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(atlas.load_first_font({{"/usr/share/fonts/none/Missing.ttf", 0, true}, {kDefaultFontPath, 0}}, errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(atlas.font_warning(errors), "");
+    EXPECT_EQ(atlas.font().path, kDefaultFontPath);
+}
+
+TEST(FontFile, TheWarningNamesTheDamagedFontAndTheOneInUse) {
+    fs::path cut = case_dir() / "warning_cut.ttc";
+    Bytes b = read_all(kDefaultFontPath);
+    b.resize(b.size() / 3);
+    write_all(cut, b);
+    GlyphAtlas atlas;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(atlas.load_first_font({{cut.string(), 0}, {kDejaVu, 0, true}}, errors));
+    std::string w = atlas.font_warning(errors);
+    EXPECT_EQ(w.rfind(cut.string() + ": table ", 0), 0u) << w;
+    EXPECT_NE(w.find("; drawing text with " + std::string(kDejaVu)), std::string::npos) << w;
+
+    GlyphAtlas none;
+    errors.clear();
+    EXPECT_FALSE(none.load_first_font({{cut.string(), 0}}, errors));
+    w = none.font_warning(errors);
+    EXPECT_EQ(w.rfind("no font could be loaded (" + cut.string(), 0), 0u) << w;
+    EXPECT_NE(w.find("HUD text will not be drawn"), std::string::npos) << w;
+}
+
 TEST(GlyphSizes, EachPixelSizeHasItsOwnGlyphs) {
     GlyphAtlas atlas(48);
     std::string error;

@@ -11,9 +11,10 @@ struct CommandResult {
     std::string out;  // standard output (and standard error with " 2>&1" in the arguments)
 };
 
-inline CommandResult run_tornado(const std::string& args) {
+// Runs a shell command line (environment settings before the program, a
+// `timeout`, redirections) and collects its standard output.
+inline CommandResult run_command(const std::string& cmd) {
     CommandResult r;
-    const std::string cmd = std::string(TORNADO_BINARY) + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -21,6 +22,12 @@ inline CommandResult run_tornado(const std::string& args) {
     r.status = pclose(p);
     return r;
 }
+
+#ifdef TORNADO_BINARY
+inline CommandResult run_tornado(const std::string& args) {
+    return run_command(std::string(TORNADO_BINARY) + " " + args);
+}
+#endif
 
 // "--overlay <source>/tests/content": the test fixtures.
 inline std::string fixtures() { return std::string("--overlay ") + TORNADO_SOURCE_DIR + "/tests/content"; }

@@ -10,11 +10,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/window/game_window.h"
+#include "support/run_tornado.h"
 
 namespace engine {
 namespace {
@@ -37,8 +42,9 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     std::string out = screenshot_dir() + "/test_window_scene.png";
     std::remove(out.c_str());
     // The built-in content comes from the source tree, not from the environment.
-    // The GL driver and D-Bus keep allocations until exit (see window_smoke_test.cpp).
-    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+    // Leak checks are on: `play` leaves out what D-Bus and the GL driver keep,
+    // so their allocations do not turn a good run into exit code 1.
+    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
                       " play test_window_scene --overlay " + fixtures() +
                       " --prefs :memory: --seed 3 --screenshot " + out + " --frames 30 --size 640x360";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -71,18 +77,67 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     EXPECT_GT(g[1], g[2]);
 }
 
+// Without a display `play` says so in one line and stops: with the X11 driver
+// asked for, and with no display variable at all (where SDL would otherwise
+// fall back to its offscreen driver and play unseen for ever).
 TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
-                      " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string text;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) text += buf;
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(text.find("tornado sim"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    for (const char* env : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+        auto r = testing_support::run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env +
+                                              " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TORNADO_BINARY +
+                                              " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1");
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("no display"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("tornado sim"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << env << "\n" << r.out;
+    }
+}
+
+// A damaged HUD font chosen in project.json: one warning naming it and the
+// font used instead, and the label is still drawn.
+TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
+    namespace fs = std::filesystem;
+    fs::path content = fs::temp_directory_path() / ("tornado_font_content_" + std::to_string(getpid()));
+    fs::remove_all(content);
+    fs::copy(std::string(TORNADO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    fs::path font = content / "cut.ttc";
+    {
+        std::ifstream in("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
+        std::string bytes(4096, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(font, std::ios::binary) << bytes;  // the header and table list, the tables cut off
+    }
+    std::string project;
+    {
+        std::ifstream in(content / "project.json");
+        project.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    project.insert(project.find('{') + 1, "\"fonts\": [\"cut.ttc\"],");
+    std::ofstream(content / "project.json") << project;
+
+    std::string out = screenshot_dir() + "/test_window_font.png";
+    std::remove(out.c_str());
+    auto r = testing_support::run_command(std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
+                                          " play test_window_scene --content " + content.string() + " --overlay " +
+                                          fixtures() + " --prefs :memory: --seed 3 --screenshot " + out +
+                                          " --frames 10 --size 640x360 2>&1");
+    fs::remove_all(content);
+    const std::string& text = r.out;
+    ASSERT_EQ(WEXITSTATUS(r.status), 0) << text;
+    std::size_t warnings = 0;
+    for (std::size_t at = text.find("warning: "); at != std::string::npos; at = text.find("warning: ", at + 1))
+        if (text.compare(at, 20, "warning: no sound de") != 0) ++warnings;
+    EXPECT_EQ(warnings, 1u) << text;
+    EXPECT_NE(text.find(font.string() + ": table "), std::string::npos) << text;
+    EXPECT_NE(text.find("drawing text with /usr/share/fonts/truetype/wqy/wqy-microhei.ttc"), std::string::npos) << text;
+
+    Png png;
+    int channels = 0;
+    png.px = stbi_load(out.c_str(), &png.w, &png.h, &channels, 4);
+    ASSERT_NE(png.px, nullptr) << "no PNG at " << out;
+    int yellow = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
+    EXPECT_GT(yellow, 300) << "no label ink";
 }
 
 class GameWindowTest : public ::testing::Test {

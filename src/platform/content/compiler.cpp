@@ -16,25 +16,38 @@ namespace engine {
 using nlohmann::json;
 using namespace content_detail;
 
-bool ContentCompiler::compile_object(const json& j, const std::string& p, ObjectDef& out,
+bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDef& out,
                                      std::vector<std::uint32_t>& path) {
     if (!j.is_object()) {
         error(p, std::string("an object entry is a JSON object, not ") + type_name_of(j));
+        return false;
+    }
+    // How deep this object sits: top-level scene objects and a template's root are 1.
+    const int level = static_cast<int>(path.size()) + (scene_scope ? 0 : 1);
+    if (level > kMaxObjectDepth) {
+        if (!too_deep_told) error(p, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep here");
+        too_deep_told = true;
         return false;
     }
     bool ok = true;
     if (j.contains("template")) {
         const json& t = j["template"];
         if (!t.is_string()) {
-            error(ptr_join(p, "template"), "a template name is a string");
+            error(p / "template", "a template name is a string");
             return false;
         }
         ContentErrors sub;
         const ObjectDef* def = content.template_def(t.get<std::string>(), sub);
         if (!def) {
-            if (sub.lines.empty() || !content.impl_->templates.count(t.get<std::string>()))
-                error(ptr_join(p, "template"), "no template \"" + t.get<std::string>() + "\"");
+            // No errors of its own: there is no such template file.
+            if (sub.lines.empty()) error(p / "template", "no template \"" + t.get<std::string>() + "\"");
             for (auto& l : sub.lines) errors.lines.push_back(l);
+            return false;
+        }
+        if (int depth = tree_depth(*def); level + depth - 1 > kMaxObjectDepth) {
+            error(p / "template", "template \"" + t.get<std::string>() + "\" is " + std::to_string(depth) +
+                                      " objects deep; placed here its objects would nest more than " +
+                                      std::to_string(kMaxObjectDepth) + " deep");
             return false;
         }
         out = *def;
@@ -45,12 +58,12 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
                                                "template", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!keys.count(it.key())) {
-            error(ptr_join(p, it.key()), "unknown key \"" + it.key() + "\" in an object entry");
+            error(p / it.key(), "unknown key \"" + it.key() + "\" in an object entry");
             ok = false;
         }
     if (j.contains("name")) {
         if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            error(ptr_join(p, "name"), "a name is a non-empty string");
+            error(p / "name", "a name is a non-empty string");
             ok = false;
         } else {
             out.name = j["name"].get<std::string>();
@@ -61,27 +74,28 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
     }
     if (j.contains("tag")) {
         if (!j["tag"].is_string()) {
-            error(ptr_join(p, "tag"), "a tag is a string");
+            error(p / "tag", "a tag is a string");
             ok = false;
         } else {
             out.tag = j["tag"].get<std::string>();
         }
     }
     if (j.contains("layer")) {
-        int layer = -1;
+        std::int64_t layer = -1;
         const json& l = j["layer"];
-        if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_number_unsigned()) layer = l.get<std::uint64_t>() > 31 ? -1 : l.get<std::int64_t>();
+        else if (l.is_number_integer()) layer = l.get<std::int64_t>();
         else if (l.is_string()) layer = content.project().layer_named(l.get<std::string>());
         if (layer < 0 || layer > 31) {
-            error(ptr_join(p, "layer"), "a layer is 0 to 31 or a layer name from project.json");
+            error(p / "layer", "a layer is 0 to 31 or a layer name from project.json");
             ok = false;
         } else {
-            out.layer = layer;
+            out.layer = static_cast<int>(layer);
         }
     }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) {
-            error(ptr_join(p, "active"), "\"active\" is true or false");
+            error(p / "active", "\"active\" is true or false");
             ok = false;
         } else {
             out.active = j["active"].get<bool>();
@@ -90,7 +104,7 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
     Vec3 v;
     if (j.contains("position")) {
         if (!read_vec3(j["position"], v)) {
-            error(ptr_join(p, "position"), "a position is [x, y, z]");
+            error(p / "position", "a position is [x, y, z], " + vec3_limit_text());
             ok = false;
         } else {
             out.position = v;
@@ -98,42 +112,52 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
     }
     if (j.contains("rotation")) {
         if (!read_vec3(j["rotation"], v)) {
-            error(ptr_join(p, "rotation"), "a rotation is [x, y, z] in degrees");
+            error(p / "rotation", "a rotation is [x, y, z] in degrees, " + vec3_limit_text());
             ok = false;
         } else {
             out.rotation = euler_degrees(v);
         }
     }
     if (j.contains("scale")) {
+        // A zero scale leaves nothing to draw or collide with, and a huge one
+        // no world to stand in.
+        constexpr double kMinScale = 1e-6, kMaxScale = 1e5;
         const json& s = j["scale"];
+        bool good = false;
         if (s.is_number()) {
-            float f = s.get<float>();
-            out.scale = Vec3(f);
-        } else if (!read_vec3(s, v)) {
-            error(ptr_join(p, "scale"), "a scale is a number or [x, y, z]");
+            double d = s.get<double>();
+            good = std::abs(d) <= kMaxScale;  // also false for NaN
+            if (good) v = Vec3(static_cast<float>(d));
+        } else {
+            good = read_vec3(s, v, kMaxScale);
+        }
+        for (int i = 0; i < 3 && good; ++i) good = std::abs(v[i]) >= kMinScale;
+        if (!good) {
+            error(p / "scale", "a scale is a number or [x, y, z], each from " + number_text(kMinScale) + " to " +
+                                   number_text(kMaxScale) + " in size (negative mirrors)");
             ok = false;
         } else {
             out.scale = v;
         }
     }
-    if (j.contains("overrides")) ok = compile_overrides(j["overrides"], ptr_join(p, "overrides"), out) && ok;
+    if (j.contains("overrides")) ok = compile_overrides(j["overrides"], p / "overrides", out) && ok;
     if (j.contains("components")) {
         const json& cs = j["components"];
-        std::string cp = ptr_join(p, "components");
+        JsonPlace cp = p / "components";
         if (!cs.is_array()) {
             error(cp, "\"components\" is a list");
             ok = false;
         } else {
             for (std::size_t i = 0; i < cs.size(); ++i) {
                 ComponentDef c;
-                if (compile_component(cs[i], ptr_join(cp, i), c)) out.components.push_back(std::move(c));
+                if (compile_component(cs[i], cp / i, c)) out.components.push_back(std::move(c));
                 else ok = false;
             }
         }
     }
     if (j.contains("children")) {
         const json& ch = j["children"];
-        std::string chp = ptr_join(p, "children");
+        JsonPlace chp = p / "children";
         if (!ch.is_array()) {
             error(chp, "\"children\" is a list");
             ok = false;
@@ -141,7 +165,7 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
             for (std::size_t i = 0; i < ch.size(); ++i) {
                 ObjectDef c;
                 path.push_back(static_cast<std::uint32_t>(out.children.size()));
-                if (compile_object(ch[i], ptr_join(chp, i), c, path)) out.children.push_back(std::move(c));
+                if (compile_object(ch[i], chp / i, c, path)) out.children.push_back(std::move(c));
                 else ok = false;
                 path.pop_back();
             }
@@ -151,7 +175,7 @@ bool ContentCompiler::compile_object(const json& j, const std::string& p, Object
 }
 
 // "overrides": { "Type": {fields}, "Child/Grandchild/Type": {fields} }
-bool ContentCompiler::compile_overrides(const json& j, const std::string& p,
+bool ContentCompiler::compile_overrides(const json& j, const JsonPlace& p,
                                         ObjectDef& root) {
     if (!j.is_object()) {
         error(p, "\"overrides\" maps \"child/path/ComponentType\" to fields");
@@ -160,7 +184,7 @@ bool ContentCompiler::compile_overrides(const json& j, const std::string& p,
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::string key = it.key();
-        std::string op = ptr_join(p, key);
+        JsonPlace op = p / key;
         auto slash = key.rfind('/');
         std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
         ObjectDef* target = &root;
@@ -200,7 +224,7 @@ bool ContentCompiler::compile_overrides(const json& j, const std::string& p,
     return ok;
 }
 
-bool ContentCompiler::compile_component(const json& j, const std::string& p,
+bool ContentCompiler::compile_component(const json& j, const JsonPlace& p,
                                         ComponentDef& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
         error(p, "a component entry is an object with a \"type\"");
@@ -209,13 +233,13 @@ bool ContentCompiler::compile_component(const json& j, const std::string& p,
     std::string type = j["type"].get<std::string>();
     out.type = content.registry().find(type);
     if (!out.type) {
-        error(ptr_join(p, "type"), "unknown component type \"" + type + "\"");
+        error(p / "type", "unknown component type \"" + type + "\"");
         return false;
     }
     return compile_fields(j, p, out);
 }
 
-bool ContentCompiler::compile_fields(const json& j, const std::string& p, ComponentDef& out) {
+bool ContentCompiler::compile_fields(const json& j, const JsonPlace& p, ComponentDef& out) {
     if (!j.is_object()) {
         error(p, "component fields are a JSON object");
         return false;
@@ -223,7 +247,7 @@ bool ContentCompiler::compile_fields(const json& j, const std::string& p, Compon
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        std::string fp = ptr_join(p, key);
+        JsonPlace fp = p / key;
         if (key == "type") continue;
         if (key == "enabled") {
             if (!it.value().is_boolean()) {
@@ -256,12 +280,6 @@ bool ContentCompiler::compile_fields(const json& j, const std::string& p, Compon
 }
 
 namespace {
-std::string format_number(float v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
 bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, SceneDef& scene) {
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         c.error("", "a scene is a JSON object with an \"objects\" list");
@@ -296,8 +314,7 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                     float lo, hi;
                 };
                 const Number numbers[] = {
-                    {"fog_start", &env.fog_start, -1e6f, 1e6f}, {"fog_end", &env.fog_end, -1e6f, 1e6f},
-                    {"sun_size", &env.sun_size, 0, 10},         {"cloud_cover", &env.cloud_cover, 0, 1},
+                    {"sun_size", &env.sun_size, 0, 10}, {"cloud_cover", &env.cloud_cover, 0, 1},
                     {"cloud_height", &env.cloud_height, 1, 1e5f}, {"cloud_shade", &env.cloud_shade, 0, 1},
                 };
                 const Number* number = nullptr;
@@ -311,17 +328,23 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                 } else if (k == "sun_direction") {
                     Vec3 v;
                     if (!read_vec3(it.value(), v) || glm::length(v) < 1e-6f) {
-                        c.error(p, "a direction is a non-zero [x, y, z]");
+                        c.error(p, "a direction is a non-zero [x, y, z], " + vec3_limit_text());
                         ok = false;
                     } else {
                         env.sun_direction = glm::normalize(v);
                     }
+                } else if (k == "fog_start" || k == "fog_end") {
+                    double d = 0;
+                    if (!read_number(it.value(), 0, kMaxDesignerNumber, d, why)) {
+                        c.error(p, "a distance: " + why);
+                        ok = false;
+                    } else {
+                        (k == "fog_start" ? env.fog_start : env.fog_end) = static_cast<float>(d);
+                    }
                 } else if (number) {
-                    const json& v = it.value();
-                    const double x = v.is_number() ? v.get<double>() : 0.0;
-                    if (!v.is_number() || !(x >= number->lo && x <= number->hi)) {
-                        c.error(p, "a number from " + format_number(number->lo) + " to " +
-                                       format_number(number->hi));
+                    double x = 0;
+                    if (!read_number(it.value(), number->lo, number->hi, x, why)) {
+                        c.error(p, why);
                         ok = false;
                     } else {
                         *number->value = static_cast<float>(x);
@@ -343,10 +366,11 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
         }
     }
     const json& objs = j["objects"];
+    const content_detail::JsonPlace root, objects_at = root / "objects";
     for (std::size_t i = 0; i < objs.size(); ++i) {
         ObjectDef o;
         std::vector<std::uint32_t> path{static_cast<std::uint32_t>(scene.objects.size())};
-        if (c.compile_object(objs[i], ptr_join("/objects", i), o, path)) scene.objects.push_back(std::move(o));
+        if (c.compile_object(objs[i], objects_at / i, o, path)) scene.objects.push_back(std::move(o));
         else ok = false;
     }
     if (ok && c.errors.empty()) c.finish_scene(scene);

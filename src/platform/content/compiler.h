@@ -16,24 +16,35 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
+#include "platform/content/readers.h"
 
 namespace engine {
+
+// Objects nest at most this deep in a scene or template, template copies'
+// contents counted; deeper files are turned down, so nothing that walks the
+// tree (compiling, building the scene) can run out of stack.
+inline constexpr int kMaxObjectDepth = 64;
+// Templates placing templates placing templates...: at most this many at once.
+inline constexpr std::size_t kMaxTemplateNesting = 16;
 
 struct Content::Impl {
     std::map<std::string, std::unique_ptr<ObjectDef>> templates;
     std::map<std::string, std::vector<std::string>> template_errors;
     std::set<std::string> templates_in_progress;
+    std::vector<std::string> template_chain;  // the ones in progress, outermost first
     std::map<std::string, std::unique_ptr<SceneDef>> scenes;
 };
 
 // Compiles one file (a scene or a template).
 struct ContentCompiler {
     using json = nlohmann::json;
+    using JsonPlace = content_detail::JsonPlace;
 
     Content& content;
     std::string file;
     ContentErrors& errors;
     bool scene_scope;  // references start at the top level (scene) or the root (template)
+    bool too_deep_told = false;  // the depth limit is reported once per file
 
     // References waiting for the whole file to be built.
     struct Pending {
@@ -45,24 +56,26 @@ struct ContentCompiler {
     };
 
     void error(const std::string& pointer, const std::string& what) { errors.add(file, pointer, what); }
+    void error(const content_detail::JsonPlace& place, const std::string& what) { error(place.pointer(), what); }
 
     // --- objects (compiler.cpp) ----------------------------------------------
 
-    bool compile_object(const json& j, const std::string& p, ObjectDef& out,
+    bool compile_object(const json& j, const JsonPlace& p, ObjectDef& out,
                         std::vector<std::uint32_t>& path);
-    bool compile_overrides(const json& j, const std::string& p, ObjectDef& root);
-    bool compile_component(const json& j, const std::string& p, ComponentDef& out);
-    bool compile_fields(const json& j, const std::string& p, ComponentDef& out);
+    bool compile_overrides(const json& j, const JsonPlace& p, ObjectDef& root);
+    bool compile_component(const json& j, const JsonPlace& p, ComponentDef& out);
+    bool compile_fields(const json& j, const JsonPlace& p, ComponentDef& out);
 
     // --- values (field_values.cpp) -------------------------------------------
 
-    bool path_value(const json& j, const std::string& p, IndexPath& out, const char* what);
-    bool template_value(const json& j, const std::string& p, TemplateRef& out);
-    bool compile_value(const FieldInfo& f, const json& j, const std::string& p, FieldData& out);
+    bool path_value(const json& j, const JsonPlace& p, IndexPath& out, const char* what);
+    bool template_value(const json& j, const JsonPlace& p, TemplateRef& out);
+    bool compile_value(const FieldInfo& f, const json& j, const JsonPlace& p, FieldData& out);
 
     // --- references (references.cpp) ----------------------------------------
 
     static void rebase(ObjectDef& def, const std::vector<std::uint32_t>& prefix);
+    static int tree_depth(const ObjectDef& def);  // 1 for an object without children
     void resolve_tree(ObjectDef& def, std::vector<std::uint32_t>& path,
                       const std::vector<ObjectDef>* top, ObjectDef* root);
     void resolve(IndexPath& ip, const std::vector<ObjectDef>* top, ObjectDef* root,

@@ -48,13 +48,24 @@ Content::Content(std::string dir, const ComponentRegistry& registry)
 Content::~Content() = default;
 
 namespace {
+// Every NAME.json in the folder, whatever it is: one that cannot be read (a
+// folder, a pipe) is reported when loaded instead of passed over. Hidden
+// files are editors' working copies.
 std::vector<std::string> json_names(const std::string& dir) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p.extension() == ".json" && !p.stem().empty() && p.filename().string()[0] != '.')
+            out.push_back(p.stem().string());
+    }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool something_at(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 bool safe_name(const std::string& n) {
     // Names come from content and the command line; keep them inside the folder.
@@ -74,10 +85,10 @@ std::string Content::find_file(const std::string& sub, const std::string& name, 
     std::error_code ec;
     std::string path = dir_ + "/" + sub + "/" + name + extension;
     shown = "content/" + sub + "/" + name + extension;
-    if (fs::is_regular_file(path, ec)) return path;
+    if (something_at(path)) return path;
     for (const std::string& o : overlays_) {
         path = o + "/" + sub + "/" + name + extension;
-        if (fs::is_regular_file(path, ec)) {
+        if (something_at(path)) {
             shown = path;
             return path;
         }
@@ -87,7 +98,10 @@ std::string Content::find_file(const std::string& sub, const std::string& name, 
 
 std::string Content::image_file(const std::string& name) const {
     std::string shown;
-    return find_file("images", name, shown, ".png");
+    std::string path = find_file("images", name, shown, ".png");
+    // The picture loader opens what it is given: only a plain file, never a pipe.
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? path : "";
 }
 
 bool Content::has_scene(const std::string& name) const {
@@ -114,19 +128,20 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
         errors.add(file, "", "template \"" + name + "\" contains itself");
         return nullptr;
     }
-    impl_->templates_in_progress.insert(name);
-    ContentErrors mine;
-    json j;
-    std::unique_ptr<ObjectDef> def;
-    if (read_json_file(path, file, j, mine, false)) {
-        auto s = std::make_unique<ObjectDef>();
-        ContentCompiler c{*this, file, mine, false};
-        std::vector<std::uint32_t> root_path;
-        bool ok = c.compile_object(j, "", *s, root_path);
-        if (ok && mine.empty()) c.finish_template(*s);
-        if (ok && mine.empty()) def = std::move(s);
+    if (impl_->template_chain.size() >= kMaxTemplateNesting) {
+        std::string chain;
+        for (const std::string& t : impl_->template_chain) chain += t + " > ";
+        errors.add(file, "", "templates nest more than " + std::to_string(kMaxTemplateNesting) + " deep: " + chain + name);
+        return nullptr;
     }
+    impl_->templates_in_progress.insert(name);
+    impl_->template_chain.push_back(name);
+    ContentErrors mine;
+    std::string text;
+    std::unique_ptr<ObjectDef> def;
+    if (read_file(path, file, text, mine, false)) def = compile_template_text(text, file, mine);
     impl_->templates_in_progress.erase(name);
+    impl_->template_chain.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     impl_->template_errors[name] = mine.lines;
@@ -135,22 +150,34 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     return out;
 }
 
+std::unique_ptr<ObjectDef> Content::compile_template_text(const std::string& text, const std::string& file,
+                                                         ContentErrors& errors) {
+    json j;
+    if (!parse_json(text, file, j, errors)) return nullptr;
+    auto def = std::make_unique<ObjectDef>();
+    ContentErrors mine;
+    ContentCompiler c{*this, file, mine, false};
+    std::vector<std::uint32_t> root_path;
+    bool ok = c.compile_object(j, content_detail::JsonPlace(), *def, root_path);
+    if (ok && mine.empty()) c.finish_template(*def);
+    for (auto& l : mine.lines) errors.lines.push_back(l);
+    return ok && mine.empty() ? std::move(def) : nullptr;
+}
+
 const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     auto it = impl_->scenes.find(name);
     if (it != impl_->scenes.end()) return it->second.get();
     if (!has_scene(name)) {
-        errors.lines.push_back("no scene \"" + name + "\" in " + dir_ + "/scenes");
+        errors.line("no scene \"" + name + "\" in " + dir_ + "/scenes");
         return nullptr;
     }
     std::string file;
     std::string path = find_file("scenes", name, file);
     std::string text;
-    if (!read_file(path, text)) {
-        errors.lines.push_back(file + ": cannot read the file");
-        return nullptr;
-    }
+    if (!read_file(path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
     auto def = compile_scene_text(text, file, mine);
+    if (!def && mine.empty()) mine.add(file, "", "scene could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     if (!def) return nullptr;
     def->name = name;

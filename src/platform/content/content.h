@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/content/compiled.h"
+#include "platform/render/font_file.h"
 #include "platform/render/render_frame.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ struct ProjectSettings {
     Vec3 gravity{0, -9.81f, 0};
     std::string start_scene = "Menu";
     std::map<std::string, std::string> links;  // web addresses by setting name
+    // The HUD fonts to try in order: "fonts" (paths from the content folder,
+    // or absolute), then the game's default list.
+    std::vector<FontChoice> fonts = default_fonts();
     int layer_named(const std::string& name) const;  // -1 if none
 };
 
@@ -44,12 +48,16 @@ struct AnimationState {
     bool loop = false;  // repeats every `length` seconds; else holds its end
 };
 
-// Errors of one load, each "FILE:POINTER: message".
+// Errors of one load, each "FILE:POINTER: message", or "FILE: message" for
+// the file as a whole.
 struct ContentErrors {
     std::vector<std::string> lines;
     void add(const std::string& file, const std::string& pointer, const std::string& what) {
-        lines.push_back(file + ":" + pointer + ": " + what);
+        line(file + (pointer.empty() ? "" : ":" + pointer) + ": " + what);
     }
+    // Adds a whole line, made printable: names and keys quoted from a file
+    // may hold line breaks or bytes that are not text.
+    void line(const std::string& text);
     bool empty() const { return lines.empty(); }
 };
 
@@ -91,9 +99,12 @@ public:
     std::string image_file(const std::string& name) const;
     const ComponentRegistry& registry() const { return *registry_; }
 
-    // Compiles a scene from JSON text directly (tests and tools).
+    // Compiles a scene or a template from JSON text directly (tests and
+    // tools); nothing is cached.
     std::unique_ptr<SceneDef> compile_scene_text(const std::string& text, const std::string& file,
                                                   ContentErrors& errors);
+    std::unique_ptr<ObjectDef> compile_template_text(const std::string& text, const std::string& file,
+                                                     ContentErrors& errors);
 
 private:
     struct Impl;

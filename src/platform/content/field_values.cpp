@@ -13,7 +13,7 @@ namespace engine {
 using nlohmann::json;
 using namespace content_detail;
 
-bool ContentCompiler::path_value(const json& j, const std::string& p, IndexPath& out,
+bool ContentCompiler::path_value(const json& j, const JsonPlace& p, IndexPath& out,
                                  const char* what) {
     if (j.is_null()) {
         out = IndexPath{};
@@ -25,11 +25,11 @@ bool ContentCompiler::path_value(const json& j, const std::string& p, IndexPath&
     }
     out = IndexPath{};
     out.text = j.get<std::string>();
-    out.pointer = p;
+    out.pointer = p.pointer();
     return true;
 }
 
-bool ContentCompiler::template_value(const json& j, const std::string& p, TemplateRef& out) {
+bool ContentCompiler::template_value(const json& j, const JsonPlace& p, TemplateRef& out) {
     if (j.is_null()) {
         out = {};
         return true;
@@ -42,10 +42,7 @@ bool ContentCompiler::template_value(const json& j, const std::string& p, Templa
     ContentErrors sub;
     const ObjectDef* def = content.template_def(name, sub);
     if (!def) {
-        if (!content.impl_->templates.count(name) && sub.lines.empty())
-            error(p, "no template \"" + name + "\"");
-        else if (!content.impl_->templates.count(name))
-            error(p, "no template \"" + name + "\"");
+        if (sub.lines.empty()) error(p, "no template \"" + name + "\"");  // no such template file
         for (auto& l : sub.lines) errors.lines.push_back(l);
         return false;
     }
@@ -54,7 +51,7 @@ bool ContentCompiler::template_value(const json& j, const std::string& p, Templa
     return true;
 }
 
-bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std::string& p,
+bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const JsonPlace& p,
                                     FieldData& out) {
     auto bad = [&](const std::string& what) {
         error(p, f.name + ": " + what + " (got " + type_name_of(j) + ")");
@@ -68,19 +65,26 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
         case FieldKind::Int: {
             if (!j.is_number()) return bad("expected a whole number");
             double d = j.get<double>();
-            if (j.is_number_float() && d != std::floor(d)) return bad("expected a whole number");
-            if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max()) {
-                error(p, f.name + ": " + j.dump() + " is out of range for a 32-bit integer");
+            if (j.is_number_float() && d != std::floor(d)) {
+                error(p, f.name + ": expected a whole number, got " + j.dump());
+                return false;
+            }
+            const double lo = f.has_range ? f.min : std::numeric_limits<std::int32_t>::min();
+            const double hi = f.has_range ? f.max : std::numeric_limits<std::int32_t>::max();
+            if (!(d >= lo && d <= hi)) {
+                error(p, f.name + ": expected a whole number from " + number_text(lo) + " to " + number_text(hi) +
+                             ", got " + j.dump());
                 return false;
             }
             out = static_cast<std::int32_t>(d);
             return true;
         }
         case FieldKind::Float: {
-            if (!j.is_number()) return bad("expected a number");
-            double d = j.get<double>();
-            if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
-                error(p, f.name + ": " + j.dump() + " is out of range for a float");
+            double d = 0;
+            std::string why;
+            if (!read_number(j, f.has_range ? f.min : -kMaxDesignerNumber, f.has_range ? f.max : kMaxDesignerNumber,
+                             d, why)) {
+                error(p, f.name + ": " + why);
                 return false;
             }
             out = static_cast<float>(d);
@@ -88,11 +92,19 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
         }
         case FieldKind::String:
             if (!j.is_string()) return bad("expected a string");
+            if (f.animation_state && !j.get<std::string>().empty() && !content.animation(j.get<std::string>())) {
+                error(p, "no animation state \"" + j.get<std::string>() + "\" in animations.json or animations/");
+                return false;
+            }
             out = j.get<std::string>();
             return true;
         case FieldKind::Vec3: {
             Vec3 v;
-            if (!read_vec3(j, v)) return bad("expected [x, y, z]");
+            if (!read_vec3(j, v)) {
+                error(p, f.name + ": expected [x, y, z], " + vec3_limit_text() +
+                             (j.is_array() ? "" : std::string(" (got ") + type_name_of(j) + ")"));
+                return false;
+            }
             out = v;
             return true;
         }
@@ -119,7 +131,7 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
             std::vector<IndexPath> list(j.size());
             bool ok = true;
             for (std::size_t i = 0; i < j.size(); ++i)
-                ok = path_value(j[i], ptr_join(p, i), list[i], "an object reference") && ok;
+                ok = path_value(j[i], p / i, list[i], "an object reference") && ok;
             out = std::move(list);
             return ok;
         }
@@ -135,8 +147,14 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
             bool ok = true;
             for (std::size_t i = 0; i < j.size(); ++i) {
                 TemplateRef t;
-                if (template_value(j[i], ptr_join(p, i), t) && t) list.push_back(std::move(t));
-                else ok = false;
+                if (j[i].is_null()) {
+                    error(p / i, f.name + ": a template list holds template names, not null");
+                    ok = false;
+                } else if (template_value(j[i], p / i, t)) {
+                    list.push_back(std::move(t));
+                } else {
+                    ok = false;
+                }
             }
             out = std::move(list);
             return ok;
@@ -158,7 +176,7 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
         }
         case FieldKind::Clip:
         case FieldKind::ClipList: {
-            auto one = [&](const json& c, const std::string& cp, ClipRef& r) {
+            auto one = [&](const json& c, const JsonPlace& cp, ClipRef& r) {
                 if (c.is_null()) return true;
                 if (!c.is_string()) {
                     error(cp, f.name + ": a clip is named by a string");
@@ -182,8 +200,14 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
             bool ok = true;
             for (std::size_t i = 0; i < j.size(); ++i) {
                 ClipRef r;
-                if (one(j[i], ptr_join(p, i), r) && r) list.push_back(r);
-                else ok = false;
+                if (j[i].is_null()) {
+                    error(p / i, f.name + ": a clip list holds clip names, not null");
+                    ok = false;
+                } else if (one(j[i], p / i, r)) {
+                    list.push_back(r);
+                } else {
+                    ok = false;
+                }
             }
             out = std::move(list);
             return ok;
@@ -191,16 +215,18 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
         case FieldKind::LayerMask: {
             LayerMask m;
             if (j.is_number_integer()) {
-                long long bits = j.get<long long>();
-                if (bits < 0 || bits > 0xffffffffLL) return bad("expected 32 bits of layers");
-                m.bits = static_cast<std::uint32_t>(bits);
+                bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 0xffffffffULL
+                                                   : j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 0xffffffffLL;
+                if (!fits) return bad("expected 32 bits of layers");
+                m.bits = static_cast<std::uint32_t>(j.get<std::uint64_t>());
             } else if (j.is_array()) {
                 for (std::size_t i = 0; i < j.size(); ++i) {
-                    int layer = -1;
-                    if (j[i].is_number_integer()) layer = j[i].get<int>();
+                    std::int64_t layer = -1;
+                    if (j[i].is_number_unsigned()) layer = j[i].get<std::uint64_t>() > 31 ? -1 : j[i].get<std::int64_t>();
+                    else if (j[i].is_number_integer()) layer = j[i].get<std::int64_t>();
                     else if (j[i].is_string()) layer = content.project().layer_named(j[i].get<std::string>());
                     if (layer < 0 || layer > 31) {
-                        error(ptr_join(p, i), "a layer is 0 to 31 or a layer name from project.json");
+                        error(p / i, "a layer is 0 to 31 or a layer name from project.json");
                         return false;
                     }
                     m.bits |= 1u << layer;
@@ -216,17 +242,17 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const std
                 !j.contains("operation") || !j["component"].is_string() || !j["operation"].is_string())
                 return bad("expected {\"target\": path, \"component\": type, \"operation\": name}");
             BindingDef b;
-            if (!path_value(j["target"], ptr_join(p, "target"), b.target, "a binding target")) return false;
+            if (!path_value(j["target"], p / "target", b.target, "a binding target")) return false;
             b.component = j["component"].get<std::string>();
             b.operation = j["operation"].get<std::string>();
             b.type = content.registry().find(b.component);
             if (!b.type) {
-                error(ptr_join(p, "component"), "unknown component type \"" + b.component + "\"");
+                error(p / "component", "unknown component type \"" + b.component + "\"");
                 return false;
             }
             b.call = b.type->operation(b.operation);
             if (!b.call) {
-                error(ptr_join(p, "operation"), b.component + " has no operation \"" + b.operation + "\"");
+                error(p / "operation", b.component + " has no operation \"" + b.operation + "\"");
                 return false;
             }
             b.target.need_component = b.component;

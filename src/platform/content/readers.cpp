@@ -3,12 +3,31 @@
 #include "platform/content/readers.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/file_read.h"
+#include "platform/json_parse.h"
 
 namespace engine::content_detail {
 
 using nlohmann::json;
+
+}  // namespace engine::content_detail
+
+namespace engine {
+void ContentErrors::line(const std::string& text) { lines.push_back(printable_text(text)); }
+}  // namespace engine
+
+namespace engine::content_detail {
+
+std::string JsonPlace::pointer() const {
+    std::vector<const JsonPlace*> chain;
+    for (const JsonPlace* at = this; at && at->parent_; at = at->parent_) chain.push_back(at);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        out = (*it)->is_index_ ? ptr_join(out, (*it)->index_) : ptr_join(out, std::string((*it)->key_));
+    return out;
+}
 
 std::string ptr_join(const std::string& base, const std::string& key) {
     std::string k;
@@ -23,58 +42,61 @@ std::string ptr_join(const std::string& base, std::size_t index) {
     return base + "/" + std::to_string(index);
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool read_file(const std::string& path, const std::string& shown, std::string& out, ContentErrors& errors,
+               bool optional) {
+    FileRead r = read_regular_file(path, kMaxContentFileBytes, out);
+    if (!r.ok && !(optional && r.missing)) errors.line(shown + ": cannot read the file: " + r.why);
+    return r.ok;
 }
 
-// Parses JSON, turning a syntax error into "FILE:LINE:COLUMN: what".
 bool parse_json(const std::string& text, const std::string& file, json& out, ContentErrors& errors) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto p = what.find("parse error");
-        errors.lines.push_back(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                               (p != std::string::npos ? what.substr(p) : what));
-        return false;
-    }
+    std::string error;
+    if (parse_json_text(text, file, out, error)) return true;
+    errors.line(error);
+    return false;
 }
 
 bool read_json_file(const std::string& path, const std::string& shown, json& out, ContentErrors& errors,
                     bool optional) {
     std::string text;
-    if (!read_file(path, text)) {
-        if (!optional) errors.lines.push_back(shown + ": cannot read the file");
-        return false;
-    }
-    return parse_json(text, shown, out, errors);
+    return read_file(path, shown, text, errors, optional) && parse_json(text, shown, out, errors);
 }
 
-bool read_vec3(const json& j, Vec3& out) {
+std::string number_text(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    return json(v).dump();
+}
+
+bool read_number(const json& j, double lo, double hi, double& out, std::string& why) {
+    auto range = [&] { return "expected a number from " + number_text(lo) + " to " + number_text(hi); };
+    if (!j.is_number()) {
+        why = range() + ", got " + type_name_of(j);
+        return false;
+    }
+    double v = j.get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi) {
+        why = range() + ", got " + j.dump();
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool read_vec3(const json& j, Vec3& out, double limit) {
     if (!j.is_array() || j.size() != 3) return false;
+    Vec3 v;
     for (int i = 0; i < 3; ++i) {
         if (!j[i].is_number()) return false;
-        double v = j[i].get<double>();
-        if (!std::isfinite(v)) return false;
-        out[i] = static_cast<float>(v);
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::abs(d) > limit) return false;
+        v[i] = static_cast<float>(d);
     }
+    out = v;
     return true;
+}
+
+std::string vec3_limit_text(double limit) {
+    return "each number from " + number_text(-limit) + " to " + number_text(limit);
 }
 
 namespace {

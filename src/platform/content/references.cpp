@@ -1,6 +1,7 @@
 // References between the objects of one file: object paths such as
 // "Tornado/EXPLODE" resolved to child indices (IndexPath) once the file's tree
 // is built, and template copies' references moved to where the copy sits.
+#include <algorithm>
 #include <sstream>
 
 #include "platform/content/compiler.h"
@@ -22,6 +23,12 @@ void ContentCompiler::rebase(ObjectDef& def, const std::vector<std::uint32_t>& p
             else if (auto* b = std::get_if<BindingDef>(&v.data)) fix(b->target);
         }
     for (auto& ch : def.children) rebase(ch, prefix);
+}
+
+int ContentCompiler::tree_depth(const ObjectDef& def) {
+    int deepest = 0;
+    for (const ObjectDef& c : def.children) deepest = std::max(deepest, tree_depth(c));
+    return deepest + 1;
 }
 
 // Walks the finished tree: rebases template copies' references and

@@ -17,6 +17,7 @@ using nlohmann::json;
 using namespace content_detail;
 
 int ProjectSettings::layer_named(const std::string& name) const {
+    if (name.empty()) return -1;  // an unnamed slot is not a layer to ask for
     for (int i = 0; i < 32; ++i)
         if (layer_names[i] == name) return i;
     return -1;
@@ -35,8 +36,14 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
             errors.add(file, "/layers", "\"layers\" is a list of up to 32 layer names");
         } else {
             for (std::size_t i = 0; i < l.size(); ++i) {
-                if (!l[i].is_string()) errors.add(file, ptr_join("/layers", i), "a layer name is a string");
-                else out.layer_names[i] = l[i].get<std::string>();
+                if (!l[i].is_string()) {
+                    errors.add(file, ptr_join("/layers", i), "a layer name is a string");
+                } else if (int before = out.layer_named(l[i].get<std::string>()); before >= 0 && before < static_cast<int>(i)) {
+                    errors.add(file, ptr_join("/layers", i),
+                               "layer \"" + l[i].get<std::string>() + "\" is layer " + std::to_string(before) + " already");
+                } else {
+                    out.layer_names[i] = l[i].get<std::string>();
+                }
             }
         }
     }
@@ -70,13 +77,59 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
             out.physics_step = s.get<float>();
     }
     if (j.contains("gravity")) {
+        // Beyond 100 g nothing stays on the ground, and bodies tunnel through it.
+        constexpr double kMaxGravity = 1000;
         Vec3 g;
-        if (!read_vec3(j["gravity"], g)) errors.add(file, "/gravity", "gravity is [x, y, z]");
+        if (!read_vec3(j["gravity"], g, kMaxGravity))
+            errors.add(file, "/gravity", "gravity is [x, y, z] in metres per second squared, " + vec3_limit_text(kMaxGravity));
         else out.gravity = g;
     }
     if (j.contains("start_scene")) {
         if (!j["start_scene"].is_string()) errors.add(file, "/start_scene", "a scene name");
         else out.start_scene = j["start_scene"].get<std::string>();
+    }
+    if (j.contains("fonts")) {
+        const json& fs = j["fonts"];
+        if (!fs.is_array()) {
+            errors.add(file, "/fonts", "\"fonts\" is a list of font files, each a path or {\"path\": ..., \"face\": N}");
+        } else {
+            std::vector<FontChoice> chosen;
+            for (std::size_t i = 0; i < fs.size(); ++i) {
+                const std::string p = ptr_join("/fonts", i);
+                FontChoice f;
+                const json& e = fs[i];
+                const json* path = e.is_object() && e.contains("path") ? &e["path"] : &e;
+                if (!path->is_string() || path->get<std::string>().empty()) {
+                    errors.add(file, p, "a font is a file path, or {\"path\": path, \"face\": N} for a collection");
+                    continue;
+                }
+                f.path = path->get<std::string>();
+                if (e.is_object()) {
+                    bool bad = false;
+                    for (auto k = e.begin(); k != e.end(); ++k)
+                        if (k.key() != "path" && k.key() != "face") {
+                            errors.add(file, ptr_join(p, k.key()), "unknown font key \"" + k.key() + "\"");
+                            bad = true;
+                        }
+                    double face = 0;
+                    std::string why;
+                    if (e.contains("face") && (!e["face"].is_number_integer() || !read_number(e["face"], 0, 1000, face, why))) {
+                        errors.add(file, ptr_join(p, "face"), "a face is a whole number from 0 to 1000");
+                        bad = true;
+                    }
+                    if (bad) continue;
+                    f.face = static_cast<int>(face);
+                }
+                chosen.push_back(std::move(f));
+            }
+            // The game's own list stays behind the chosen fonts, so text shows
+            // even when every chosen one is missing or damaged.
+            for (FontChoice d : default_fonts()) {
+                d.optional = true;
+                chosen.push_back(std::move(d));
+            }
+            out.fonts = std::move(chosen);
+        }
     }
     if (j.contains("links")) {
         const json& l = j["links"];
@@ -121,8 +174,10 @@ void load_materials(const json& j, const std::string& file, std::vector<Material
                 if (!f.value().is_boolean()) errors.add(file, fp, "\"lit\" is true or false");
                 else d.lit = f.value().get<bool>();
             } else if (f.key() == "emissive") {
-                if (!f.value().is_number()) errors.add(file, fp, "\"emissive\" is a number from 0 to 1");
-                else d.emissive = std::clamp(f.value().get<float>(), 0.0f, 1.0f);
+                double e = 0;
+                std::string why;
+                if (!read_number(f.value(), 0, 1, e, why)) errors.add(file, fp, "\"emissive\": " + why);
+                else d.emissive = static_cast<float>(e);
             } else {
                 errors.add(file, fp, "unknown material key \"" + f.key() + "\"");
             }
@@ -176,17 +231,26 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
             bool alpha = tw.property == Tween::Property::Alpha;
             for (const char* k : {"from", "to"}) {
                 if (!t.contains(k)) continue;
-                bool ok = alpha ? t[k].is_number() : read_vec3(t[k], std::string(k) == "from" ? tw.from : tw.to);
-                if (alpha && ok) (std::string(k) == "from" ? tw.from_alpha : tw.to_alpha) = t[k].get<float>();
-                if (!ok) errors.add(file, ptr_join(tp, k), alpha ? "an alpha is a number" : "expected [x, y, z]");
+                const bool from = std::string(k) == "from";
+                double a = 0;
+                std::string why;
+                bool ok = alpha ? read_number(t[k], 0, 1, a, why) : read_vec3(t[k], from ? tw.from : tw.to);
+                if (alpha && ok) (from ? tw.from_alpha : tw.to_alpha) = static_cast<float>(a);
+                if (!ok)
+                    errors.add(file, ptr_join(tp, k),
+                               alpha ? "an alpha: " + why : "expected [x, y, z], " + vec3_limit_text());
             }
+            // A tween runs within an hour; longer ones are typing mistakes.
+            constexpr double kMaxTweenSeconds = 3600;
             for (const char* k : {"delay", "duration"}) {
                 if (!t.contains(k)) continue;
-                if (!t[k].is_number() || t[k].get<double>() < 0) {
-                    errors.add(file, ptr_join(tp, k), "seconds, 0 or more");
+                double secs = 0;
+                std::string why;
+                if (!read_number(t[k], 0, kMaxTweenSeconds, secs, why)) {
+                    errors.add(file, ptr_join(tp, k), "seconds: " + why);
                     continue;
                 }
-                (std::string(k) == "delay" ? tw.delay : tw.duration) = t[k].get<float>();
+                (std::string(k) == "delay" ? tw.delay : tw.duration) = static_cast<float>(secs);
             }
             if (t.contains("relative")) {
                 if (!t["relative"].is_boolean()) errors.add(file, ptr_join(tp, "relative"), "true or false");
@@ -210,14 +274,15 @@ std::vector<SharedFile> shared_files(const std::string& dir, const std::string& 
     namespace fs = std::filesystem;
     std::vector<SharedFile> out;
     std::error_code ec;
-    if (fs::is_regular_file(dir + "/" + kind + ".json", ec))
+    // Whatever stands at these names is read, so a folder or a pipe in the
+    // place of a file is reported instead of passed over.
+    if (fs::exists(fs::symlink_status(dir + "/" + kind + ".json", ec)))
         out.push_back({dir + "/" + kind + ".json", "content/" + kind + ".json"});
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir + "/" + kind, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         // Editors' hidden working copies are no content.
-        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json") && it->is_regular_file(ec))
-            names.push_back(name);
+        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json")) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
@@ -255,6 +320,8 @@ bool Content::load_base() {
     json j;
     if (read_json_file(dir_ + "/project.json", "content/project.json", j, base_errors_, true))
         load_project(j, "content/project.json", project_, base_errors_);
+    for (FontChoice& f : project_.fonts)
+        if (!f.path.empty() && f.path[0] != '/') f.path = dir_ + "/" + f.path;
 
     Definitions materials("material", base_errors_);
     for (const SharedFile& f : shared_files(dir_, "materials")) {
@@ -276,10 +343,10 @@ bool Content::load_base() {
     for (const SharedFile& f : shared_files(dir_, "sounds")) {
         std::string text, err;
         std::vector<SoundRecipe> found;
-        if (!read_file(f.path, text))
-            base_errors_.lines.push_back(f.shown + ": cannot read the file");
-        else if (!load_sound_recipes(text, f.shown, found, err))
-            base_errors_.lines.push_back(err);
+        if (!read_file(f.path, f.shown, text, base_errors_, false))
+            continue;
+        if (!load_sound_recipes(text, f.shown, found, err))
+            base_errors_.line(err);
         for (SoundRecipe& r : found)
             if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
     }

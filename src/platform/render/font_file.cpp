@@ -1,23 +1,20 @@
 #include "platform/render/font_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 
-#include <cerrno>
-#include <cstring>
+#include "platform/file_read.h"
 
 namespace engine {
 
 namespace {
 
-std::uint32_t u32(const std::vector<unsigned char>& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+std::uint32_t u32(std::string_view b, std::size_t at) {
+    auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(b[at + i])}; };
+    return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
 }
 
-std::uint16_t u16(const std::vector<unsigned char>& b, std::size_t at) {
-    return static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]);
+std::uint16_t u16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
 }
 
 constexpr std::uint32_t tag(const char (&t)[5]) {
@@ -40,48 +37,23 @@ std::string tag_text(std::uint32_t t) {
 
 const std::vector<FontChoice>& default_fonts() {
     static const std::vector<FontChoice> fonts = {
-        {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
-        {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0},
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
-        {"/usr/share/fonts/truetype/arphic/uming.ttc", 0},
-        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
-        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0},
-        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", 0},
+        {kDefaultFontPath, 0, false},
+        {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0, true},
+        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, true},
+        {"/usr/share/fonts/truetype/arphic/uming.ttc", 0, true},
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, true},
+        {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0, true},
+        {"/usr/share/fonts/truetype/freefont/FreeSans.ttf", 0, true},
     };
     return fonts;
 }
 
-bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, std::string& error,
-                    std::size_t max_bytes) {
-    bytes.clear();
-    // O_NONBLOCK: a pipe at the path must not stop the game while opening.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = path + ": cannot open font file (" + std::strerror(errno) + ")";
+bool read_font_file(const std::string& path, std::string& bytes, std::string& error, std::size_t max_bytes) {
+    FileRead r = read_regular_file(path, max_bytes, bytes);
+    if (!r.ok) {
+        error = path + (r.missing ? ": cannot open font file (no such file)" : ": font file " + r.why);
         return false;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok || !S_ISREG(st.st_mode)) {
-        error = path + ": not a regular file";
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
-        error = path + ": font file is too big (" + std::to_string(st.st_size) + " bytes)";
-        ::close(fd);
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);  // a file cut while we read is checked as it is
     if (bytes.empty()) {
         error = path + ": font file is empty";
         return false;
@@ -89,7 +61,7 @@ bool read_font_file(const std::string& path, std::vector<unsigned char>& bytes, 
     return true;
 }
 
-bool check_font_bytes(const std::vector<unsigned char>& b, int face, std::string& error) {
+bool check_font_bytes(std::string_view b, int face, std::string& error) {
     const std::uint64_t size = b.size();
     if (size < 12) {
         error = "too short to be a font (" + std::to_string(size) + " bytes)";

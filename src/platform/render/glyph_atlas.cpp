@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -68,7 +69,7 @@ std::u32string decode_utf8(const std::string& text) {
 struct GlyphAtlas::Font {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<unsigned char> bytes;  // FreeType reads the face from here
+    std::string bytes;  // FreeType reads the face from here
     std::unordered_map<int, FT_Size> sizes;
 
     ~Font() {
@@ -130,7 +131,8 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
     }
     FT_Error err = FT_Init_FreeType(&font->library);
     if (err == 0)
-        err = FT_New_Memory_Face(font->library, font->bytes.data(), static_cast<FT_Long>(font->bytes.size()),
+        err = FT_New_Memory_Face(font->library, reinterpret_cast<const FT_Byte*>(font->bytes.data()),
+                                 static_cast<FT_Long>(font->bytes.size()),
                                  face, &font->face);
     if (err != 0) {
         error = path + ": cannot read face " + std::to_string(face) + " (" + ft_error(err) + ")";
@@ -179,11 +181,21 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
 
 bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors) {
     for (const FontChoice& f : fonts) {
+        std::error_code ec;
+        if (f.optional && !std::filesystem::exists(f.path, ec)) continue;
         std::string error;
         if (load_font(f.path, f.face, error)) return true;
         errors.push_back(error);
     }
     return false;
+}
+
+std::string GlyphAtlas::font_warning(const std::vector<std::string>& errors) const {
+    std::string why;
+    for (const std::string& e : errors) why += (why.empty() ? "" : "; ") + e;
+    if (!loaded()) return "no font could be loaded" + (why.empty() ? std::string() : " (" + why + ")") + "; HUD text will not be drawn";
+    if (why.empty()) return {};
+    return why + "; drawing text with " + font_choice_.path;
 }
 
 int GlyphAtlas::default_size() const { return static_cast<int>(std::lround(pixel_height_)); }

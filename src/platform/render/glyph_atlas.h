@@ -18,8 +18,6 @@
 
 namespace engine {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
 // Decodes UTF-8; malformed bytes become U+FFFD, so bad text shows a box
 // instead of stopping the HUD.
 std::u32string decode_utf8(const std::string& text);
@@ -52,8 +50,11 @@ public:
     // before it is rasterised, and the font loaded before stays.
     bool load_font(const std::string& path, int face, std::string& error);
     // Loads the first of `fonts` that loads; each one before it that did not
-    // adds its error to `errors`. False when none loaded.
+    // adds its error to `errors` (an optional one that is not there, none).
+    // False when none loaded.
     bool load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors);
+    // One warning line for what load_first_font found, "" when the first font loaded.
+    std::string font_warning(const std::vector<std::string>& errors) const;
     bool loaded() const { return font_ != nullptr; }
     // The font in use; empty path when none is loaded.
     const FontChoice& font() const { return font_choice_; }

@@ -292,9 +292,9 @@ Camera* main_camera(Scene& scene) {
 
 void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.field("emitting", &ParticleEmitter::emitting)
-        .field("rate", &ParticleEmitter::rate)
-        .field("burst", &ParticleEmitter::burst)
-        .field("max_particles", &ParticleEmitter::max_particles)
+        .field("rate", &ParticleEmitter::rate).range(0, 10000)  // per second
+        .field("burst", &ParticleEmitter::burst).range(0, 100000)
+        .field("max_particles", &ParticleEmitter::max_particles).range(0, 100000)
         .field("duration", &ParticleEmitter::duration)
         .field("remove_when_finished", &ParticleEmitter::remove_when_finished)
         .field("lifetime", &ParticleEmitter::lifetime)

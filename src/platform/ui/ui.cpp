@@ -161,7 +161,7 @@ void InputField::show() {
     if (SceneObject* o = placeholder_label.get()) o->set_active(text.empty());
 }
 
-void Animator::describe(Fields<Animator>& f) { f.field("state", &Animator::state); }
+void Animator::describe(Fields<Animator>& f) { f.field("state", &Animator::state).animation_state(); }
 
 void Animator::play(const std::string& state) {
     if (playing_ && state == state_) {

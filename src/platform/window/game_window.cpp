@@ -55,9 +55,10 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
 
     RendererOptions ro = quality_options(options.quality.value_or(g->stored_.quality));
     ro.preload_text = scene_text(*e.scene());
+    // Fonts given on the command line first, then the project's list.
     ro.fonts = options.fonts;
+    for (const FontChoice& f : e.content().project().fonts) ro.fonts.push_back(f);
     ro.msaa_samples = options.msaa_samples;
-    for (const FontChoice& f : default_fonts()) ro.fonts.push_back(f);
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
         failure = Failure::Renderer;

@@ -30,7 +30,7 @@ struct GameWindowOptions {
     std::optional<bool> fullscreen;
     std::optional<RenderQuality> quality;
     int msaa_samples = 0;
-    std::vector<FontChoice> fonts;  // tried in order before the default fonts
+    std::vector<FontChoice> fonts;  // tried in order before the project's fonts
     // Called with the engine before the first scene loads (a replay sets the
     // store up, a recording notes it).
     std::function<void(Engine&)> before_scene;

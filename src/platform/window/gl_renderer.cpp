@@ -182,17 +182,12 @@ bool GlRenderer::init(std::string& error) {
     if (!make_shade_map(error)) return false;
 
     std::vector<std::string> font_errors;
-    const std::vector<FontChoice>& fonts = options_.fonts.empty() ? default_fonts() : options_.fonts;
-    if (atlas_.load_first_font(fonts, font_errors)) {
-        for (const std::string& e : font_errors) std::fprintf(stderr, "warning: %s; trying the next font\n", e.c_str());
+    if (atlas_.load_first_font(options_.fonts, font_errors)) {
         atlas_.add_text(options_.preload_text);
         // Digits and Latin letters show up in every HUD; have them from the start.
         for (char32_t c = 0x20; c < 0x7F; ++c) atlas_.add_code_point(c);
-    } else {
-        font_warning_ = font_errors.empty() ? "no font to try" : font_errors.back();
-        if (font_errors.size() > 1) font_warning_ += " (and " + std::to_string(font_errors.size() - 1) + " fonts before it)";
-        std::fprintf(stderr, "warning: %s; HUD text will not be drawn\n", font_warning_.c_str());
     }
+    font_warning_ = atlas_.font_warning(font_errors);
     return true;
 }
 

@@ -25,8 +25,7 @@ struct Batch;
 class StreakPass;
 
 struct RendererOptions {
-    // Fonts tried in order; empty: default_fonts().
-    std::vector<FontChoice> fonts;
+    std::vector<FontChoice> fonts = default_fonts();  // tried in order (--font, then project.json's "fonts")
     std::string preload_text;  // characters the content uses, rasterised at start
     // The player's render quality setting ("Quality" in the store): how much
     // the renderer may spend. quality_options() sets the fields below from it.
@@ -95,7 +94,8 @@ public:
     bool save_png(const std::string& path, std::string& error) const;
 
     GlyphAtlas& glyph_atlas() { return atlas_; }
-    // Why text is not drawn, when the font did not load.
+    // Which fonts did not load, and what text is drawn with instead (or that
+    // it is not drawn); "" when the first font loaded.
     const std::string& font_warning() const { return font_warning_; }
 
 private:

@@ -6,12 +6,9 @@
 
 namespace engine::gl {
 
-std::string shader_source(const char* body) {
-#ifdef TORNADO_GLES
-    return std::string("#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n") + body;
-#else
+std::string shader_source(const char* body, bool es) {
+    if (es) return std::string("#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n") + body;
     return std::string("#version 330 core\n") + body;
-#endif
 }
 
 namespace {
@@ -217,5 +214,17 @@ void main() {
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";
+
+const std::vector<ShaderBody>& all_shader_bodies() {
+    static const std::vector<ShaderBody> bodies = {
+        {"mesh", false, kMeshVertex},           {"mesh", true, kMeshFragment},
+        {"shadow", false, kShadowVertex},       {"shadow", true, kShadowFragment},
+        {"sky", false, kSkyVertex},             {"sky", true, kSkyFragment},
+        {"billboard", false, kBillboardVertex}, {"billboard", true, kBillboardFragment},
+        {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
+        {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
+    };
+    return bodies;
+}
 
 }  // namespace engine::gl

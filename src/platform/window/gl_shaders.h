@@ -4,11 +4,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
-// Prepends the version line (and, on GLES, default precisions) to a body.
-std::string shader_source(const char* body);
+#ifdef TORNADO_GLES
+inline constexpr bool kGlslEs = true;
+#else
+inline constexpr bool kGlslEs = false;
+#endif
+
+// Prepends the version line (and, for GLSL ES, default precisions) to a body;
+// `es` picks the GLSL ES 3.00 form, by default the one this build draws with.
+std::string shader_source(const char* body, bool es = kGlslEs);
+
+// Every shader body with its name and stage, for checks that compile them
+// without a GL context (the GLSL ES check in the tests).
+struct ShaderBody {
+    const char* name;
+    bool fragment;
+    const char* body;
+};
+const std::vector<ShaderBody>& all_shader_bodies();
 // Compiles and links a program; 0 with `error` set on failure. `name` goes into the error.
 unsigned build_program(const char* name, const char* vertex_body, const char* fragment_body,
                        std::string& error);

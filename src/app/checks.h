@@ -1,0 +1,26 @@
+// Checks of command-line values the options' own types let through: numbers
+// that are not finite, window sizes past what can be drawn, paths that are not
+// files. Each returns "" when the value is good, else what is wrong with it
+// (the option's name is added by the caller), as CLI11 validators expect.
+#pragma once
+
+#include <string>
+
+namespace app_checks {
+
+inline constexpr double kMaxSeconds = 1e6;            // about eleven and a half days of play
+inline constexpr int kMinSide = 64, kMaxSide = 8192;  // window or screenshot side, pixels
+inline constexpr long long kMaxPixels = 8192LL * 4096;  // the frame buffers stay under ~0.5 GB
+
+std::string seconds(std::string& value);
+std::string volume(std::string& value);
+std::string frames(std::string& value);  // 1 to 1000000 frames before the screenshot
+// "WxH" in digits only; `w`/`h` get the size when it is good.
+std::string window_size(const std::string& value, int& w, int& h);
+std::string window_size_value(std::string& value);
+// A file `tornado sim` can read its scripted input from.
+std::string input_file(std::string& value);
+// A file the run writes (a screenshot, a recording): a name, in a folder that exists.
+std::string output_file(std::string& value);
+
+}  // namespace app_checks
