@@ -160,10 +160,10 @@ int run_play(const PlayOptions& o) {
     GameWindow::Failure failure = GameWindow::Failure::None;
     std::unique_ptr<GameWindow> game;
     {
-        ThirdPartyStartup startup;
+        [[maybe_unused]] ThirdPartyStartup startup;
         game = GameWindow::open(options, error, failure);
     }
-    LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
+    [[maybe_unused]] LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
     if (!game) {
         if (failure == GameWindow::Failure::NoDisplay)
             std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",
