@@ -122,6 +122,15 @@ int run_play(const PlayOptions& o) {
     options.window.height = o.height;
     if (o.fullscreen_set) options.fullscreen = o.fullscreen;
     if (o.volume_set) options.volume = o.volume;
+    if (!o.quality.empty()) {
+        RenderQuality q;
+        if (!parse_render_quality(o.quality, q)) {
+            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n", o.quality.c_str());
+            return 2;
+        }
+        options.quality = q;
+    }
+    for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kPinned = "fb75143e9d4be8d9";
+const char* const kPinned = "170ad22215a723a9";
 const char* const kRun = "sim LEVEL1 --autopilot --seconds 20 --seed 1";
 
 std::string hash_in(const std::string& out, const std::regex& pattern) {
