@@ -38,8 +38,23 @@ struct PlayOptions {
     bool fullscreen_set = false;  // given on the command line: wins over the stored setting
     float volume = 1.0f;
     bool volume_set = false;
+    std::string quality;             // low, medium or high; empty: the stored setting
+    std::vector<std::string> fonts;  // font files tried before the built-in list
     bool autopilot = false;       // demo mode: the autopilot plays the level in the window
     std::string input_file;       // play this scripted input in the window
     std::string record_file;      // record the game's input into this script
 };
 int run_play(const PlayOptions& o);
+
+struct PictureOptions {
+    std::string scene;
+    std::string out;
+    std::string view = "overview";  // play, overview or side
+    std::string stage;              // EF2 ... EF5 or none; empty: as the scene starts
+    int frames = 30;
+    int width = 320, height = 240;
+    std::uint64_t seed = 1;
+    std::string content;
+    std::vector<std::string> overlays;
+};
+int run_picture(const PictureOptions& o);

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     auto* fullscreen = play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
     auto* volume = play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1 (default: the stored setting)")
                        ->check(check(app_checks::volume, "0..1"));
+    play_cmd->add_option("--quality", play.quality, "Render quality: low, medium or high (default: the stored setting)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
+    play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the project's list (repeatable)");
     play_cmd->add_flag("--autopilot", play.autopilot, "Demo mode: the autopilot plays the level while you watch");
     play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)")
         ->check(check(app_checks::input_file, "FILE"));
@@ -49,6 +52,20 @@ int main(int argc, char** argv) {
     sim_cmd->add_option("--watch", sim.watches,
                         "Report changes of an object (NAME: activity, position, text, colour, alpha) "
                         "or of a component field (NAME:Type.field); repeatable");
+
+    PictureOptions picture;
+    std::string picture_size;
+    auto* picture_cmd = app.add_subcommand("picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
+    picture_cmd->add_option("scene", picture.scene, "Scene name, e.g. LEVEL1")->required();
+    picture_cmd->add_option("--out", picture.out, "PNG file to write")->required()->check(check(app_checks::output_file, "FILE"));
+    picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), top (the game's view without the HUD), overview (the whole map) or side (beside the tornado)");
+    picture_cmd->add_option("--stage", picture.stage, "The tornado's stage: EF2, EF3, EF4, EF5 or none");
+    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(check(app_checks::frames, "N"));
+    picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)")
+        ->check(check(app_checks::window_size_value, "WxH"));
+    picture_cmd->add_option("--seed", picture.seed, "Random seed");
+    picture_cmd->add_option("--content", picture.content, "Content directory");
+    picture_cmd->add_option("--overlay", picture.overlays, "More folders of scenes/ and templates/ (test fixtures)");
 
     std::string lint_dir;
     auto* lint_cmd = app.add_subcommand("lint", "Load every scene and template and report content errors");
@@ -75,6 +92,10 @@ int main(int argc, char** argv) {
     play.fullscreen_set = fullscreen->count() > 0;
     play.volume_set = volume->count() > 0;
     if (*sim_cmd) return run_sim(sim);
+    if (*picture_cmd) {
+        if (!picture_size.empty()) app_checks::window_size(picture_size, picture.width, picture.height);  // checked above
+        return run_picture(picture);
+    }
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
     if (*goals_cmd) return run_goals(goals_json);

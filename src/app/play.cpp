@@ -122,6 +122,15 @@ int run_play(const PlayOptions& o) {
     options.window.height = o.height;
     if (o.fullscreen_set) options.fullscreen = o.fullscreen;
     if (o.volume_set) options.volume = o.volume;
+    if (!o.quality.empty()) {
+        RenderQuality q;
+        if (!parse_render_quality(o.quality, q)) {
+            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n", o.quality.c_str());
+            return 2;
+        }
+        options.quality = q;
+    }
+    for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();
@@ -151,10 +160,10 @@ int run_play(const PlayOptions& o) {
     GameWindow::Failure failure = GameWindow::Failure::None;
     std::unique_ptr<GameWindow> game;
     {
-        ThirdPartyStartup startup;
+        [[maybe_unused]] ThirdPartyStartup startup;
         game = GameWindow::open(options, error, failure);
     }
-    LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
+    [[maybe_unused]] LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
     if (!game) {
         if (failure == GameWindow::Failure::NoDisplay)
             std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",

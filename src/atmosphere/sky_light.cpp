@@ -39,6 +39,13 @@ engine::Environment under_rain(const engine::Environment& base, float amount) {
     e.fog_color = mix(base.fog_color, storm, a);
     e.fog_start = base.fog_start * (1.0f - 0.6f * a);
     e.fog_end = std::max(e.fog_start + 1.0f, base.fog_end * (1.0f - 0.45f * a));
+    // The cloud layer closes over the sun and greys; under a full cover the
+    // whole ground is in shade already, so the drifting patches fade out.
+    e.sun_size = base.sun_size * (1.0f - a);
+    e.cloud_cover = base.cloud_cover + (1.0f - base.cloud_cover) * a;
+    e.cloud_color = mix(base.cloud_color, {0.55f, 0.57f, 0.62f, 1.0f}, a);
+    e.cloud_shadow = mix(base.cloud_shadow, {0.25f, 0.27f, 0.31f, 1.0f}, a);
+    e.cloud_shade = base.cloud_shade * (1.0f - a);
     return e;
 }
 

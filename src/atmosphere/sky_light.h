@@ -10,7 +10,8 @@
 namespace atmosphere {
 
 // `base` under rain of strength `amount` (0 dry .. 1 the heaviest storm):
-// weaker, greyer sun and a darker, greyer sky, and nearer fog.
+// weaker, greyer sun and a darker, greyer sky, nearer fog, and the cloud
+// layer closing over the sun.
 engine::Environment under_rain(const engine::Environment& base, float amount);
 // `e` in the light of a lightning strike of `strength` (0..1).
 engine::Environment in_flash(const engine::Environment& e, float strength);

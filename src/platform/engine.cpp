@@ -66,7 +66,7 @@ void Engine::load_scene_def(const SceneDef& def) {
     // The old scene ends completely before the new one is built.
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, def.name);
-    scene_->set_environment(def.environment);
+    scene_->load_environment(def.environment);
     loads_.push_back({clock_.now(), def.name});
     scene_->build_scene(def.objects);
     if (on_scene_load) on_scene_load(loads_.back());

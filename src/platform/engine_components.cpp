@@ -9,6 +9,7 @@ void register_render_components(ComponentRegistry& r);
 void register_physics_components(ComponentRegistry& r);
 void register_force_field(ComponentRegistry& r);
 void register_ground_follow(ComponentRegistry& r);
+void register_screen_anchor(ComponentRegistry& r);
 
 void register_engine_components(ComponentRegistry& r) {
     register_ui_components(r);
@@ -16,6 +17,7 @@ void register_engine_components(ComponentRegistry& r) {
     register_physics_components(r);
     register_force_field(r);
     register_ground_follow(r);
+    register_screen_anchor(r);
     register_app_actions(r);
 }
 

@@ -45,8 +45,14 @@ public:
     Engine& engine() const { return *engine_; }
     const std::string& name() const { return name_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The light and sky drawn now. A component may change them while the scene
+    // runs (weather: see atmosphere::under_rain) and derive them afresh each frame from
+    // the authored ones, which stay as the scene file set them.
     const Environment& environment() const { return environment_; }
     void set_environment(const Environment& e) { environment_ = e; }
+    const Environment& authored_environment() const { return authored_environment_; }
+    // Both at once, when the scene is built.
+    void load_environment(const Environment& e) { authored_environment_ = environment_ = e; }
 
     // A new, empty object under `parent` (or at the top); its creation calls
     // run when it is brought into being with `bring_into_being`.
@@ -141,6 +147,7 @@ private:
     Engine* engine_;
     std::string name_;
     Environment environment_;
+    Environment authored_environment_;
     Scheduler scheduler_;
     std::uint64_t next_sequence_ = 1;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order, empty where removed

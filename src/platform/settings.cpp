@@ -20,7 +20,7 @@ DisplaySettings read_settings(const PrefStore& prefs) {
 float render_scale(RenderQuality q) {
     switch (q) {
         case RenderQuality::Low: return 0.5f;
-        case RenderQuality::Medium: return 0.75f;
+        case RenderQuality::Medium: return 0.7f;
         case RenderQuality::High: break;
     }
     return 1.0f;

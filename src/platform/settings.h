@@ -2,7 +2,8 @@
 // render quality, kept in the preference store under "Volume" (float, 0 to
 // 1), "Fullscreen" (int, 0 or 1) and "Quality" (int, 0 low, 1 medium, 2
 // high). A missing key reads as its default, so a cleared store plays at
-// full volume, windowed, at high quality; values out of range are clamped.
+// full volume, windowed, at medium quality (what software GL draws at 60
+// frames a second); values out of range are clamped.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,14 @@ enum class RenderQuality : std::int32_t { Low = 0, Medium = 1, High = 2 };
 struct DisplaySettings {
     float volume = 1.0f;
     bool fullscreen = false;
-    RenderQuality quality = RenderQuality::High;
+    RenderQuality quality = RenderQuality::Medium;
     bool operator==(const DisplaySettings&) const = default;
 };
 
 DisplaySettings read_settings(const PrefStore& prefs);
 
 // The share of the window's pixels the 3D view may be rendered at for a
-// quality (the HUD stays sharp at full size): 0.5, 0.75 and 1.
+// quality (the HUD stays sharp at full size): 0.5, 0.7 and 1.
 float render_scale(RenderQuality q);
 const char* quality_name(RenderQuality q);  // "Low", "Medium", "High"
 

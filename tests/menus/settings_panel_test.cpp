@@ -36,7 +36,7 @@ TEST_P(ReadSettings, GivesTheSettingToApply) {
 INSTANTIATE_TEST_SUITE_P(
     Store, ReadSettings,
     ::testing::Values(
-        Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::High}},
+        Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
         Stored{"AllSet",
                [](PrefStore& s) {
                    s.set_float("Volume", 0.3f);
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.set_int("Quality", 0);
                },
                {0.3f, true, RenderQuality::Low}},
-        Stored{"SilenceKept", [](PrefStore& s) { s.set_float("Volume", 0.0f); }, {0.0f, false, RenderQuality::High}},
+        Stored{"SilenceKept", [](PrefStore& s) { s.set_float("Volume", 0.0f); }, {0.0f, false, RenderQuality::Medium}},
         Stored{"OutOfRangeClamped",
                [](PrefStore& s) {
                    s.set_float("Volume", 4.0f);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                {0.0f, false, RenderQuality::Low}},
         Stored{"NotANumberIsFullVolume",
                [](PrefStore& s) { s.set_float("Volume", std::numeric_limits<float>::quiet_NaN()); },
-               {1.0f, false, RenderQuality::High}}),
+               {1.0f, false, RenderQuality::Medium}}),
     [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 class SettingsPanelTest : public ::testing::Test {
@@ -118,7 +118,7 @@ TEST_F(SettingsPanelTest, ButtonsStoreTheSettingsAndLabelsShowThem) {
     ASSERT_TRUE(panel->active_in_scene());
     EXPECT_EQ(text("VolumeRow"), "100%");
     EXPECT_EQ(toggle_text(), "Off");
-    EXPECT_EQ(text("QualityRow"), "High");
+    EXPECT_EQ(text("QualityRow"), "Medium");
 
     for (int i = 0; i < 3; ++i) press_in("VolumeRow", "Down");
     EXPECT_FLOAT_EQ(e->prefs().get_float("Volume"), 0.7f);
@@ -130,6 +130,9 @@ TEST_F(SettingsPanelTest, ButtonsStoreTheSettingsAndLabelsShowThem) {
     EXPECT_EQ(e->prefs().get_int("Fullscreen"), 1);
     EXPECT_EQ(toggle_text(), "On");
 
+    press_in("QualityRow", "Up");
+    EXPECT_EQ(e->prefs().get_int("Quality"), 2);
+    EXPECT_EQ(text("QualityRow"), "High");
     press_in("QualityRow", "Up");  // already at the top
     EXPECT_EQ(e->prefs().get_int("Quality"), 2);
     press_in("QualityRow", "Down");

@@ -68,6 +68,12 @@ const Broken kBroken[] = {
      R"({"objects":[{"name":"A","components":[{"type":"Button","onClick":{"target":"A","component":"PanelSwitch"}}]}]})",
      "bad.json:/objects/0/components/0/onClick: onClick: expected {\"target\": path, \"component\": type, \"operation\": name}"},
     {"syntax error", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "bad.json:2:"},
+    {"cloud cover out of range", R"({"environment":{"cloud_cover":1.5},"objects":[]})",
+     "bad.json:/environment/cloud_cover: expected a number from 0 to 1"},
+    {"wind without z", R"({"environment":{"wind":[3]},"objects":[]})",
+     "bad.json:/environment/wind: the wind is [x, z] in metres per second"},
+    {"unknown environment key", R"({"environment":{"rain":1},"objects":[]})",
+     "bad.json:/environment/rain: unknown environment key \"rain\""},
 };
 
 class BrokenScene : public ::testing::TestWithParam<Broken> {};

@@ -48,10 +48,11 @@ TEST_F(GlyphAtlasTest, GrowsOnDemandWithoutMovingOldGlyphs) {
     EXPECT_GT(atlas.height(), height);
     EXPECT_EQ(atlas.glyph(U'任')->x, first.x);
     EXPECT_EQ(atlas.glyph(U'任')->y, first.y);
-    // Laying out a new character adds it.
-    EXPECT_FALSE(atlas.has_glyph(U'镇'));
+    // Laying out a new character adds it, rasterised at the size it is drawn.
+    EXPECT_FALSE(atlas.has_glyph(U'镇', 24));
     atlas.layout(std::string("\xE9\x95\x87"), {0, 0}, {100, 100}, 24, TextAlign::Left);
-    EXPECT_TRUE(atlas.has_glyph(U'镇'));
+    EXPECT_TRUE(atlas.has_glyph(U'镇', 24));
+    EXPECT_FALSE(atlas.has_glyph(U'镇'));
 }
 
 TEST_F(GlyphAtlasTest, AlignsLinesInsideTheRectangle) {
@@ -105,6 +106,38 @@ TEST(GlyphAtlasFont, MissingFontIsAnErrorNamingTheFile) {
     EXPECT_EQ(atlas.glyph(U'A'), nullptr);
     EXPECT_TRUE(atlas.layout("A", {0, 0}, {9, 9}, 10, TextAlign::Left).empty());
 }
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Each label's glyphs come rasterised at the label's own size and sit on
+// whole pixels: one atlas texel to a screen pixel, so big text is as sharp as small.
+class GlyphsAtTheirSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphsAtTheirSize, OneTexelToAPixelOnWholePixels) {
+    GlyphAtlas atlas{48.0f};
+    std::string error;
+    ASSERT_TRUE(atlas.load_font(kDefaultFontPath, 0, error)) << error;
+    const float size = static_cast<float>(GetParam());
+    const auto quads = atlas.layout("TORNADO 任务", {10.3f, 20.7f}, {900, 300}, size, TextAlign::Left);
+    ASSERT_EQ(quads.size(), 9u);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_FLOAT_EQ(q.max.x - q.min.x, q.uv_max.x - q.uv_min.x);
+        EXPECT_FLOAT_EQ(q.max.y - q.min.y, q.uv_max.y - q.uv_min.y);
+        EXPECT_FLOAT_EQ(q.min.x, std::round(q.min.x));
+        EXPECT_FLOAT_EQ(q.min.y, std::round(q.min.y));
+    }
+    EXPECT_TRUE(atlas.has_glyph(U'任', GetParam()));
+    // Taller text has taller glyphs: about the label's size for a capital.
+    const GlyphQuad& t = quads[0];
+    EXPECT_GT(t.max.y - t.min.y, size * 0.55f);
+    EXPECT_LT(t.max.y - t.min.y, size * 0.95f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GlyphsAtTheirSize, ::testing::Values(14, 24, 48, 72, 96, 160));
 
 }  // namespace
 }  // namespace engine

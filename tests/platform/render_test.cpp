@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "atmosphere/sky_light.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
@@ -345,6 +346,62 @@ TEST(RenderTrail, RibbonFollowsTheObjectAndAutodestructsOnceFaded) {
     EXPECT_NE(e->scene()->find("Rocket"), nullptr) << "still fading";
     testing_support::run_seconds(*e, 0.4);
     EXPECT_EQ(e->scene()->find("Rocket"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RenderHud, PicturesAreTintedAndADimTintGreysThemOut) {
+    auto e = make_engine();
+    std::string errors;
+    ASSERT_TRUE(load_inline_scene(*e, "tiles", R"({"objects": [
+        {"name": "Lit", "components": [{"type": "ScreenRect"}, {"type": "Image", "texture": "LEVEL1", "desaturate": true}]},
+        {"name": "Locked", "components": [{"type": "ScreenRect"},
+            {"type": "Image", "texture": "LEVEL1", "desaturate": true, "color": [0.35, 0.35, 0.38, 1]}]},
+        {"name": "Missing", "components": [{"type": "ScreenRect"}, {"type": "Image", "texture": "NoSuchPicture"}]},
+        {"name": "Text", "components": [{"type": "ScreenRect"}, {"type": "Label", "text": "EF2: 0", "shadow": [0, 0, 0, 0.8]}]}
+      ]})", &errors)) << errors;
+    e->frame();
+    RenderFrame f;
+    build_render_frame(*e->scene(), f, 0.0f);
+    ASSERT_EQ(f.hud_quads.size(), 3u);
+    EXPECT_NE(f.hud_quads[0].texture.find("content/images/LEVEL1.png"), std::string::npos);
+    EXPECT_FLOAT_EQ(f.hud_quads[0].saturation, 1.0f);
+    EXPECT_EQ(f.hud_quads[0].color, (Color{1, 1, 1, 1}));
+    EXPECT_FLOAT_EQ(f.hud_quads[1].saturation, 0.0f) << "locked: grey";
+    EXPECT_GT(f.hud_quads[1].color.r, 0.5f) << "greyed, not darkened to black";
+    EXPECT_TRUE(f.hud_quads[2].texture.empty()) << "a missing picture draws its colour";
+    int warnings = 0;
+    for (const LogLine& l : e->log_lines())
+        warnings += l.warning && l.text.find("content/images/NoSuchPicture.png") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    ASSERT_EQ(f.hud_texts.size(), 1u);
+    EXPECT_FLOAT_EQ(f.hud_texts[0].shadow.a, 0.8f);
+}
+
+TEST(RenderEnvironment, TheWeatherHookDarkensWhatTheSceneSet) {
+    auto e = make_engine();
+    std::string errors;
+    ASSERT_TRUE(load_inline_scene(*e, "sky", R"({"environment": {"cloud_cover": 0.3, "wind": [4, -2]},
+        "objects": [{"name": "Cam", "components": [{"type": "Camera"}]}]})", &errors)) << errors;
+    const Environment& authored = e->scene()->authored_environment();
+    EXPECT_FLOAT_EQ(authored.cloud_cover, 0.3f);
+    EXPECT_EQ(authored.wind, Vec2(4, -2));
+    e->scene()->set_environment(atmosphere::under_rain(authored, 0.8f));
+    e->frame();
+    RenderFrame f;
+    build_render_frame(*e->scene(), f, 0.0f);
+    const auto light = [](const Color& c) { return c.r + c.g + c.b; };
+    EXPECT_LT(light(f.environment.sun_color), light(authored.sun_color) * 0.6f);
+    EXPECT_LT(light(f.environment.sky_top), light(authored.sky_top));
+    EXPECT_GT(f.environment.cloud_cover, 0.8f);
+    EXPECT_LT(f.environment.fog_end, authored.fog_end);
+    EXPECT_FLOAT_EQ(e->scene()->authored_environment().cloud_cover, 0.3f) << "the scene's own stays";
+    const Environment clear = atmosphere::under_rain(authored, 0.0f);
+    EXPECT_EQ(clear.sun_color, authored.sun_color);
 }
 
 }  // namespace

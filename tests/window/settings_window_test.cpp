@@ -35,12 +35,13 @@ TEST(WindowSettings, StoredChangesApplyInTheNextFrame) {
     auto game = open_game();
     ASSERT_TRUE(game);
     EXPECT_EQ(master_volume(*game), 1.0f);
-    EXPECT_EQ(game->renderer().quality(), RenderQuality::High);
+    EXPECT_EQ(game->renderer().quality(), RenderQuality::Medium);
     game->engine().prefs().set_float(kVolumeKey, 0.4f);
-    game->engine().prefs().set_int(kQualityKey, 1);
+    game->engine().prefs().set_int(kQualityKey, 2);
     game->frame(1.0 / 60);
     EXPECT_FLOAT_EQ(master_volume(*game), 0.4f);
-    EXPECT_EQ(game->renderer().quality(), RenderQuality::Medium);
+    EXPECT_EQ(game->renderer().quality(), RenderQuality::High);
+    EXPECT_EQ(game->renderer().stats().world_width, game->window().drawable_width()) << "High draws the world at full size";
 }
 
 TEST(WindowSettings, TheCommandLineVolumeWinsAtStart) {

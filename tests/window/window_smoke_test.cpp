@@ -56,7 +56,7 @@ RenderFrame smoke_scene() {
     f.meshes = {ground, barn, roof, pane};
     f.billboards.push_back({{-3, 2, 0}, 0.8f, 0, Color{0.5f, 0.4f, 0.3f, 0.8f}});
     f.ribbons.push_back({{{-4, 0.5f, 2}, {-3, 1, 1}, {-2, 1.5f, 0}}, {0.3f, 0.3f, 0.3f}, Color{1, 1, 1, 1}});
-    f.hud_quads.push_back({{20, 300}, {220, 340}, Color{0.1f, 0.2f, 0.9f, 1.0f}, 0});
+    f.hud_quads.push_back({{20, 300}, {220, 340}, Color{0.1f, 0.2f, 0.9f, 1.0f}, 0, "", 1});
     HudText label;
     label.text = "任务完成";
     label.min = {0, 20};

@@ -16,6 +16,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import levels  # noqa: E402
 from lib import output  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
 def rect(anchor=(0.5, 0.5), pivot=None, offset=(0, 0), size=(100, 30), stretch=False, order=None):
     pivot = pivot or anchor
     r = {"type": "ScreenRect"}
@@ -31,8 +34,11 @@ def rect(anchor=(0.5, 0.5), pivot=None, offset=(0, 0), size=(100, 30), stretch=F
 def image(color):
     return {"type": "Image", "color": list(color)}
 
-def label(text, size=24, color=(1, 1, 1, 1), align="center"):
-    return {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+def label(text, size=24, color=(1, 1, 1, 1), align="center", shadow=False):
+    c = {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+    if shadow:
+        c["shadow"] = [0, 0, 0, 0.7]
+    return c
 
 def obj(name, comps, children=None, active=True, layer="UI"):
     o = {"name": name, "layer": layer}
@@ -55,33 +61,40 @@ STAGES = ["EF21", "EF22", "EF23", "EF24", "EF31", "EF32", "EF33", "EF41", "EF42"
 THEMES = ["Farm", "River", "Town", "Wind", "Solar", "Power", "Storm", "Coast", "County", "Airfield", "Finale",
           "Free roam"]
 
-def level_button(k):
+def level_tile(k):
+    """A level's button: a picture of the level (levels that are built), greyed until
+    the menu lights it, its number on top and its theme on a strip below."""
     col, row = (k - 1) % 4, (k - 1) // 4
+    face = image(GREY)
+    if k in levels.numbers():
+        face["texture"] = pictures.level_picture(k)
+        face["desaturate"] = True
     return obj(STAGES[k - 1], [
         rect(anchor=(0, 0), offset=(col * 180, row * 140), size=(160, 120)),
-        image(GREY),
+        face,
         # Locked until the menu lights it.
         {"type": "Button", "enabled": False,
          "onClick": binding("MenuControl", "MenuControl", "Level%dstart" % k)},
     ], [
-        obj("Number", [rect(anchor=(0.5, 0), offset=(0, 14), size=(150, 56)), label(str(k), 44, INK)]),
-        obj("Theme", [rect(anchor=(0.5, 1), offset=(0, -14), size=(150, 28)), label(THEMES[k - 1], 20, INK)]),
+        obj("Number", [rect(anchor=(0, 0), pivot=(0, 0), offset=(10, 4), size=(60, 50)),
+                       label(str(k), 40, PALE, "left", shadow=True)]),
+        obj("ThemeStrip", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, 0), size=(160, 30)),
+                           image((0.05, 0.07, 0.12, 0.6))], [
+            obj("Theme", [rect(anchor=(0.5, 0.5), size=(150, 28)), label(THEMES[k - 1], 20, PALE)])]),
     ])
 
-def funnel(name, bars, color, top_width, bottom_width, caption, active):
-    # A funnel of stacked bars, narrow at the ground, wide under the cloud,
-    # leaning a little from side to side.
-    parts = [obj("Cloud", [rect(anchor=(0.5, 0), offset=(0, 10), size=(top_width + 60, 40)),
-                           image((round(color[0] * 0.8, 3), round(color[1] * 0.8, 3), round(color[2] * 0.8, 3), 1))])]
-    h = 300 / bars
-    for i in range(bars):
-        t = i / (bars - 1)
-        w = top_width + (bottom_width - top_width) * t
-        sway = [0, 6, 10, 6, 0, -6, -10, -6][i % 8]
-        parts.append(obj("Bar%d" % (i + 1), [rect(anchor=(0.5, 0), offset=(sway, 46 + i * h), size=(round(w), round(h) + 2)),
-                                             image(color)]))
-    parts.append(obj("Caption", [rect(anchor=(0.5, 1), offset=(0, -4), size=(260, 36)), label(caption, 26, PALE)]))
-    return obj(name, [rect(stretch=True)], parts, active=active)
+
+def tornado_pictures():
+    """The menu's tornado pictures, one per stage group, each a picture the
+    game rendered with its stage written under it; the menu shows one."""
+    out = []
+    for i, (name, stage) in enumerate(pictures.TORNADO_STAGES):
+        out.append(obj(name, [rect(stretch=True)], [
+            obj("Picture", [rect(anchor=(0.5, 0), pivot=(0.5, 0), offset=(0, 10), size=pictures.TORNADO_SIZE),
+                            dict(image((1, 1, 1, 1)), texture=pictures.tornado_picture(stage))]),
+            obj("Caption", [rect(anchor=(0.5, 1), offset=(0, -4), size=(260, 36)), label(stage, 26, PALE, shadow=True)]),
+        ], active=i == 0))
+    return out
 
 def button(name, text, anchor, offset, size, color, click, extra=None, children=None, text_color=PALE):
     return obj(name, [rect(anchor=anchor, offset=offset, size=size), image(color),
@@ -139,12 +152,9 @@ def menu_scene(name, description, built):
     canvas = "Canvas"
     confirm = canvas + "/ConfirmPanel"
     grid = obj("LevelGrid", [rect(anchor=(0.64, 0.53), pivot=(0.5, 0.5), size=(700, 400))],
-               [level_button(k) for k in range(1, 13)])
-    pictures = obj("TornadoPicture", [rect(anchor=(0.17, 0.53), pivot=(0.5, 0.5), size=(320, 420)), image((0.18, 0.23, 0.32, 1))], [
-        funnel("TOR2", 6, (0.78, 0.80, 0.84, 1), 120, 24, "EF2", True),
-        funnel("TOR3", 8, (0.58, 0.60, 0.66, 1), 200, 34, "EF3", False),
-        funnel("TOR4", 10, (0.36, 0.37, 0.42, 1), 270, 48, "EF4", False),
-    ])
+               [level_tile(k) for k in range(1, 13)])
+    tornado = obj("TornadoPicture", [rect(anchor=(0.17, 0.53), pivot=(0.5, 0.5), size=(320, 420)),
+                                     image((0.18, 0.23, 0.32, 1))], tornado_pictures())
     wipe = obj("Wipe", [
         rect(stretch=True), image((0.30, 0.10, 0.10, 1)),
         {"type": "DeleteAllPrefs", "Attention": "Empties the whole store every frame while shown."},
@@ -180,7 +190,7 @@ def menu_scene(name, description, built):
         obj("Title", [rect(anchor=(0.5, 0), offset=(0, 24), size=(700, 90)), label("TORNADO", 72, PALE)]),
         obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
                          label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
-        pictures, grid] + bottom + [extras_switch(), settings_button(canvas), panel, settings_panel(canvas)])
+        tornado, grid] + bottom + [extras_switch(), settings_button(canvas), panel, settings_panel(canvas)])
     # Only the buttons of levels that are built are handed to the menu, so the
     # others stay greyed and switched off whatever the progress says.
     control = obj("MenuControl", [dict({"type": "MenuControl"},

@@ -305,7 +305,21 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                 std::string why;
                 Color* col = k == "sun_color" ? &env.sun_color : k == "ambient" ? &env.ambient
                            : k == "sky_top" ? &env.sky_top : k == "sky_horizon" ? &env.sky_horizon
-                           : k == "fog_color" ? &env.fog_color : nullptr;
+                           : k == "fog_color" ? &env.fog_color : k == "cloud_color" ? &env.cloud_color
+                           : k == "cloud_shadow" ? &env.cloud_shadow : nullptr;
+                // Numbers with the range they must lie in.
+                struct Number {
+                    const char* key;
+                    float* value;
+                    float lo, hi;
+                };
+                const Number numbers[] = {
+                    {"sun_size", &env.sun_size, 0, 10}, {"cloud_cover", &env.cloud_cover, 0, 1},
+                    {"cloud_height", &env.cloud_height, 1, 1e5f}, {"cloud_shade", &env.cloud_shade, 0, 1},
+                };
+                const Number* number = nullptr;
+                for (const Number& n : numbers)
+                    if (k == n.key) number = &n;
                 if (col) {
                     if (!read_color(it.value(), *col, why)) {
                         c.error(p, why);
@@ -326,6 +340,23 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                         ok = false;
                     } else {
                         (k == "fog_start" ? env.fog_start : env.fog_end) = static_cast<float>(d);
+                    }
+                } else if (number) {
+                    double x = 0;
+                    if (!read_number(it.value(), number->lo, number->hi, x, why)) {
+                        c.error(p, why);
+                        ok = false;
+                    } else {
+                        *number->value = static_cast<float>(x);
+                    }
+                } else if (k == "wind") {
+                    const json& v = it.value();
+                    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+                        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>())) {
+                        c.error(p, "the wind is [x, z] in metres per second");
+                        ok = false;
+                    } else {
+                        env.wind = Vec2(v[0].get<float>(), v[1].get<float>());
                     }
                 } else {
                     c.error(p, "unknown environment key \"" + k + "\"");

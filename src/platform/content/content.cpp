@@ -79,20 +79,29 @@ std::vector<std::string> Content::template_names() const { return json_names(dir
 
 // The file of a scene or template: the content folder first, then the overlays.
 // `shown` is the name used in messages ("content/scenes/LEVEL1.json").
-std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown) const {
+std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
+                               const char* extension) const {
     if (!safe_name(name)) return "";
     std::error_code ec;
-    std::string path = dir_ + "/" + sub + "/" + name + ".json";
-    shown = "content/" + sub + "/" + name + ".json";
+    std::string path = dir_ + "/" + sub + "/" + name + extension;
+    shown = "content/" + sub + "/" + name + extension;
     if (something_at(path)) return path;
     for (const std::string& o : overlays_) {
-        path = o + "/" + sub + "/" + name + ".json";
+        path = o + "/" + sub + "/" + name + extension;
         if (something_at(path)) {
             shown = path;
             return path;
         }
     }
     return "";
+}
+
+std::string Content::image_file(const std::string& name) const {
+    std::string shown;
+    std::string path = find_file("images", name, shown, ".png");
+    // The picture loader opens what it is given: only a plain file, never a pipe.
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? path : "";
 }
 
 bool Content::has_scene(const std::string& name) const {

@@ -94,6 +94,9 @@ public:
     const std::vector<SoundRecipe>& sounds() const { return sounds_; }
     bool has_clip(const std::string& name) const;
     const std::string& dir() const { return dir_; }
+    // The file of a picture under images/ (NAME.png, here or in an overlay);
+    // empty when there is none or the name would leave the folder.
+    std::string image_file(const std::string& name) const;
     const ComponentRegistry& registry() const { return *registry_; }
 
     // Compiles a scene or a template from JSON text directly (tests and
@@ -106,7 +109,8 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::string find_file(const std::string& sub, const std::string& name, std::string& shown) const;
+    std::string find_file(const std::string& sub, const std::string& name, std::string& shown,
+                          const char* extension = ".json") const;
     std::string dir_;
     std::vector<std::string> overlays_;
     const ComponentRegistry* registry_;

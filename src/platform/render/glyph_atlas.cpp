@@ -206,8 +206,9 @@ float GlyphAtlas::ascent(int pixel_size) {
     return size ? font_->ascent(size) : 0;
 }
 
-bool GlyphAtlas::has_glyph(char32_t cp) const {
-    return glyphs_.count((std::uint64_t(default_size()) << 32) | cp) != 0;
+bool GlyphAtlas::has_glyph(char32_t cp, int pixel_size) const {
+    const int px = pixel_size > 0 ? std::clamp(pixel_size, kMinPixelSize, kMaxPixelSize) : default_size();
+    return glyphs_.count((std::uint64_t(px) << 32) | cp) != 0;
 }
 
 void GlyphAtlas::add_text(const std::string& utf8) {
@@ -280,11 +281,18 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int pixel_size) {
     return &glyphs_.emplace(key, g).first->second;
 }
 
+namespace {
+// Labels are rasterised at the whole pixel size they are drawn at, within
+// what the atlas keeps; sizes outside that scale the nearest one.
+int drawn_pixels(float size) { return std::clamp(static_cast<int>(std::lround(size)), kMinPixelSize, kMaxPixelSize); }
+}  // namespace
+
 float GlyphAtlas::line_width(const std::u32string& line, float size) {
-    float s = size / pixel_height_;
+    const int px = drawn_pixels(size);
+    const float s = size / static_cast<float>(px);
     float w = 0;
     for (char32_t cp : line) {
-        if (const Glyph* g = glyph(cp)) w += g->advance * s;
+        if (const Glyph* g = glyph(cp, px)) w += g->advance * s;
     }
     return w;
 }
@@ -294,10 +302,15 @@ std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec
     std::vector<GlyphQuad> quads;
     if (!font_ || !(size > 0)) return quads;
     std::u32string all = decode_utf8(text);
+    const int px = drawn_pixels(size);
+    const float s = size / static_cast<float>(px);
     // Rasterise everything first so no glyph moves while we lay out.
-    for (char32_t cp : all) glyph(cp);
-    float s = size / pixel_height_;
-    float baseline = min.y + ascent_ * s;
+    for (char32_t cp : all) glyph(cp, px);
+    // Glyphs drawn at their own size sit on whole pixels, one texel to a
+    // pixel, which keeps their edges sharp.
+    const bool exact = s == 1.0f;
+    const auto snap = [&](float v) { return exact ? std::round(v) : v; };
+    float baseline = snap(min.y + ascent(px) * s);
     std::size_t start = 0;
     while (start <= all.size()) {
         std::size_t end = all.find(U'\n', start);
@@ -309,10 +322,10 @@ std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec
         if (align == TextAlign::Center) pen = (min.x + max.x - w) * 0.5f;
         if (align == TextAlign::Right) pen = max.x - w;
         for (char32_t cp : line) {
-            const Glyph& g = *glyph(cp);
+            const Glyph& g = *glyph(cp, px);
             if (g.w > 0) {
                 GlyphQuad q;
-                q.min = {pen + g.x_offset * s, baseline + g.y_offset * s};
+                q.min = {snap(pen + g.x_offset * s), baseline + g.y_offset * s};
                 q.max = {q.min.x + g.w * s, q.min.y + g.h * s};
                 q.uv_min = {static_cast<float>(g.x), static_cast<float>(g.y)};
                 q.uv_max = {static_cast<float>(g.x + g.w), static_cast<float>(g.y + g.h)};
@@ -320,7 +333,7 @@ std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec
             }
             pen += g.advance * s;
         }
-        baseline += size;
+        baseline += snap(size);
         start = end + 1;
     }
     return quads;

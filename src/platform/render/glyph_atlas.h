@@ -37,8 +37,8 @@ struct GlyphQuad {
 
 class GlyphAtlas {
 public:
-    // `pixel_height` is the line height glyphs are rasterised at; labels of
-    // other sizes scale these bitmaps.
+    // `pixel_height` is the line height of glyph(cp) and ascent(); labels
+    // are rasterised at the size they are drawn.
     explicit GlyphAtlas(float pixel_height = 48.0f);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -68,13 +68,15 @@ public:
     // The same at another line height in whole pixels (4 to 512); each size
     // is set up once and its glyphs are kept.
     const Glyph* glyph(char32_t cp, int pixel_size);
-    bool has_glyph(char32_t cp) const;
+    // Whether a character is in the atlas at a pixel size (0: the atlas's pixel height).
+    bool has_glyph(char32_t cp, int pixel_size = 0) const;
     std::size_t glyph_count() const { return glyphs_.size(); }
 
     // Lays out `text` in the rectangle [min, max] with lines `size` pixels
     // high, '\n' breaking lines, each line aligned left, centred or right;
-    // the block starts at the rectangle's top. Characters not yet in the
-    // atlas are added.
+    // the block starts at the rectangle's top. Glyphs are rasterised at the
+    // size drawn (rounded to whole pixels, 4 to 512) and placed on whole
+    // pixels; characters not yet in the atlas are added.
     std::vector<GlyphQuad> layout(const std::string& text, Vec2 min, Vec2 max, float size,
                                   TextAlign align);
     // Width in pixels of one line of text at `size`.

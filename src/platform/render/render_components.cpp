@@ -1,6 +1,9 @@
 // Renderers, cameras, particle emitters and trails (registered here).
 #include "platform/render/render_components.h"
 
+#include "platform/render/cloud_mass.h"
+#include "platform/render/funnel_cloud.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,7 +32,6 @@ Color lerp_color(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-const Color kDefaultMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
 
 }  // namespace
 
@@ -76,17 +78,39 @@ void MeshRenderer::set_color(Color c) {
     own_color_ = true;
 }
 
-Mat4 MeshRenderer::drawn_matrix(float interpolation) const {
-    const SceneObject& o = object();
-    // Only an object that moved in the last physics step and has not moved
-    // since is drawn between poses; anything moved by frame code is drawn
-    // where it is.
-    if (!history_.moved || o.world_version() != history_.version) return o.world_matrix();
+// --- PoseHistory ------------------------------------------------------------
+
+void PoseHistory::record(const SceneObject& o) {
+    std::uint64_t v = o.world_version();
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    Vec3 s = o.lossy_scale();
+    if (version == 0) {
+        prev_position = p, prev_rotation = q, prev_scale = s;
+    } else {
+        prev_position = position, prev_rotation = rotation, prev_scale = scale;
+    }
+    moved = version != 0 && v != version;
+    position = p, rotation = q, scale = s;
+    version = v;
+}
+
+Vec3 PoseHistory::drawn_position(const SceneObject& o, float interpolation) const {
+    if (!between_steps(o)) return o.position();
     float t = std::clamp(interpolation, 0.0f, 1.0f);
-    Vec3 p = history_.prev_position + (history_.position - history_.prev_position) * t;
-    Quat q = slerp(history_.prev_rotation, history_.rotation, t);
-    Vec3 s = history_.prev_scale + (history_.scale - history_.prev_scale) * t;
-    return compose(p, q, s);
+    return prev_position + (position - prev_position) * t;
+}
+
+Quat PoseHistory::drawn_rotation(const SceneObject& o, float interpolation) const {
+    if (!between_steps(o)) return o.rotation();
+    return slerp(prev_rotation, rotation, std::clamp(interpolation, 0.0f, 1.0f));
+}
+
+Mat4 PoseHistory::matrix(const SceneObject& o, float interpolation) const {
+    if (!between_steps(o)) return o.world_matrix();
+    float t = std::clamp(interpolation, 0.0f, 1.0f);
+    Vec3 s = prev_scale + (scale - prev_scale) * t;
+    return compose(drawn_position(o, t), drawn_rotation(o, t), s);
 }
 
 // --- TerrainRenderer --------------------------------------------------------
@@ -157,13 +181,27 @@ bool TerrainRenderer::patch(TerrainPatch& out, std::uint32_t fallback_material) 
 
 // --- RenderSystem -----------------------------------------------------------
 
-RenderSystem::RenderSystem(Scene& scene) {
+RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {
     for (SceneObject* o : scene.all_objects())
         for (MeshRenderer* r : o->get_components<MeshRenderer>())
             if (r->is_live()) renderers_.push_back(r);
     for (SceneObject* o : scene.all_objects())
         for (TerrainRenderer* t : o->get_components<TerrainRenderer>())
             if (t->is_live()) terrains_.push_back(t);
+    for (SceneObject* o : scene.all_objects())
+        for (BillboardSource* b : o->get_components<BillboardSource>())
+            if (b->is_live()) sources_.push_back(b);
+}
+
+void RenderSystem::add(BillboardSource* b) { add_unique(sources_, b); }
+void RenderSystem::remove(BillboardSource* b) { erase_item(sources_, b); }
+
+void BillboardSource::on_enable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->add(this);
+}
+
+void BillboardSource::on_disable() {
+    if (auto* rs = scene().find_system<RenderSystem>()) rs->remove(this);
 }
 
 void RenderSystem::add(MeshRenderer* r) { add_unique(renderers_, r); }
@@ -172,22 +210,10 @@ void RenderSystem::add(TerrainRenderer* t) { add_unique(terrains_, t); }
 void RenderSystem::remove(TerrainRenderer* t) { erase_item(terrains_, t); }
 
 void RenderSystem::physics_step(float) {
-    for (MeshRenderer* r : renderers_) {
-        SceneObject& o = r->object();
-        auto& h = r->pose_history();
-        std::uint64_t v = o.world_version();
-        Vec3 p = o.position();
-        Quat q = o.rotation();
-        Vec3 s = o.lossy_scale();
-        if (h.version == 0) {
-            h.prev_position = p, h.prev_rotation = q, h.prev_scale = s;
-        } else {
-            h.prev_position = h.position, h.prev_rotation = h.rotation, h.prev_scale = h.scale;
-        }
-        h.moved = h.version != 0 && v != h.version;
-        h.position = p, h.rotation = q, h.scale = s;
-        h.version = v;
-    }
+    for (MeshRenderer* r : renderers_) r->pose_history().record(r->object());
+    for (BillboardSource* b : sources_) b->pose_history().record(b->object());
+    if (auto* cameras = scene_.find_system<CameraSet>())
+        for (Camera* c : cameras->cameras()) c->pose_history().record(c->object());
 }
 
 // --- Camera -----------------------------------------------------------------
@@ -230,10 +256,12 @@ bool Camera::world_to_screen(Vec3 world, Vec2 screen_size, Vec2& out) const {
     return true;
 }
 
-CameraView Camera::view() const {
+CameraView Camera::view() const { return view(1.0f); }
+
+CameraView Camera::view(float interpolation) const {
     CameraView v;
-    v.position = object().position();
-    v.rotation = object().rotation();
+    v.position = history_.drawn_position(object(), interpolation);
+    v.rotation = history_.drawn_rotation(object(), interpolation);
     v.fov_degrees = fov;
     v.near_plane = near;
     v.far_plane = far;
@@ -282,11 +310,20 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("cluster", &ParticleEmitter::cluster)
         .field("cluster_radius", &ParticleEmitter::cluster_radius)
         .field("shape_radius", &ParticleEmitter::shape_radius)
-        .field("local", &ParticleEmitter::local);
+        .field("local", &ParticleEmitter::local)
+        .field("style", &ParticleEmitter::style);
 }
 
 void ParticleEmitter::on_create() {
     random_.seed(scene().system<ParticleSystem>().next_seed());
+    if (style == "puff") style_ = BillboardStyle::Puff;
+    else if (style == "chunk") style_ = BillboardStyle::Chunk;
+    else if (style == "disc") style_ = BillboardStyle::Disc;
+    else {
+        engine().warn("ParticleEmitter on \"" + object().name() + "\": unknown style \"" + style +
+                      "\" (disc, puff or chunk); drawing discs");
+        style = "disc";
+    }
     if (max_particles < 0) max_particles = 0;
     if (!(lifetime > 0)) {
         engine().warn("ParticleEmitter on \"" + object().name() + "\": lifetime must be above 0; using 1 s");
@@ -383,6 +420,7 @@ void ParticleEmitter::add_billboards(std::vector<Billboard>& out) const {
         b.size = size + (size_end - size) * t;
         b.rotation_degrees = p.rotation;
         b.color = lerp_color(color, color_end, t);
+        b.style = style_;
         out.push_back(b);
     }
 }
@@ -483,111 +521,10 @@ void ParticleSystem::frame(float dt) {
     for (TrailRenderer* t : trails) t->simulate(now);
 }
 
-// --- The frame --------------------------------------------------------------
-
-namespace {
-
-TextAlign parse_align(const std::string& a) {
-    if (a == "center" || a == "centre") return TextAlign::Center;
-    if (a == "right") return TextAlign::Right;
-    return TextAlign::Left;
-}
-
-// HUD objects in drawing order: depth first from the top level, siblings by
-// their ScreenRect order, then scene order.
-void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
-    if (!o.active_in_scene() || o.removing()) return;
-    if (auto* rect = o.get_component<ScreenRect>(); rect && rect->is_live()) {
-        ScreenBox box = rect->box(screen);
-        if (auto* img = o.get_component<Image>(); img && img->is_live()) {
-            Color c = img->color;
-            c.a = img->shown_alpha(img->color.a);
-            if (c.a > 0) frame.hud_quads.push_back({box.min, box.max, c, sort++});
-        }
-        if (auto* label = o.get_component<Label>(); label && label->is_live() && !label->text.empty()) {
-            HudText t;
-            t.text = label->text;
-            t.min = box.min;
-            t.max = box.max;
-            t.size = label->font_size;
-            t.color = label->color;
-            t.color.a = label->shown_alpha(label->color.a);
-            t.align = parse_align(label->align);
-            t.sort = sort++;
-            if (t.color.a > 0) frame.hud_texts.push_back(std::move(t));
-        }
-    }
-    std::vector<SceneObject*> kids = o.children();
-    std::stable_sort(kids.begin(), kids.end(), [](SceneObject* a, SceneObject* b) {
-        auto* ra = a->get_component<ScreenRect>();
-        auto* rb = b->get_component<ScreenRect>();
-        int oa = ra ? ra->order : 0, ob = rb ? rb->order : 0;
-        if (oa != ob) return oa < ob;
-        return a->sequence() < b->sequence();
-    });
-    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort);
-}
-
-}  // namespace
-
-void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
-    Engine& eng = scene.engine();
-    frame.environment = scene.environment();
-    frame.materials = eng.content().materials();
-    const std::uint32_t default_material = static_cast<std::uint32_t>(frame.materials.size());
-    frame.materials.push_back({"(none)", kDefaultMaterialColor, BlendMode::Opaque, true, 0.0f});
-
-    frame.meshes.clear();
-    RenderSystem& rs = scene.system<RenderSystem>();
-    frame.meshes.reserve(rs.renderers().size());
-    for (MeshRenderer* r : rs.renderers()) {
-        if (!r->is_live() || r->object().removing()) continue;
-        MeshInstance m;
-        m.mesh = r->mesh_kind();
-        m.material = r->material.index >= 0 && static_cast<std::uint32_t>(r->material.index) < default_material
-                         ? static_cast<std::uint32_t>(r->material.index)
-                         : default_material;
-        m.model = r->drawn_matrix(interpolation);
-        m.tint = r->color();
-        m.casts_shadow = r->casts_shadow;
-        frame.meshes.push_back(m);
-    }
-
-    frame.terrain.clear();
-    for (TerrainRenderer* t : rs.terrains()) {
-        if (!t->is_live() || t->object().removing()) continue;
-        TerrainPatch p;
-        if (t->patch(p, default_material)) frame.terrain.push_back(std::move(p));
-    }
-
-    frame.billboards.clear();
-    frame.ribbons.clear();
-    if (auto* ps = scene.find_system<ParticleSystem>()) {
-        for (ParticleEmitter* e : ps->emitters())
-            if (e->is_live()) e->add_billboards(frame.billboards);
-        double now = eng.clock().game_time;
-        for (TrailRenderer* t : ps->trails())
-            if (t->is_live()) t->add_ribbon(frame.ribbons, now);
-    }
-
-    if (Camera* cam = main_camera(scene)) frame.camera = cam->view();
-
-    frame.streaks.clear();
-    if (auto* ps = scene.find_system<ParticleSystem>())
-        for (ParticleEmitter* e : ps->emitters())
-            if (e->is_live() && e->streak > 0) e->add_streaks(frame.streaks);
-
-    frame.hud_quads.clear();
-    frame.hud_texts.clear();
-    Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
-    int sort = 0;
-    for (SceneObject* o : scene.all_objects())
-        if (!o->parent()) walk_hud(*o, screen, frame, sort);
-    if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
-}
-
 void register_render_components(ComponentRegistry& r) {
     r.add<MeshRenderer>();
+    r.add<FunnelCloud>();
+    r.add<CloudMass>();
     r.add<TerrainRenderer>();
     r.add<Camera>();
     r.add<ParticleEmitter>();

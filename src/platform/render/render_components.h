@@ -18,6 +18,30 @@
 
 namespace engine {
 
+// What a renderer without a known material draws with.
+inline constexpr Color kDefaultMaterialColor{0.8f, 0.8f, 0.8f, 1.0f};
+
+// An object's world pose at the last two physics steps, kept by the
+// RenderSystem so that what moves with physics is drawn between steps. Every
+// part of a moving thing (meshes, the camera riding on it, its clouds) is
+// drawn from the same history, so nothing shifts against anything else.
+struct PoseHistory {
+    Vec3 prev_position{0}, position{0};
+    Quat prev_rotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
+    Vec3 prev_scale{1}, scale{1};
+    std::uint64_t version = 0;  // world_version at the last snapshot
+    bool moved = false;          // moved between the last two snapshots
+
+    void record(const SceneObject& o);
+    // Only an object that moved in the last physics step and has not moved
+    // since is drawn between poses; anything moved by frame code is drawn
+    // where it is.
+    bool between_steps(const SceneObject& o) const { return moved && o.world_version() == version; }
+    Vec3 drawn_position(const SceneObject& o, float interpolation) const;
+    Quat drawn_rotation(const SceneObject& o, float interpolation) const;
+    Mat4 matrix(const SceneObject& o, float interpolation) const;
+};
+
 // Draws one primitive shape with a material. The colour is this renderer's
 // own copy of the material colour, so fading one house leaves the others be.
 class MeshRenderer : public Component {
@@ -39,19 +63,11 @@ public:
     Color color() const;
     void set_color(Color c);
 
-    // Kept by the RenderSystem at each physics step, for drawing between steps.
-    struct PoseHistory {
-        Vec3 prev_position{0}, position{0};
-        Quat prev_rotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
-        Vec3 prev_scale{1}, scale{1};
-        std::uint64_t version = 0;  // world_version at the last snapshot
-        bool moved = false;          // moved between the last two snapshots
-    };
     PoseHistory& pose_history() { return history_; }
     const PoseHistory& pose_history() const { return history_; }
     // World matrix at `interpolation` (0..1) of the way from the previous
     // physics pose to the current one.
-    Mat4 drawn_matrix(float interpolation) const;
+    Mat4 drawn_matrix(float interpolation) const { return history_.matrix(object(), interpolation); }
 
 private:
     MeshKind kind_ = MeshKind::Box;
@@ -111,7 +127,14 @@ public:
     // Where a world point shows on screen; false when it is not in front of the
     // camera. Points off the sides still get their (outside) pixel position.
     bool world_to_screen(Vec3 world, Vec2 screen_size, Vec2& out) const;
+    // The view as it is now, and as drawn between physics steps (a camera
+    // riding on the tornado is drawn where the tornado is drawn).
     CameraView view() const;
+    CameraView view(float interpolation) const;
+    PoseHistory& pose_history() { return history_; }
+
+private:
+    PoseHistory history_;
 };
 
 Camera* main_camera(Scene& scene);
@@ -123,6 +146,7 @@ public:
     void add(Camera* c);
     void remove(Camera* c);
     Camera* main() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
 private:
     std::vector<Camera*> cameras_;
@@ -171,6 +195,7 @@ public:
     float cluster_radius = 0.0f;    // metres they scatter about it
     float shape_radius = 0.0f;      // particles start within this sphere
     bool local = false;             // simulate in the object's own space
+    std::string style = "disc";     // disc, puff (a lit ball of dust or smoke) or chunk (a flat bit of debris)
     static void describe(Fields<ParticleEmitter>& f);
 
     void on_create() override;
@@ -202,6 +227,7 @@ public:
 private:
     bool has_box() const { return shape_box.x > 0 || shape_box.y > 0 || shape_box.z > 0; }
     Random random_{1};
+    BillboardStyle style_ = BillboardStyle::Disc;
     std::vector<Particle> particles_;
     double carry_ = 0;         // fractional particles owed by the rate
     std::int64_t emitted_ = 0;
@@ -265,8 +291,26 @@ private:
     std::vector<TrailRenderer*> trails_;
 };
 
-// The live mesh and terrain renderers, and the meshes' pose history. Made by the first
-// build_render_frame, so headless runs that never draw pay nothing.
+// A component that draws billboards of its own, worked out afresh for each
+// drawn frame from its fields and the game time (funnels, cloud masses): it
+// keeps no state and its motion is for the eye only.
+class BillboardSource : public Component {
+public:
+    void on_enable() override;
+    void on_disable() override;
+    // Adds the billboards (and any ground shades) of a frame at game time
+    // `time`, the object being drawn at `pose`.
+    virtual void add_billboards(const Mat4& pose, double time, RenderFrame& frame) const = 0;
+    PoseHistory& pose_history() { return history_; }
+    Mat4 drawn_matrix(float interpolation) const { return history_.matrix(object(), interpolation); }
+
+private:
+    PoseHistory history_;
+};
+
+// The live mesh and terrain renderers and billboard sources, and their pose
+// history. Made by the first build_render_frame, so headless runs that never
+// draw pay nothing.
 class RenderSystem : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene);
@@ -276,12 +320,17 @@ public:
     void remove(MeshRenderer* r);
     void add(TerrainRenderer* t);
     void remove(TerrainRenderer* t);
+    void add(BillboardSource* b);
+    void remove(BillboardSource* b);
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     const std::vector<TerrainRenderer*>& terrains() const { return terrains_; }
+    const std::vector<BillboardSource*>& sources() const { return sources_; }
 
 private:
+    Scene& scene_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<TerrainRenderer*> terrains_;
+    std::vector<BillboardSource*> sources_;
 };
 
 // Fills `frame` from the scene: meshes (interpolated between the last two

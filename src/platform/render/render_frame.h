@@ -58,11 +58,26 @@ struct TerrainPatch {
     bool casts_shadow = true;
 };
 
+// How a billboard is drawn: a particle's soft disc, a puff of cloud or dust
+// (a lit, cloudy-edged ball: funnels, cloud masses) or a flat chunk of debris.
+enum class BillboardStyle : std::uint8_t { Disc, Puff, Chunk };
+
 struct Billboard {
     Vec3 position;
     float size = 0.1f;
     float rotation_degrees = 0.0f;
     Color color;
+    BillboardStyle style = BillboardStyle::Disc;
+    std::uint8_t variant = 0;  // which of the puff and chunk shapes (0..3)
+};
+
+// A soft round shade on the ground under a cloud: the sunlight inside
+// `radius` metres (measured flat) of `centre` drops by up to `strength`
+// (0..1), fading out towards the rim.
+struct GroundShade {
+    Vec3 centre;
+    float radius = 10.0f;
+    float strength = 0.5f;
 };
 
 struct Ribbon {
@@ -87,6 +102,10 @@ struct CameraView {
     float far_plane = 1000.0f;
 };
 
+// The light and the sky of a scene: the sun, the sky's gradient with the sun
+// in it, a layer of clouds that drift with the wind and shade the ground, and
+// fog. A scene file sets it; components may change it while the scene runs
+// (Scene::set_environment), e.g. the weather darkening it under rain.
 struct Environment {
     Vec3 sun_direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));  // direction light travels
     Color sun_color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -96,6 +115,13 @@ struct Environment {
     Color fog_color{0.75f, 0.82f, 0.90f, 1.0f};
     float fog_start = 150.0f;
     float fog_end = 600.0f;
+    float sun_size = 1.0f;           // the sun disc's size, 1 is its usual size, 0 hides it
+    float cloud_cover = 0.35f;       // share of the sky under cloud, 0..1
+    Color cloud_color{1.0f, 1.0f, 1.0f, 1.0f};      // sunlit tops
+    Color cloud_shadow{0.55f, 0.58f, 0.65f, 1.0f};  // undersides
+    float cloud_height = 250.0f;     // metres above the ground
+    float cloud_shade = 0.35f;       // how much sunlight a cloud's shadow takes from the ground, 0..1
+    Vec2 wind{6.0f, 2.0f};           // the clouds' drift, metres per second along x and z
 };
 
 // HUD, in screen pixels with (0,0) at the top-left corner.
@@ -103,6 +129,8 @@ struct HudQuad {
     Vec2 min, max;
     Color color;
     int sort = 0;  // drawn in ascending order
+    std::string texture;    // a PNG file drawn tinted by `color`; empty: a plain quad
+    float saturation = 1;   // 1 keeps the picture's colours, 0 draws it grey
 };
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
@@ -114,16 +142,19 @@ struct HudText {
     Color color;
     TextAlign align = TextAlign::Left;
     int sort = 0;
+    Color shadow{0, 0, 0, 0};  // a soft shadow under the glyphs; alpha 0: none
 };
 
 struct RenderFrame {
     int width = 1280, height = 720;  // drawable size in pixels
+    double time = 0;                 // game seconds: clouds drift with it
     CameraView camera;
     Environment environment;
     std::vector<MaterialDesc> materials;
     std::vector<MeshInstance> meshes;
     std::vector<TerrainPatch> terrain;
     std::vector<Billboard> billboards;
+    std::vector<GroundShade> ground_shades;  // the nearest few are drawn
     std::vector<Ribbon> ribbons;
     std::vector<HudQuad> hud_quads;
     std::vector<HudText> hud_texts;

@@ -129,10 +129,15 @@ void HudFocus::add_highlight(RenderFrame& frame) {
     const Color ring{1.0f, 0.84f, 0.25f, 1.0f};
     const float w = 4.0f, g = 3.0f;  // line width, gap outside the button
     const Vec2 lo = b.min - Vec2(g + w), hi = b.max + Vec2(g + w);
-    frame.hud_quads.push_back({lo, {hi.x, lo.y + w}, ring, sort});
-    frame.hud_quads.push_back({{lo.x, hi.y - w}, hi, ring, sort});
-    frame.hud_quads.push_back({{lo.x, lo.y + w}, {lo.x + w, hi.y - w}, ring, sort});
-    frame.hud_quads.push_back({{hi.x - w, lo.y + w}, {hi.x, hi.y - w}, ring, sort});
+    const auto bar = [&](Vec2 min, Vec2 max) {
+        HudQuad q;
+        q.min = min, q.max = max, q.color = ring, q.sort = sort;
+        frame.hud_quads.push_back(q);
+    };
+    bar(lo, {hi.x, lo.y + w});
+    bar({lo.x, hi.y - w}, hi);
+    bar({lo.x, lo.y + w}, {lo.x + w, hi.y - w});
+    bar({hi.x - w, lo.y + w}, {hi.x, hi.y - w});
 }
 
 }  // namespace engine

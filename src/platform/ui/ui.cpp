@@ -81,10 +81,21 @@ void Label::describe(Fields<Label>& f) {
     f.field("text", &Label::text)
         .field("color", &Label::color)
         .field("font_size", &Label::font_size)
-        .field("align", &Label::align);
+        .field("align", &Label::align)
+        .field("shadow", &Label::shadow);
 }
 
-void Image::describe(Fields<Image>& f) { f.field("color", &Image::color); }
+void Image::describe(Fields<Image>& f) {
+    f.field("color", &Image::color).field("texture", &Image::texture).field("desaturate", &Image::desaturate);
+}
+
+void Image::on_create() {
+    if (texture.empty()) return;
+    texture_file_ = engine().content().image_file(texture);
+    if (texture_file_.empty())
+        engine().warn("Image on \"" + object().name() + "\": no picture content/images/" + texture +
+                      ".png; drawing its colour");
+}
 
 void Button::describe(Fields<Button>& f) { f.field("onClick", &Button::onClick); }
 

@@ -64,18 +64,30 @@ public:
     Color color{1, 1, 1, 1};
     float font_size = 24.0f;
     std::string align = "left";  // left, center, right
+    Color shadow{0, 0, 0, 0};    // a soft shadow under the text, readable over any ground; alpha 0: none
     static void describe(Fields<Label>& f);
 
     void set_text(std::string t) { text = std::move(t); }
     void set_color(Color c) { color = c; }
 };
 
+// A plain rectangle of colour, or a picture (content/images/NAME.png)
+// tinted by the colour. With `desaturate` a dim tint greys the picture out
+// instead of only darkening it (locked level tiles).
 class Image : public UiElement {
 public:
     static constexpr std::string_view kType = "Image";
     Color color{1, 1, 1, 1};
+    std::string texture;      // a picture's name under content/images/, without ".png"
+    bool desaturate = false;
     static void describe(Fields<Image>& f);
+    void on_create() override;
     void set_color(Color c) { color = c; }
+    // The picture's file; empty for a plain rectangle or a picture not found (warned once).
+    const std::string& texture_file() const { return texture_file_; }
+
+private:
+    std::string texture_file_;
 };
 
 // A button calls its bound operation when pressed, while it is switched on.

@@ -53,10 +53,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
 
-    RendererOptions ro;
+    RendererOptions ro = quality_options(options.quality.value_or(g->stored_.quality));
     ro.preload_text = scene_text(*e.scene());
-    ro.fonts = e.content().project().fonts;
-    ro.quality = g->stored_.quality;
+    // Fonts given on the command line first, then the project's list.
+    ro.fonts = options.fonts;
+    for (const FontChoice& f : e.content().project().fonts) ro.fonts.push_back(f);
+    ro.msaa_samples = options.msaa_samples;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
         failure = Failure::Renderer;

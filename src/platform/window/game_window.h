@@ -29,6 +29,9 @@ struct GameWindowOptions {
     // fullscreen setting wins over window.fullscreen.
     std::optional<float> volume;     // master volume, 0 to 1
     std::optional<bool> fullscreen;
+    std::optional<RenderQuality> quality;
+    int msaa_samples = 0;
+    std::vector<FontChoice> fonts;  // tried in order before the project's fonts
     // Called with the engine before the first scene loads (a replay sets the
     // store up, a recording notes it).
     std::function<void(Engine&)> before_scene;

@@ -1,7 +1,10 @@
-// The HUD pass: solid quads and text labels in sort order, then the
-// frame-time overlay, laid out with the glyph atlas and drawn over the frame
-// in screen pixels.
+// The HUD pass: solid quads, pictures and text labels (with their soft
+// shadows) in sort order, then the frame-time overlay, laid out with the glyph
+// atlas and drawn over the frame in screen pixels at the screen's full size.
+#include <stb_image.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,23 +14,79 @@ namespace engine {
 
 using namespace gl_detail;
 
+namespace {
+
+constexpr int kMaxPictureSide = 4096;
+
+// A picture from a PNG file, mipmapped so it stays smooth drawn smaller; 0
+// (with a warning) for a file that does not load or is too large.
+GLuint load_picture(const std::string& file) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
+        h > kMaxPictureSide) {
+        std::fprintf(stderr, "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
+                     file.c_str(), kMaxPictureSide, kMaxPictureSide);
+        return 0;
+    }
+    stbi_uc* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!px) {
+        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n", file.c_str(),
+                     stbi_failure_reason());
+        return 0;
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    stbi_image_free(px);
+    set_texture_sampling(true, GL_CLAMP_TO_EDGE);
+    return tex;
+}
+
+}  // namespace
+
 void GlRenderer::draw_hud(const RenderFrame& frame) {
     Impl& m = *impl_;
     auto& hud = m.hud;
+    auto& batches = m.hud_batches;
     hud.clear();
-    auto quad = [&](Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, const Color& c, float textured) {
-        HudVertex v00{a.x, a.y, ua.x, ua.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v10{b.x, a.y, ub.x, ua.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v11{b.x, b.y, ub.x, ub.y, c.r, c.g, c.b, c.a, textured};
-        HudVertex v01{a.x, b.y, ua.x, ub.y, c.r, c.g, c.b, c.a, textured};
+    batches.clear();
+    auto quad = [&](Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, const Color& c, float mode, float saturation, GLuint picture) {
+        if (batches.empty() || batches.back().picture != picture) batches.push_back({hud.size(), 0, picture});
+        HudVertex v00{a.x, a.y, ua.x, ua.y, c.r, c.g, c.b, c.a, mode, saturation};
+        HudVertex v10{b.x, a.y, ub.x, ua.y, c.r, c.g, c.b, c.a, mode, saturation};
+        HudVertex v11{b.x, b.y, ub.x, ub.y, c.r, c.g, c.b, c.a, mode, saturation};
+        HudVertex v01{a.x, b.y, ua.x, ub.y, c.r, c.g, c.b, c.a, mode, saturation};
         hud.insert(hud.end(), {v00, v10, v11, v00, v11, v01});
+        batches.back().count += 6;
         ++stats_.hud_quads;
     };
     // Glyph texture coordinates stay in atlas pixels until every label is laid
-    // out, since a new character can grow the atlas part-way through.
-    auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align, const Color& c) {
+    // out, since a new character can grow the atlas part-way through; the
+    // current picture stays bound across glyphs, which do not read it.
+    auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align, const Color& c,
+                    const Color& shadow) {
         if (!atlas_.loaded()) return;
-        for (const GlyphQuad& g : atlas_.layout(s, a, b, size, align)) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f);
+        const std::vector<GlyphQuad> glyphs = atlas_.layout(s, a, b, size, align);
+        const GLuint picture = batches.empty() ? 0 : batches.back().picture;
+        if (shadow.a > 0) {
+            // A soft shadow: the glyphs a little down and to the right, a few
+            // times over at low alpha, so they blur into a dark halo.
+            const float d = std::max(1.0f, size / 22.0f);
+            const Vec2 offsets[] = {{d, d}, {1.8f * d, 1.8f * d}, {0, 1.4f * d}, {1.4f * d, 0}, {-0.6f * d, d}};
+            Color sc = shadow;
+            sc.a = shadow.a * 0.38f;
+            for (Vec2 o : offsets)
+                for (const GlyphQuad& g : glyphs) quad(g.min + o, g.max + o, g.uv_min, g.uv_max, sc, 1.0f, 1.0f, picture);
+        }
+        for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f, 1.0f, picture);
+    };
+    auto picture_of = [&](const std::string& file) -> GLuint {
+        if (file.empty()) return 0;
+        auto it = m.pictures.find(file);
+        if (it == m.pictures.end()) it = m.pictures.emplace(file, load_picture(file)).first;
+        return it->second;
     };
 
     struct Item {
@@ -43,10 +102,14 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     for (const Item& it : items) {
         if (it.is_text) {
             const HudText& t = frame.hud_texts[it.index];
-            text(t.text, t.min, t.max, t.size, t.align, t.color);
+            text(t.text, t.min, t.max, t.size, t.align, t.color, t.shadow);
+            continue;
+        }
+        const HudQuad& q = frame.hud_quads[it.index];
+        if (GLuint picture = picture_of(q.texture)) {
+            quad(q.min, q.max, {0, 0}, {1, 1}, q.color, 2.0f, std::clamp(q.saturation, 0.0f, 1.0f), picture);
         } else {
-            const HudQuad& q = frame.hud_quads[it.index];
-            quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f);
+            quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f, 1.0f, batches.empty() ? 0 : batches.back().picture);
         }
     }
     if (!frame.overlay_lines.empty()) {
@@ -56,17 +119,18 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
             if (atlas_.loaded()) widest = std::max(widest, atlas_.line_width(decode_utf8(l), line));
         }
         Vec2 a{8, 8}, b{8 + widest + 2 * pad, 8 + line * frame.overlay_lines.size() + 2 * pad};
-        quad(a, b, {0, 0}, {0, 0}, Color{0, 0, 0, 0.6f}, 0.0f);
+        quad(a, b, {0, 0}, {0, 0}, Color{0, 0, 0, 0.6f}, 0.0f, 1.0f, batches.empty() ? 0 : batches.back().picture);
         std::string joined;
         for (std::size_t i = 0; i < frame.overlay_lines.size(); ++i)
             joined += (i ? "\n" : "") + frame.overlay_lines[i];
-        text(joined, a + Vec2(pad), b - Vec2(pad), line, TextAlign::Left, Color{1, 1, 0.6f, 1});
+        text(joined, a + Vec2(pad), b - Vec2(pad), line, TextAlign::Left, Color{1, 1, 0.6f, 1}, Color{0, 0, 0, 0});
     }
     if (hud.empty()) return;
 
     if (atlas_.loaded()) {
         float iw = 1.0f / static_cast<float>(atlas_.width()), ih = 1.0f / static_cast<float>(atlas_.height());
-        for (HudVertex& v : hud) v.u *= iw, v.v *= ih;
+        for (HudVertex& v : hud)
+            if (v.mode > 0.5f && v.mode < 1.5f) v.u *= iw, v.v *= ih;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.atlas_texture);
@@ -83,13 +147,19 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     glUseProgram(p);
     glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width), static_cast<float>(m.height));
     glUniform1i(uniform(p, "u_atlas"), 0);
+    glUniform1i(uniform(p, "u_picture"), 1);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.hud_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(hud.size()));
-    ++stats_.draw_calls;
+    for (const HudBatch& b : batches) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : m.atlas_texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats_.draw_calls;
+    }
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

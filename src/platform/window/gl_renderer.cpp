@@ -1,12 +1,13 @@
-// The GL renderer: start-up, render targets, the order of a frame's passes,
-// and the mesh, shadow, sky, particle and trail passes, then read-back. The
-// terrain and HUD passes live in gl_terrain.cpp and gl_hud.cpp.
+// The GL renderer: start-up, the order of a frame's passes, the sun's shadow
+// box fitted to the view, and the mesh and shadow passes. The other passes
+// live in gl_terrain.cpp, gl_sky.cpp, gl_billboards.cpp and gl_hud.cpp, the
+// render targets in gl_targets.cpp.
 #include "platform/window/gl_renderer_impl.h"
-
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,28 @@ namespace engine {
 using namespace gl_detail;
 
 namespace {
+
+// The six planes of a view-projection's box (normals inward, normalised),
+// for telling what lies outside it.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        const auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+    }
+    bool touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere round a unit primitive drawn with `model`.
+float bounding_radius(const Mat4& model) {
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+}
 
 InstanceData to_instance(const MeshInstance& m) {
     InstanceData d;
@@ -43,19 +66,25 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_program, m.shadow_program, m.sky_program, m.billboard_program,
-                     m.ribbon_program, m.hud_program})
+    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
+                     m.billboard_program, m.ribbon_program, m.hud_program, m.composite_program,
+                     m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
-    GLuint textures[] = {m.atlas_texture, m.shadow_texture};
-    glDeleteTextures(2, textures);
-    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo};
-    glDeleteFramebuffers(3, fbos);
-    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb};
-    glDeleteRenderbuffers(3, rbs);
+    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture, m.puff_color,
+                         m.shade_texture};
+    glDeleteTextures(6, textures);
+    glDeleteBuffers(1, &m.shade_vbo);
+    glDeleteVertexArrays(1, &m.shade_vao);
+    for (auto& [file, tex] : m.pictures)
+        if (tex) glDeleteTextures(1, &tex);
+    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.puff_fbo, m.shade_fbo};
+    glDeleteFramebuffers(6, fbos);
+    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb, m.puff_depth};
+    glDeleteRenderbuffers(5, rbs);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, std::string& error) {
@@ -66,18 +95,23 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, s
 
 bool GlRenderer::init(std::string& error) {
     Impl& m = *impl_;
+    const std::string soft_mesh_fragment = std::string("#define SOFT_SHADOWS 1\n") + gl::kMeshFragment;
     struct {
         GLuint* program;
         const char* name;
         const char* vs;
         const char* fs;
     } programs[] = {
-        {&m.mesh_program, "mesh", gl::kMeshVertex, gl::kMeshFragment},
+        {&m.mesh_programs[0], "mesh", gl::kMeshVertex, gl::kMeshFragment},
+        {&m.mesh_programs[1], "mesh with soft shadows", gl::kMeshVertex, soft_mesh_fragment.c_str()},
         {&m.shadow_program, "shadow", gl::kShadowVertex, gl::kShadowFragment},
         {&m.sky_program, "sky", gl::kSkyVertex, gl::kSkyFragment},
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
+        {&m.composite_program, "composite", gl::kSkyVertex, gl::kCompositeFragment},
+        {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
+        {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };
     for (auto& p : programs) {
         *p.program = gl::build_program(p.name, p.vs, p.fs, error);
@@ -105,14 +139,12 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
-    const GLsizei bstride = 9 * sizeof(float);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, bstride, nullptr);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bstride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, bstride, reinterpret_cast<void*>(8 * sizeof(float)));
-    for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+    const GLsizei bstride = 12 * sizeof(float);
+    for (GLuint a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, bstride, reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(a, 1);
+    }
 
     glGenVertexArrays(1, &m.ribbon_vao);
     glGenBuffers(1, &m.ribbon_vbo);
@@ -135,7 +167,7 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &m.atlas_texture);
@@ -145,30 +177,9 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    // Sun shadow map: depth compared in hardware, filtered for PCF.
-    int size = std::max(256, options_.shadow_map_size);
-    glGenTextures(1, &m.shadow_texture);
-    glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m.shadow_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadow_texture, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "shadow map framebuffer is incomplete";
-        return false;
-    }
-    options_.shadow_map_size = size;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!make_shadow_map(options_.shadow_map_size, error)) return false;
+    make_noise_textures();
+    if (!make_shade_map(error)) return false;
 
     std::vector<std::string> font_errors;
     if (atlas_.load_first_font(options_.fonts, font_errors)) {
@@ -180,43 +191,40 @@ bool GlRenderer::init(std::string& error) {
     return true;
 }
 
-void GlRenderer::ensure_targets(int width, int height) {
+// Sun shadow map: depth compared in hardware, filtered for PCF.
+bool GlRenderer::make_shadow_map(int size, std::string& error) {
     Impl& m = *impl_;
-    width = std::max(1, width), height = std::max(1, height);
-    if (m.fbo && m.width == width && m.height == height) return;
-    if (m.fbo) {
-        GLuint fbos[] = {m.fbo, m.resolve_fbo};
-        glDeleteFramebuffers(2, fbos);
-        GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb};
-        glDeleteRenderbuffers(3, rbs);
-        m.fbo = m.resolve_fbo = m.color_rb = m.depth_rb = m.resolve_rb = 0;
+    size = std::clamp(size, 256, 4096);
+    if (m.shadow_texture) glDeleteTextures(1, &m.shadow_texture);
+    if (m.shadow_fbo) glDeleteFramebuffers(1, &m.shadow_fbo);
+    glGenTextures(1, &m.shadow_texture);
+    glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    set_texture_sampling(false, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m.shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadow_texture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        error = "shadow map framebuffer is incomplete";
+        return false;
     }
-    int samples = std::max(0, options_.msaa_samples);
-    glGenFramebuffers(1, &m.fbo);
-    glGenRenderbuffers(1, &m.color_rb);
-    glGenRenderbuffers(1, &m.depth_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, m.color_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m.depth_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color_rb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
-    if (samples > 0) {
-        glGenFramebuffers(1, &m.resolve_fbo);
-        glGenRenderbuffers(1, &m.resolve_rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, m.resolve_rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.resolve_fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.resolve_rb);
-    }
-    m.width = width, m.height = height;
+    m.shadow_size = size;
+    options_.shadow_map_size = size;
+    return true;
 }
 
 void GlRenderer::draw(const RenderFrame& frame) {
     Impl& m = *impl_;
     stats_ = RenderStats{};
     ensure_targets(frame.width, frame.height);
+    stats_.world_width = m.world_width, stats_.world_height = m.world_height;
 
     // Camera: left-handed view and projection, as the world frame is.
     const CameraView& cam = frame.camera;
@@ -229,22 +237,97 @@ void GlRenderer::draw(const RenderFrame& frame) {
                                    near_plane, far_plane);
     m.view_proj = m.proj * m.view;
 
-    // Sun: an orthographic box around the point the camera looks at.
-    Vec3 sun = frame.environment.sun_direction;
-    sun = glm::length(sun) > 1e-6f ? glm::normalize(sun) : Vec3(0, -1, 0);
-    float radius = options_.shadow_radius;
-    Vec3 focus = cam.position + forward * (radius * 0.6f);
-    Vec3 light_up = std::abs(sun.y) > 0.99f ? kForward : kUp;
-    Mat4 light_view = glm::lookAtLH(focus - sun * (radius * 3.0f), focus, light_up);
-    // Snap to whole shadow-map texels so shadows do not crawl as the camera moves.
-    float texel = 2.0f * radius / static_cast<float>(options_.shadow_map_size);
-    Vec4 origin = light_view * Vec4(0, 0, 0, 1);
-    light_view[3][0] -= origin.x - std::floor(origin.x / texel) * texel;
-    light_view[3][1] -= origin.y - std::floor(origin.y / texel) * texel;
-    m.light_view_proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6.0f) * light_view;
+    // Timing a pass waits for the GPU, so it is only done when asked.
+    auto mark = std::chrono::steady_clock::now();
+    const auto timed = [&](RenderStats::Pass pass) {
+        if (!options_.time_passes) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.pass_ms[pass] = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    m.mesh_program = m.mesh_programs[options_.soft_shadows ? 1 : 0];
+    fit_shadow_box(frame);
+    sort_meshes(frame);
+    sync_terrain(frame);
+    draw_shadows(frame);
+    draw_shade_map(frame);
+    timed(RenderStats::Shadows);
 
-    // Sort meshes into batches: shadow casters by mesh, opaque by (mesh,
-    // material), blended ones far to near so they layer correctly.
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glViewport(0, 0, m.world_width, m.world_height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(frame.environment.fog_color.r, frame.environment.fog_color.g, frame.environment.fog_color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame stays opaque (alpha 1 from the clear) whatever blends onto it,
+    // so screenshots come out without holes.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // Opaque first, then the sky where nothing covers it (so its pixels are
+    // only shaded where it shows), then what blends over both.
+    draw_meshes(frame, false);
+    timed(RenderStats::Opaque);
+    draw_sky(frame);
+    timed(RenderStats::Sky);
+    draw_meshes(frame, true);
+    timed(RenderStats::Blended);
+    draw_billboards(frame);
+    draw_ribbons(frame);
+    stats_.draw_calls += streaks_->draw(frame, m.view_proj);
+    timed(RenderStats::Billboards);
+    upscale_world();
+    timed(RenderStats::Upscale);
+    draw_hud(frame);
+    timed(RenderStats::Hud);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    present();
+}
+
+// The sun's orthographic box: around what the camera sees of the ground out
+// to `shadow_distance` (and what stands on it), in a light frame fixed to
+// the world, its edges on whole texels and its size in steps, so shadows
+// neither crawl nor swim as the camera moves.
+void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    const CameraView& cam = frame.camera;
+    const Vec3 sun = sun_direction(frame.environment);
+    const Vec3 light_up = std::abs(sun.y) > 0.99f ? kForward : kUp;
+    const Mat4 light_view = glm::lookAtLH(-sun * 2000.0f, Vec3(0), light_up);
+
+    const float reach = std::max(options_.shadow_distance, 10.0f);
+    const float tan_y = std::tan(glm::radians(std::clamp(cam.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    const float tan_x = tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
+    const float ground = std::min(0.0f, cam.position.y - 1.0f);
+    Vec3 lo(1e30f), hi(-1e30f);
+    const auto add = [&](Vec3 p) {
+        const Vec3 l = Vec3(light_view * Vec4(p, 1.0f));
+        lo = glm::min(lo, l), hi = glm::max(hi, l);
+    };
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vec3 dir = glm::normalize(cam.rotation * Vec3(sx * tan_x, sy * tan_y, 1.0f));
+            float t = reach;
+            if (dir.y < -1e-3f) t = std::min(t, (cam.position.y - ground) / -dir.y);
+            const Vec3 hit = cam.position + dir * t;
+            // What stands on the ground there casts into the view too.
+            add(hit), add(hit + Vec3(0, 30, 0)), add(cam.position + dir * std::min(t, 5.0f));
+        }
+    }
+    const float size = static_cast<float>(m.shadow_size);
+    const float step = 8.0f;
+    const float w = std::ceil((hi.x - lo.x) / step) * step + step, h = std::ceil((hi.y - lo.y) / step) * step + step;
+    const float tx = w / size, ty = h / size;
+    const float x0 = std::floor((lo.x - step * 0.5f) / tx) * tx, y0 = std::floor((lo.y - step * 0.5f) / ty) * ty;
+    m.light_view_proj = glm::orthoLH_NO(x0, x0 + w, y0, y0 + h, lo.z - 300.0f, hi.z + 50.0f) * light_view;
+    m.shadow_texel = 1.0f / size;
+}
+
+// Meshes into batches: shadow casters by mesh, opaque by (mesh, material),
+// blended ones far to near so they layer correctly; their instance data uploaded.
+void GlRenderer::sort_meshes(const RenderFrame& frame) {
+    Impl& m = *impl_;
+    const CameraView& cam = frame.camera;
+    const Vec3 forward = cam.rotation * kForward;
     const auto material_of = [&](const MeshInstance& inst) -> const MaterialDesc* {
         return inst.material < frame.materials.size() ? &frame.materials[inst.material] : nullptr;
     };
@@ -269,6 +352,17 @@ void GlRenderer::draw(const RenderFrame& frame) {
         ++batches.back().count;
     };
     const auto& meshes = frame.meshes;
+    // What lies outside the view (or, for the shadow map, outside the sun's
+    // box) is not sent: software GL shades every vertex on one thread.
+    const Frustum view(m.view_proj), sun_box(m.light_view_proj);
+    auto& seen = m.visibility;
+    seen.assign(meshes.size(), 0);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const Vec3 centre(meshes[i].model[3]);
+        const float radius = bounding_radius(meshes[i].model);
+        seen[i] = static_cast<std::uint8_t>((view.touches(centre, radius) ? 1 : 0) |
+                                            (meshes[i].casts_shadow && sun_box.touches(centre, radius) ? 2 : 0));
+    }
     auto& order = m.order;
     order.resize(meshes.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -276,17 +370,17 @@ void GlRenderer::draw(const RenderFrame& frame) {
         return mesh_index(meshes[a]) < mesh_index(meshes[b]);
     });
     for (std::uint32_t i : order)
-        if (meshes[i].casts_shadow && !blended(meshes[i])) append(m.shadow_batches, meshes[i], false);
+        if ((seen[i] & 2) && !blended(meshes[i])) append(m.shadow_batches, meshes[i], false);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         return meshes[a].material < meshes[b].material;
     });
     for (std::uint32_t i : order)
-        if (!blended(meshes[i])) append(m.opaque_batches, meshes[i], true);
+        if ((seen[i] & 1) && !blended(meshes[i])) append(m.opaque_batches, meshes[i], true);
     order.clear();
     std::vector<float>& depth = m.scratch;
     depth.assign(meshes.size(), 0.0f);
     for (std::uint32_t i = 0; i < meshes.size(); ++i) {
-        if (!blended(meshes[i])) continue;
+        if (!blended(meshes[i]) || !(seen[i] & 1)) continue;
         order.push_back(i);
         depth[i] = glm::dot(Vec3(meshes[i].model[3]) - cam.position, forward);
     }
@@ -296,47 +390,10 @@ void GlRenderer::draw(const RenderFrame& frame) {
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
     std::size_t bytes = m.instances.size() * sizeof(InstanceData);
-    if (bytes > m.instance_capacity) {
-        m.instance_capacity = std::max(bytes, m.instance_capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr, GL_STREAM_DRAW);
-    }
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    if (bytes > m.instance_capacity) m.instance_capacity = std::max(bytes, m.instance_capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.instances.data());
-
-    sync_terrain(frame);
-    draw_shadows(frame);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-    glViewport(0, 0, m.width, m.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(frame.environment.sky_horizon.r, frame.environment.sky_horizon.g,
-                 frame.environment.sky_horizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // The frame stays opaque (alpha 1 from the clear) whatever blends onto it,
-    // so screenshots come out without holes.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    draw_sky(frame);
-    draw_meshes(frame);
-    draw_billboards(frame);
-    draw_ribbons(frame);
-    stats_.draw_calls += streaks_->draw(frame, m.view_proj);
-    draw_hud(frame);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    if (m.resolve_fbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolve_fbo);
-        glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    int out_w = output_w_ > 0 ? output_w_ : m.width, out_h = output_h_ > 0 ? output_h_ : m.height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, out_w, out_h, GL_COLOR_BUFFER_BIT,
-                      out_w == m.width && out_h == m.height ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
 }
 
 namespace {
@@ -356,10 +413,36 @@ void bind_instances(std::size_t first) {
 
 }  // namespace
 
+// Depth only, with the bound program's matrix set: the sun's shadow map.
+void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shadow) {
+    Impl& m = *impl_;
+    glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
+    for (const Batch& b : batches) {
+        const auto& mesh = m.meshes[b.mesh];
+        glBindVertexArray(mesh.vao);
+        if (shadow) stats_.shadow_instances += static_cast<int>(b.count);
+        if (options_.instancing) {
+            bind_instances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++stats_.draw_calls;
+            if (shadow) ++stats_.shadow_draw_calls;
+            continue;
+        }
+        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
+        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+            for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, m.instances[i].model + 4 * c);
+            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
+            ++stats_.draw_calls;
+            if (shadow) ++stats_.shadow_draw_calls;
+        }
+    }
+}
+
 void GlRenderer::draw_shadows(const RenderFrame& frame) {
     Impl& m = *impl_;
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadow_fbo);
-    glViewport(0, 0, options_.shadow_map_size, options_.shadow_map_size);
+    glViewport(0, 0, m.shadow_size, m.shadow_size);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -371,61 +454,20 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(m.shadow_program);
     set_mat4(m.shadow_program, "u_light_view_proj", m.light_view_proj);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
-    for (const Batch& b : m.shadow_batches) {
-        const auto& mesh = m.meshes[b.mesh];
-        glBindVertexArray(mesh.vao);
-        stats_.shadow_instances += static_cast<int>(b.count);
-        if (options_.instancing) {
-            bind_instances(b.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-            ++stats_.draw_calls;
-            ++stats_.shadow_draw_calls;
-            continue;
-        }
-        for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
-        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
-            for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, m.instances[i].model + 4 * c);
-            glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-            ++stats_.draw_calls;
-            ++stats_.shadow_draw_calls;
-        }
-    }
-    draw_terrain(frame, true);
+    draw_depth_batches(m.shadow_batches, true);
+    draw_terrain(frame, TerrainPass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::draw_sky(const RenderFrame& frame) {
+void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     Impl& m = *impl_;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glUseProgram(m.sky_program);
-    set_mat4(m.sky_program, "u_inv_view_proj", glm::inverse(m.view_proj));
-    set_vec3(m.sky_program, "u_camera_pos", frame.camera.position);
-    set_rgb(m.sky_program, "u_sky_top", frame.environment.sky_top);
-    set_rgb(m.sky_program, "u_sky_horizon", frame.environment.sky_horizon);
-    glBindVertexArray(m.empty_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.draw_calls;
-}
-
-void GlRenderer::draw_meshes(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    const Environment& env = frame.environment;
     GLuint p = m.mesh_program;
     glUseProgram(p);
     set_mat4(p, "u_view_proj", m.view_proj);
     set_mat4(p, "u_light_view_proj", m.light_view_proj);
-    Vec3 sun = glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
-    set_vec3(p, "u_sun_dir", sun);
-    set_rgb(p, "u_sun_color", env.sun_color);
-    set_rgb(p, "u_ambient", env.ambient);
-    set_fog(p, frame);
+    set_world_uniforms(p, frame);
     glUniform1f(uniform(p, "u_shadows"), 1.0f);
-    float texel = 1.0f / static_cast<float>(options_.shadow_map_size);
-    glUniform2f(uniform(p, "u_shadow_texel"), texel, texel);
+    glUniform2f(uniform(p, "u_shadow_texel"), m.shadow_texel, m.shadow_texel);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
     glUniform1i(uniform(p, "u_shadow_map"), 0);
@@ -475,126 +517,17 @@ void GlRenderer::draw_meshes(const RenderFrame& frame) {
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    draw_terrain(frame, false);
-    run(m.opaque_batches);
-    run(m.blended_batches);
+    if (blended) {
+        run(m.blended_batches);
+    } else {
+        draw_terrain(frame, TerrainPass::Lit);
+        run(m.opaque_batches);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::draw_billboards(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    if (frame.billboards.empty()) return;
-    std::vector<float>& data = m.scratch;
-    data.clear();
-    for (const Billboard& b : frame.billboards) {
-        data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g,
-                                 b.color.b, b.color.a, glm::radians(b.rotation_degrees)});
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STREAM_DRAW);
-    GLuint p = m.billboard_program;
-    glUseProgram(p);
-    set_mat4(p, "u_view_proj", m.view_proj);
-    set_vec3(p, "u_cam_right", frame.camera.rotation * kRight);
-    set_vec3(p, "u_cam_up", frame.camera.rotation * kUp);
-    set_fog(p, frame);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.billboard_vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.billboards.size()));
-    ++stats_.draw_calls;
-    stats_.billboards = static_cast<int>(frame.billboards.size());
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
 
-void GlRenderer::draw_ribbons(const RenderFrame& frame) {
-    Impl& m = *impl_;
-    std::vector<float>& v = m.scratch;
-    v.clear();
-    const Vec3 eye = frame.camera.position;
-    for (const Ribbon& r : frame.ribbons) {
-        std::size_t n = r.points.size();
-        if (n < 2) continue;
-        // Each point gets two vertices, spread across the trail and facing the
-        // camera; the oldest end fades out.
-        std::vector<Vec3> left(n), right(n);
-        std::vector<float> alpha(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            Vec3 along = r.points[std::min(i + 1, n - 1)] - r.points[i == 0 ? 0 : i - 1];
-            Vec3 side = glm::cross(along, eye - r.points[i]);
-            float len = glm::length(side);
-            side = len > 1e-6f ? side / len : Vec3(0);
-            float w = (i < r.widths.size() ? r.widths[i] : (r.widths.empty() ? 0.1f : r.widths.back())) * 0.5f;
-            left[i] = r.points[i] - side * w;
-            right[i] = r.points[i] + side * w;
-            alpha[i] = r.color.a * static_cast<float>(i) / static_cast<float>(n - 1);
-        }
-        auto put = [&](Vec3 p, float a) { v.insert(v.end(), {p.x, p.y, p.z, r.color.r, r.color.g, r.color.b, a}); };
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            put(left[i], alpha[i]), put(right[i], alpha[i]), put(right[i + 1], alpha[i + 1]);
-            put(left[i], alpha[i]), put(right[i + 1], alpha[i + 1]), put(left[i + 1], alpha[i + 1]);
-            stats_.ribbon_triangles += 2;
-        }
-    }
-    if (v.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m.ribbon_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    GLuint p = m.ribbon_program;
-    glUseProgram(p);
-    set_mat4(p, "u_view_proj", m.view_proj);
-    set_fog(p, frame);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.ribbon_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
-    ++stats_.draw_calls;
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
 
-void GlRenderer::finish() { glFinish(); }
-
-std::vector<std::uint8_t> GlRenderer::read_pixels(int& width, int& height) const {
-    const Impl& m = *impl_;
-    width = m.width, height = m.height;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (!m.fbo) return pixels;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's rows run bottom-up; images and the HUD run top-down.
-    std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> tmp(row);
-    for (int y = 0; y < height / 2; ++y) {
-        std::uint8_t* a = pixels.data() + y * row;
-        std::uint8_t* b = pixels.data() + (height - 1 - y) * row;
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
-    }
-    return pixels;
-}
-
-bool GlRenderer::save_png(const std::string& path, std::string& error) const {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels = read_pixels(w, h);
-    if (!impl_->fbo) {
-        error = path + ": nothing drawn yet";
-        return false;
-    }
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        error = path + ": cannot write PNG";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Draws a RenderFrame with OpenGL 3.3 core: sky, sun-lit meshes and terrain
-// with soft shadows and fog, particles, trails, then the HUD and the
-// frame-time overlay.
-// Everything is drawn into an offscreen framebuffer and blitted to the window,
-// so screenshots read the same with or without a display.
+// Draws a RenderFrame with OpenGL 3.3 core: sun-lit meshes and terrain with
+// soft shadows, cloud shade and fog, the sky with its sun and clouds,
+// particles, puffs and trails, then the HUD and the frame-time overlay.
+// The world is drawn into an offscreen framebuffer, at a fraction of the
+// screen's pixels when asked (software GL pays per pixel), scaled up, and the
+// HUD drawn over it at the full size, so text stays sharp; the result is
+// blitted to the window, so screenshots read the same with or without a display.
 #pragma once
 
 #include <cstdint>
@@ -10,26 +12,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/font_file.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_frame.h"
 #include "platform/settings.h"
 
 namespace engine {
 
+namespace gl_detail {
+struct Batch;
+}
 class StreakPass;
 
 struct RendererOptions {
-    std::vector<FontChoice> fonts = default_fonts();  // tried in order (project.json's "fonts")
+    std::vector<FontChoice> fonts = default_fonts();  // tried in order (--font, then project.json's "fonts")
     std::string preload_text;  // characters the content uses, rasterised at start
-    int shadow_map_size = 2048;
-    float shadow_radius = 60.0f;  // half-size of the shadowed area around the camera's focus
-    int msaa_samples = 0;         // 0: no multisampling
-    bool instancing = true;       // false: one draw call per mesh (benchmark comparison)
     // The player's render quality setting ("Quality" in the store): how much
-    // the renderer may spend; render_scale(quality) is the share of the
-    // window's pixels the 3D view may be drawn at, the HUD staying sharp.
-    RenderQuality quality = RenderQuality::High;
+    // the renderer may spend. quality_options() sets the fields below from it.
+    RenderQuality quality = RenderQuality::Medium;
+    int shadow_map_size = 1024;
+    float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
+    float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
+    bool soft_shadows = false;       // four shadow taps a pixel instead of one
+    int msaa_samples = 0;            // 0: no multisampling
+    bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
+    bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
 };
+
+// What a render quality costs: the world drawn at render_scale(q) of the
+// window's width and height (the HUD staying sharp), a shadow map of 512,
+// 1024 or 2048 texels, soft-edged at High.
+RendererOptions quality_options(RenderQuality q, RendererOptions base = {});
+// "low", "medium" or "high".
+bool parse_render_quality(const std::string& name, RenderQuality& out);
 
 // Counted afresh each frame.
 struct RenderStats {
@@ -40,8 +55,14 @@ struct RenderStats {
     int terrain_patches = 0;    // terrain patches drawn in the main pass
     int shadow_instances = 0;
     int billboards = 0;
+    float billboard_fill = 0;   // the billboards' area on screen, in screens (how often each pixel is drawn over)
     int ribbon_triangles = 0;
     int hud_quads = 0;          // solid quads plus glyphs
+    int ground_shades = 0;      // cloud shades drawn on the ground
+    int world_width = 0, world_height = 0;  // pixels the world was drawn at
+    // With RendererOptions::time_passes: milliseconds of each pass, GPU work included.
+    enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };  // Shadows: with the shade map
+    double pass_ms[PassCount] = {};
 };
 
 class GlRenderer {
@@ -57,9 +78,12 @@ public:
     // and blits it to the default framebuffer at the output size.
     void draw(const RenderFrame& frame);
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
-    void set_instancing(bool on) { options_.instancing = on; }
-    void set_quality(RenderQuality q) { options_.quality = q; }
+    // The render quality, changed between frames (the settings panel): render
+    // scale, shadow map and shadow softness follow it.
+    void set_quality(RenderQuality q);
     RenderQuality quality() const { return options_.quality; }
+    const RendererOptions& options() const { return options_; }
+    void set_instancing(bool on) { options_.instancing = on; }
     bool instancing() const { return options_.instancing; }
     const RenderStats& stats() const { return stats_; }
     // Waits until the GPU has finished (benchmarks time whole frames).
@@ -78,14 +102,29 @@ private:
     struct Impl;
     explicit GlRenderer(const RendererOptions& options);
     bool init(std::string& error);
+    bool make_shadow_map(int size, std::string& error);
+    void make_noise_textures();
     void ensure_targets(int width, int height);
+    void fit_shadow_box(const RenderFrame& frame);
+    void sort_meshes(const RenderFrame& frame);
+    void set_world_uniforms(unsigned program, const RenderFrame& frame);
+    void set_cloud_layer(unsigned program, const RenderFrame& frame, float shade);
+    bool make_shade_map(std::string& error);
+    void draw_shade_map(const RenderFrame& frame);
+    // The world's colour buffer into the full-size one the HUD is drawn on.
+    void upscale_world();
+    void present();
     // Builds the vertex buffers of new or changed terrain patches, frees the gone ones.
     void sync_terrain(const RenderFrame& frame);
-    void draw_terrain(const RenderFrame& frame, bool shadow_pass);
+    enum class TerrainPass { Shadow, Lit };
+    void draw_terrain(const RenderFrame& frame, TerrainPass pass);
+    void draw_depth_batches(const std::vector<gl_detail::Batch>& batches, bool shadow);
     void draw_shadows(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
-    void draw_meshes(const RenderFrame& frame);
+    void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);
+    void draw_billboard_set(const RenderFrame& frame, int which);
+    bool ensure_puff_target();
     void draw_ribbons(const RenderFrame& frame);
     void draw_hud(const RenderFrame& frame);
 

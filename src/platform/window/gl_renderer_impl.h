@@ -1,6 +1,6 @@
 // What the GL renderer keeps between frames (programs, buffers, meshes,
 // terrain patches, render targets) and the small uniform helpers its passes
-// share. Private to gl_renderer.cpp, gl_terrain.cpp and gl_hud.cpp.
+// share. Private to the renderer's gl_*.cpp files.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,9 +34,19 @@ struct Batch {
     std::size_t first = 0, count = 0;  // range in the instance buffer
 };
 
+// mode: 0 solid, 1 glyph coverage from the atlas, 2 a picture.
 struct HudVertex {
-    float x, y, u, v, r, g, b, a, textured;
+    float x, y, u, v, r, g, b, a, mode, saturation;
 };
+
+// A run of HUD triangles drawn with one picture bound (0: none).
+struct HudBatch {
+    std::size_t first = 0, count = 0;
+    GLuint picture = 0;
+};
+
+inline constexpr float kCloudTile = 1400.0f;  // metres the cloud noise covers before it repeats
+inline constexpr int kShadeMapSize = 256;     // texels across the shade map
 
 inline GLint uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -55,6 +66,45 @@ inline void set_fog(GLuint p, const RenderFrame& f) {
     set_vec3(p, "u_camera_pos", f.camera.position);
     set_rgb(p, "u_fog_color", f.environment.fog_color);
     glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start, f.environment.fog_end);
+}
+
+// The direction sunlight travels, never zero.
+inline Vec3 sun_direction(const Environment& env) {
+    return glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
+}
+
+// Sun, ambient light and fog, which every lit program reads.
+inline void set_sun_and_fog(GLuint p, const RenderFrame& f) {
+    set_vec3(p, "u_sun_dir", sun_direction(f.environment));
+    set_rgb(p, "u_sun_color", f.environment.sun_color);
+    set_rgb(p, "u_ambient", f.environment.ambient);
+    set_fog(p, f);
+}
+
+// An RGBA8 texture of w x h, sampled linearly and clamped, as the colour of a
+// new framebuffer (left bound); false when the framebuffer is not complete.
+inline bool texture_target(GLuint& fbo, GLuint& texture, int w, int h, GLuint depth_rb = 0) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (depth_rb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// Filtering and wrapping of the bound 2D texture; mipmaps are made when asked.
+inline void set_texture_sampling(bool mipmaps, GLint wrap) {
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 }  // namespace gl_detail
@@ -97,7 +147,7 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
-    GLuint ribbon_program = 0, hud_program = 0;
+    GLuint ribbon_program = 0, hud_program = 0, composite_program = 0;
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
 
@@ -107,21 +157,45 @@ struct GlRenderer::Impl {
     GLuint hud_vao = 0, hud_vbo = 0;
     GLuint atlas_texture = 0;
     std::uint64_t atlas_version = ~0ull;
+    // Made at start: the puff shapes of billboards and the cloud layer's noise.
+    GLuint puff_texture = 0, cloud_texture = 0;
+    // The sunlight clouds leave on the ground round the view (gl_shade_map.cpp).
+    GLuint shade_fbo = 0, shade_texture = 0, shade_vao = 0, shade_vbo = 0;
+    GLuint shade_cloud_program = 0, shade_disc_program = 0;
+    Vec4 shade_box{0};   // corner x, z; 1 / size; 1 when drawn
+    Vec3 sun_step{0};    // towards the sun per metre of height; 0 for a sun too low to cast cloud shadows
+    GLuint mesh_programs[2] = {0, 0};  // hard and soft shadows; mesh_program is the one in use
+    // HUD pictures by file; 0 for one that did not load (warned once).
+    std::unordered_map<std::string, GLuint> pictures;
 
     GLuint shadow_fbo = 0, shadow_texture = 0;
-    // Render target: multisampled when asked, then resolved into `resolve`.
+    int shadow_size = 0;
+    // The world's target at the render scale: multisampled when asked, then
+    // resolved into `resolve`. The HUD goes on `final` at the screen's size,
+    // which is the world's own target when the world is drawn at full size.
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     GLuint resolve_fbo = 0, resolve_rb = 0;
-    int width = 0, height = 0;
+    GLuint final_fbo = 0, final_rb = 0;
+    // Puffs at half the world's size, blended over it from there.
+    GLuint puff_fbo = 0, puff_color = 0, puff_depth = 0;
+    int puff_width = 0, puff_height = 0;
+    int width = 0, height = 0;              // the screen
+    int world_width = 0, world_height = 0;  // the world's target
 
     Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
+    float shadow_texel = 0;  // in shadow-map UV
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;
     std::vector<std::uint32_t> order;
+    std::vector<std::uint8_t> visibility;  // per mesh: 1 in the view, 2 in the sun's box
     std::vector<float> scratch;
     std::vector<gl_detail::HudVertex> hud;
+    std::vector<gl_detail::HudBatch> hud_batches;
 
-    GLuint read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
+    // The world drawn at full size with one sample: the HUD goes on it directly.
+    bool world_is_final() const { return !final_fbo; }
+    GLuint world_read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
+    GLuint read_fbo() const { return final_fbo ? final_fbo : world_read_fbo(); }
 };
 
 }  // namespace engine

@@ -111,27 +111,46 @@ uniform float u_emissive;
 uniform float u_shadows;
 uniform vec2 u_shadow_texel;
 uniform sampler2DShadow u_shadow_map;
+// The sunlight clouds leave on the ground, as seen along the sun's rays: a
+// map over what the camera sees, made each frame (gl_shade_map.cpp).
+uniform sampler2D u_shade_map;
+uniform vec4 u_shade_box;  // xy: its corner (world x, z), z: 1 / its size, w: 1 when there is one
+uniform vec3 u_sun_step;   // the way towards the sun per metre of height
 layout(location = 0) out vec4 o_color;
 
-// Percentage-closer filtering over 4x4 taps for soft shadow edges.
+// Bilinear shadow taps (each already a 2x2 comparison): four of them for
+// soft edges with SOFT_SHADOWS, else one, which software GL shades much
+// faster. Shadows fade out towards the edge of the shadowed area.
 float sunlight() {
     if (u_shadows < 0.5) return 1.0;
     vec3 p = v_light_pos.xyz / v_light_pos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            vec2 offset = (vec2(float(x), float(y)) - 1.5) * u_shadow_texel;
-            sum += texture(u_shadow_map, vec3(p.xy + offset, p.z - 0.0015));
-        }
-    }
-    return sum / 16.0;
+    float z = p.z - 0.0015;
+#ifdef SOFT_SHADOWS
+    float sum = texture(u_shadow_map, vec3(p.xy + vec2(-0.75, -0.75) * u_shadow_texel, z));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(0.75, -0.75) * u_shadow_texel, z));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(-0.75, 0.75) * u_shadow_texel, z));
+    sum += texture(u_shadow_map, vec3(p.xy + vec2(0.75, 0.75) * u_shadow_texel, z));
+    sum *= 0.25;
+#else
+    float sum = texture(u_shadow_map, vec3(p.xy, z));
+#endif
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    return mix(1.0, sum, smoothstep(0.0, 0.08, min(edge.x, edge.y)));
+}
+
+// Followed along the sun's ray down to the ground, where the map is.
+float cloud_light() {
+    if (u_shade_box.w < 0.5) return 1.0;
+    vec2 uv = (v_world.xz - u_sun_step.xz * v_world.y - u_shade_box.xy) * u_shade_box.z;
+    vec2 edge = min(uv, 1.0 - uv);
+    return mix(1.0, texture(u_shade_map, uv).r, smoothstep(0.0, 0.05, min(edge.x, edge.y)));
 }
 
 void main() {
     vec3 n = normalize(v_normal);
     float facing = max(dot(n, -u_sun_dir), 0.0);
-    float light = facing > 0.0 ? sunlight() : 0.0;
+    float light = facing > 0.0 ? sunlight() * cloud_light() : 0.0;
     vec3 lit = v_tint.rgb * (u_ambient + u_sun_color * facing * light);
     vec3 c = mix(v_tint.rgb, lit, u_lit);
     c = mix(c, v_tint.rgb, u_emissive);
@@ -158,113 +177,21 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// The sky: one triangle over the whole screen, coloured by view height.
-const char* const kSkyVertex = R"(
-out vec2 v_ndc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_camera_pos;
-uniform vec3 u_sky_top;
-uniform vec3 u_sky_horizon;
-layout(location = 0) out vec4 o_color;
-void main() {
-    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
-    float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
-    o_color = vec4(mix(u_sky_horizon, u_sky_top, t), 1.0);
-}
-)";
-
-// Particles: camera-facing quads, one instance each.
-const char* const kBillboardVertex = R"(
-layout(location = 0) in vec2 a_corner;
-layout(location = 1) in vec4 a_center_size;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_rotation;
-uniform mat4 u_view_proj;
-uniform vec3 u_cam_right;
-uniform vec3 u_cam_up;
-out vec2 v_corner;
-out vec4 v_color;
-out vec3 v_world;
-void main() {
-    float c = cos(a_rotation), s = sin(a_rotation);
-    vec2 r = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y) * a_center_size.w;
-    vec3 world = a_center_size.xyz + u_cam_right * r.x + u_cam_up * r.y;
-    v_corner = a_corner;
-    v_color = a_color;
-    v_world = world;
-    gl_Position = u_view_proj * vec4(world, 1.0);
-}
-)";
-
-const char* const kBillboardFragment = R"(
-in vec2 v_corner;
-in vec4 v_color;
-in vec3 v_world;
-uniform vec3 u_camera_pos;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
-layout(location = 0) out vec4 o_color;
-void main() {
-    float edge = 1.0 - smoothstep(0.25, 0.5, length(v_corner));
-    if (edge <= 0.0) discard;
-    float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * edge);
-}
-)";
-
-// Trails: triangle strips built on the CPU, coloured per vertex.
-const char* const kRibbonVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-uniform mat4 u_view_proj;
-out vec4 v_color;
-out vec3 v_world;
-void main() {
-    v_color = a_color;
-    v_world = a_position;
-    gl_Position = u_view_proj * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kRibbonFragment = R"(
-in vec4 v_color;
-in vec3 v_world;
-uniform vec3 u_camera_pos;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
-layout(location = 0) out vec4 o_color;
-void main() {
-    float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a);
-}
-)";
-
-// HUD: screen-pixel quads, solid or sampling the glyph atlas's coverage.
+// HUD: screen-pixel quads, solid, sampling the glyph atlas's coverage, or a
+// picture (tinted, and greyed by its saturation).
 const char* const kHudVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_textured;
+layout(location = 3) in vec2 a_mode;  // x: 0 solid, 1 glyph, 2 picture; y: saturation
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
-out float v_textured;
+out vec2 v_mode;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
-    v_textured = a_textured;
+    v_mode = a_mode;
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -272,11 +199,18 @@ void main() {
 const char* const kHudFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in float v_textured;
+in vec2 v_mode;
 uniform sampler2D u_atlas;
+uniform sampler2D u_picture;
 layout(location = 0) out vec4 o_color;
 void main() {
-    float coverage = mix(1.0, texture(u_atlas, v_uv).r, v_textured);
+    if (v_mode.x > 1.5) {
+        vec4 p = texture(u_picture, v_uv);
+        float grey = dot(p.rgb, vec3(0.299, 0.587, 0.114));
+        o_color = vec4(mix(vec3(grey), p.rgb, v_mode.y) * v_color.rgb, p.a * v_color.a);
+        return;
+    }
+    float coverage = v_mode.x > 0.5 ? texture(u_atlas, v_uv).r : 1.0;
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";

@@ -84,30 +84,29 @@ void GlRenderer::sync_terrain(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-// Into the shadow map with the shadow program bound, or lit with the mesh
-// program bound and its frame uniforms set; the ground is always opaque.
-void GlRenderer::draw_terrain(const RenderFrame& frame, bool shadow_pass) {
+// Into the shadow map with the shadow program bound, or lit
+// with the mesh program bound and its frame uniforms set; the ground is
+// always opaque.
+void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
     Impl& m = *impl_;
     const MaterialDesc fallback{};
+    const bool lit = pass == TerrainPass::Lit;
     for (const TerrainPatch& patch : frame.terrain) {
-        if (shadow_pass && !patch.casts_shadow) continue;
+        if (pass == TerrainPass::Shadow && !patch.casts_shadow) continue;
         auto it = m.terrain.find(patch.id);
         if (it == m.terrain.end() || !drawable(patch)) continue;
-        if (!shadow_pass) {
+        if (lit) {
             const MaterialDesc& mat =
                 patch.material < frame.materials.size() ? frame.materials[patch.material] : fallback;
             glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
             glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
         }
         glBindVertexArray(it->second.mesh.vao);
-        set_patch_instance(patch, !shadow_pass);
+        set_patch_instance(patch, lit);
         glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
         ++stats_.draw_calls;
-        if (shadow_pass) {
-            ++stats_.shadow_draw_calls;
-        } else {
-            ++stats_.terrain_patches;
-        }
+        if (pass == TerrainPass::Shadow) ++stats_.shadow_draw_calls;
+        if (lit) ++stats_.terrain_patches;
     }
 }
 

@@ -10,46 +10,52 @@ from lib.objects import mesh, mesh_comp, obj
 from lib.output import template
 
 PALETTE = {
-    "Dust":          {"color": [0.55, 0.45, 0.33, 0.45], "blend": "transparent", "lit": True, "emissive": 0},
-    "DustDark":      {"color": [0.36, 0.31, 0.26, 0.55], "blend": "transparent", "lit": True, "emissive": 0},
-    "TornadoInner":  {"color": [0.30, 0.30, 0.33, 0.85], "blend": "transparent", "lit": True, "emissive": 0},
-    "TornadoHaze":   {"color": [0.70, 0.70, 0.72, 0.22], "blend": "transparent", "lit": True, "emissive": 0.1},
     "ControlPad":    {"color": [0.05, 0.07, 0.12, 0.45], "blend": "transparent", "lit": False, "emissive": 1},
     "ControlArrow":  {"color": [0.96, 0.96, 0.92, 0.9], "blend": "transparent", "lit": False, "emissive": 1},
-    "CloudCap":      {"color": [0.80, 0.81, 0.85, 0.16], "blend": "transparent", "lit": True, "emissive": 0.1},
-    "CloudCapDark":  {"color": [0.45, 0.46, 0.50, 0.20], "blend": "transparent", "lit": True, "emissive": 0},
 }
 
 
-def funnel_stage(name, s, dele, spin):
-    """One intensity stage: layered inverted cones around the vortex axis, a
-    dust skirt at the ground and a few swirling chunks that show the spin."""
-    h = 28.0 * s
-    cones = [
-        mesh("Core", "cone", "TornadoInner", [0, h * 0.5, 0], [3.5 * s, h, 3.5 * s], [180, 0, 0], shadow=False),
-        mesh("Wall", "cone", "TornadoCore", [0, h * 0.55, 0], [6.5 * s, h * 1.05, 6.5 * s], [180, 0, 0], shadow=False),
-        mesh("Outer", "cone", "TornadoOuter", [0, h * 0.62, 0], [12.0 * s, h * 0.95, 12.0 * s], [180, 0, 0]),
-        mesh("Haze", "cone", "TornadoHaze", [0, h * 0.72, 0], [18.0 * s, h * 0.7, 18.0 * s], [180, 0, 0], shadow=False),
-        mesh("Skirt", "sphere", "Dust", [0, 1.2 * s, 0], [11.0 * s, 3.0 * s, 11.0 * s], shadow=False),
-        mesh("SkirtDark", "sphere", "DustDark", [0, 0.6 * s, 0], [6.0 * s, 1.8 * s, 6.0 * s], shadow=False),
-    ]
-    rnd = random.Random(sum(map(ord, name)))
-    chunks = []
-    for i in range(10):
-        a = i * 36 + rnd.uniform(-10, 10)
-        y = rnd.uniform(2, h * 0.8)
-        rad = (1.5 + y / h * 4.0) * s
-        mat = rnd.choice(["DebrisWood", "DebrisPaper", "DebrisPlastic", "DustDark"])
-        sz = rnd.uniform(0.4, 0.9) * s
-        chunks.append(mesh("Bit%d" % i, "box", mat,
-                           [rad * math.cos(math.radians(a)), y, rad * math.sin(math.radians(a))],
-                           [sz, sz * 0.6, sz * 1.3], [rnd.uniform(0, 90), a, 0]))
-    swirl = obj("Swirl", [0, 0, 0], comps=[{"type": "Fanrotate", "tank": True, "turnspeed": spin}],
-                children=chunks + [cones[2], cones[3]])
+# The four stages, from a slim rope to a wide wedge under a broad wall cloud:
+# height, radius at the ground and under the cloud, how late it flares, the
+# rings and puffs of the column, the dust skirt, the debris ring and the wall
+# cloud's radius and thickness.
+STAGES = {
+    "F2": dict(height=30, radius_bottom=1.2, radius_top=7.0, flare=2.4, rings=13, puffs_per_ring=7,
+               skirt_radius=7, skirt_puffs=12, debris_radius=4.5, debris_count=24, cloud_radius=13,
+               cloud_thickness=4.5, cloud_puffs=14),
+    "F3": dict(height=35, radius_bottom=2.2, radius_top=10, flare=2.1, rings=14, puffs_per_ring=7,
+               skirt_radius=9.5, skirt_puffs=14, debris_radius=6, debris_count=32, cloud_radius=18,
+               cloud_thickness=5, cloud_puffs=16),
+    "F4": dict(height=40, radius_bottom=3.8, radius_top=13.5, flare=1.8, rings=14, puffs_per_ring=7,
+               skirt_radius=13, skirt_puffs=16, debris_radius=8, debris_count=40, cloud_radius=23,
+               cloud_thickness=5.5, cloud_puffs=18),
+    "F5": dict(height=46, radius_bottom=6.5, radius_top=18, flare=1.5, rings=14, puffs_per_ring=7,
+               skirt_radius=17, skirt_puffs=18, debris_radius=11, debris_count=50, cloud_radius=30,
+               cloud_thickness=6.5, cloud_puffs=18),
+}
+
+
+def funnel(shape, spin):
+    """The FunnelCloud of a stage: condensation grey under the cloud, dust
+    brown and darker at the ground."""
+    c = {"type": "FunnelCloud", "spin": spin, "puff_size": 1.5, "sway": 1.5,
+         "color_top": [0.64, 0.65, 0.69, 0.7], "color_bottom": [0.40, 0.34, 0.28, 0.9],
+         "skirt_height": 3.0 + shape["skirt_radius"] * 0.12, "skirt_color": [0.62, 0.54, 0.43, 0.4],
+         "debris_size": 0.6, "debris_color": [0.27, 0.22, 0.17, 1],
+         "cloud_color": [0.33, 0.34, 0.38, 0.65], "shade": 0.45,
+         # Once the next stage takes over it drifts off and ropes out.
+         "rope_out": 24}
+    c.update(shape)
+    return c
+
+
+def funnel_stage(name, dele, spin):
+    """One intensity stage: the funnel, which retires (spins, drifts back and
+    goes) once the next stage takes over."""
     return obj(name, [0, 0, 0],
                comps=[{"type": "Fanrotate", "TornadoDEL": True, dele: True, "turnspeed": 160,
-                       "SinkSpeed1": 0.5, "enabled": False}],
-               children=[cones[0], cones[1], cones[4], cones[5], swirl])
+                       "SinkSpeed1": 0.5, "enabled": False},
+                      funnel(STAGES[name], spin)])
 
 
 def control(name, tag, sx, sy, arrow_rot):
@@ -60,13 +66,19 @@ def control(name, tag, sx, sy, arrow_rot):
     hh = d * math.tan(math.radians(30))
     hw = hh * 16.0 / 9.0
     pos = [sx * hw, sy * hh, d]
+    # On other screen shapes it keeps its distance from the nearer side and
+    # from the bottom edge, in pixels of a 720-pixel-high screen.
+    px, py = (sx + 1) * 640, (1 - sy) * 360
+    side = 1 if sx > 0 else 0
+    anchor = {"type": "ScreenAnchor", "anchor": [side, 1, 0], "offset": [round(px - side * 1280, 2), round(py - 720, 2), 0],
+              "distance": d}
     arrow = obj("Arrow", [0, 0, -0.02], [0, 0, arrow_rot], [0.22, 0.26, 0.02],
                 [mesh_comp("cone", "ControlArrow", False)])
     stem = obj("Stem", [0, 0, -0.015], [0, 0, arrow_rot], None, children=[
         mesh("Bar", "box", "ControlArrow", [0, -0.16, 0], [0.07, 0.14, 0.02], shadow=False)])
     pad = mesh("Pad", "box", "ControlPad", [0, 0, 0], [0.5, 0.5, 0.01], shadow=False)
     return obj(name, pos, None, None,
-               [{"type": "BoxCollider", "is_trigger": True, "size": [0.5, 0.5, 0.04]}],
+               [{"type": "BoxCollider", "is_trigger": True, "size": [0.5, 0.5, 0.04]}, anchor],
                [pad, arrow, stem], tag=tag, layer="Controls")
 
 
@@ -99,35 +111,40 @@ def write_templates():
             comps=[{"type": "ForceField", "radius": 24, "pull": 16, "swirl": 9, "lift": 14,
                     "top": 28, "layers": ["Debris"]}]),
     ]
-    stages = [funnel_stage("F2", 1.0, "Dele25", 260), funnel_stage("F3", 1.25, "Dele25", 240),
-              funnel_stage("F4", 1.5, "Dele35", 220), funnel_stage("F5", 1.8, "Dele35", 200)]
-    small = obj("Small Vortex", [9, 0, 4], children=[
-        mesh("Core", "cone", "TornadoCore", [0, 7, 0], [2.5, 14, 2.5], [180, 0, 0], shadow=False),
-        mesh("Outer", "cone", "TornadoOuter", [0, 8, 0], [5, 13, 5], [180, 0, 0]),
-        mesh("Skirt", "sphere", "Dust", [0, 0.8, 0], [6, 1.6, 6], shadow=False), side_vortex_wind()])
+    stages = [funnel_stage("F2", "Dele25", 150), funnel_stage("F3", "Dele25", 135),
+              funnel_stage("F4", "Dele35", 120), funnel_stage("F5", "Dele35", 105)]
+    small = obj("Small Vortex", [9, 0, 4], comps=[{
+        "type": "FunnelCloud", "height": 18, "radius_bottom": 0.7, "radius_top": 3, "flare": 1.8, "rings": 9,
+        "puffs_per_ring": 6, "puff_size": 1.6, "spin": 200, "sway": 1.0,
+        "color_top": [0.62, 0.63, 0.66, 0.4], "color_bottom": [0.33, 0.29, 0.25, 0.7],
+        "skirt_radius": 4, "skirt_height": 2.5, "skirt_puffs": 8, "skirt_color": [0.52, 0.44, 0.34, 0.45],
+        "debris_radius": 2.5, "debris_count": 10, "debris_size": 0.45, "cloud_puffs": 0, "shade": 0}],
+        children=[side_vortex_wind()])
     marks = [
         obj("ParticalsGroundmarksF2", [0, 0.3, 0], comps=[
-            {"type": "ParticleEmitter", "rate": 40, "lifetime": 1.6, "speed": 6, "spread": 85,
-             "size": 1.2, "size_end": 3.2, "color": [0.55, 0.45, 0.33, 0.8], "color_end": [0.55, 0.45, 0.33, 0],
-             "shape_radius": 4, "max_particles": 300}]),
+            {"type": "ParticleEmitter", "rate": 14, "lifetime": 1.8, "speed": 6, "spread": 85,
+             "size": 1.6, "size_end": 4.0, "color": [0.55, 0.46, 0.35, 0.55], "color_end": [0.55, 0.46, 0.35, 0],
+             "shape_radius": 4, "max_particles": 60, "style": "puff"}]),
         obj("ParticalsGroundmarksF4", [0, 0.3, 0], comps=[
-            {"type": "ParticleEmitter", "rate": 80, "lifetime": 2.2, "speed": 9, "spread": 88,
-             "size": 2.0, "size_end": 5.0, "color": [0.45, 0.37, 0.28, 0.85], "color_end": [0.45, 0.37, 0.28, 0],
-             "shape_radius": 8, "max_particles": 500}]),
+            {"type": "ParticleEmitter", "rate": 18, "lifetime": 2.4, "speed": 9, "spread": 88,
+             "size": 3.0, "size_end": 7.0, "color": [0.47, 0.39, 0.30, 0.6], "color_end": [0.47, 0.39, 0.30, 0],
+             "shape_radius": 9, "max_particles": 90, "style": "puff"}]),
     ]
-    # The cap rings the top of the funnel, open in the middle so the top view
-    # looks down into the vortex.
+    # The cap: white-grey cloud masses in a ring high over the funnel, open in
+    # the middle so the top view looks down into the vortex; each throws its
+    # shadow on the ground.
+    # Ahead and to the sides only: behind the tornado they would hang right
+    # under the top view's camera.
     clouds = []
     rnd = random.Random(7)
-    # Thin and light, so the ground and what is left to wreck show through.
-    for i in range(18):
-        a = math.radians(i * 20 + rnd.uniform(-6, 6))
-        r = rnd.uniform(27, 35)
-        clouds.append(mesh("Puff%d" % i, "sphere", "CloudCapDark" if i % 4 == 0 else "CloudCap",
-                           [r * math.cos(a), 29 + rnd.uniform(-1.5, 1.5), r * math.sin(a)],
-                           [rnd.uniform(7, 10), rnd.uniform(2, 3), rnd.uniform(7, 10)], shadow=False))
-    cap = obj("TornadoUPPERclouds (2)", [0, 0, 0],
-              comps=[{"type": "Fanrotate", "tank": True, "turnspeed": 12}], children=clouds)
+    for i in range(7):
+        a = math.radians(-15 + i * 35 + rnd.uniform(-8, 8))  # from the right, round the front, to the left
+        r = rnd.uniform(46, 56)
+        clouds.append(obj("Cloud%d" % i, [r * math.cos(a), 46 + rnd.uniform(-3, 3), r * math.sin(a)], comps=[
+            {"type": "CloudMass", "radius": rnd.uniform(11, 15), "thickness": rnd.uniform(5, 7), "puffs": 12,
+             "puff_size": 0.75, "color": [0.93, 0.94, 0.97, 0.8] if i % 3 else [0.80, 0.82, 0.86, 0.82],
+             "shade": 0.3}]))
+    cap = obj("TornadoUPPERclouds (2)", [0, 0, 0], children=clouds)
     root = obj("Tornado", [0, 0, 0], comps=[
         {"type": "RigidBody", "mass": 20, "drag": 1.0, "angular_drag": 8, "use_gravity": False,
          "freeze_position_y": True, "freeze_rotation_x": True, "freeze_rotation_z": True},

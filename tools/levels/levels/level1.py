@@ -15,7 +15,11 @@ def build():
             "environment": {"sun_direction": [0.55, -0.45, 0.35], "sun_color": [1.0, 0.86, 0.68, 1],
                             "ambient": [0.42, 0.42, 0.48, 1], "sky_top": [0.38, 0.58, 0.88, 1],
                             "sky_horizon": [0.98, 0.82, 0.70, 1], "fog_color": [0.92, 0.84, 0.78, 1],
-                            "fog_start": 160, "fog_end": 650}}
+                            "fog_start": 160, "fog_end": 650,
+                            # Morning: a low warm sun, a few fair-weather clouds.
+                            "sun_size": 1.2, "cloud_cover": 0.32, "cloud_color": [1.0, 0.95, 0.88, 1],
+                            "cloud_shadow": [0.66, 0.62, 0.66, 1], "cloud_height": 260, "cloud_shade": 0.3,
+                            "wind": [5, 2]}}
     lv = Level(1, mood, True, 120, 0, (0, -150), 0)
     rnd = random.Random(101)
     lv.task = "Wreck the farm"

@@ -15,7 +15,11 @@ def build():
             "environment": {"sun_direction": [-0.6, -0.5, -0.3], "sun_color": [1.0, 0.9, 0.75, 1],
                             "ambient": [0.40, 0.43, 0.50, 1], "sky_top": [0.30, 0.50, 0.82, 1],
                             "sky_horizon": [0.85, 0.88, 0.90, 1], "fog_color": [0.80, 0.86, 0.90, 1],
-                            "fog_start": 180, "fog_end": 700}}
+                            "fog_start": 180, "fog_end": 700,
+                            # Late morning by the river: hazy, with more cloud drifting inland.
+                            "sun_size": 1.0, "cloud_cover": 0.45, "cloud_color": [0.97, 0.97, 0.96, 1],
+                            "cloud_shadow": [0.64, 0.67, 0.72, 1], "cloud_height": 240, "cloud_shade": 0.32,
+                            "wind": [4, -3]}}
     lv = Level(2, mood, False, 0, 0, (-220, 200), 135)
     rnd = random.Random(202)
     lv.task = "Race the river to the sea"

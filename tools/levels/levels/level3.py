@@ -14,7 +14,11 @@ def build():
             "environment": {"sun_direction": [0.15, -0.95, 0.2], "sun_color": [1.0, 0.98, 0.92, 1],
                             "ambient": [0.45, 0.47, 0.52, 1], "sky_top": [0.22, 0.48, 0.92, 1],
                             "sky_horizon": [0.78, 0.88, 0.98, 1], "fog_color": [0.82, 0.88, 0.96, 1],
-                            "fog_start": 220, "fog_end": 800}}
+                            "fog_start": 220, "fog_end": 800,
+                            # Noon: the sun high, small clouds in a deep blue sky.
+                            "sun_size": 0.9, "cloud_cover": 0.22, "cloud_color": [1.0, 1.0, 1.0, 1],
+                            "cloud_shadow": [0.70, 0.74, 0.82, 1], "cloud_height": 300, "cloud_shade": 0.35,
+                            "wind": [3, 1]}}
     lv = Level(3, mood, True, 150, 0, (-10, -200), 0)
     rnd = random.Random(303)
     lv.task = "Tear through the town"

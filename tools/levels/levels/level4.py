@@ -17,7 +17,11 @@ def build():
             "environment": {"sun_direction": [-0.3, -0.7, 0.6], "sun_color": [0.86, 0.88, 0.92, 1],
                             "ambient": [0.42, 0.45, 0.50, 1], "sky_top": [0.45, 0.52, 0.62, 1],
                             "sky_horizon": [0.74, 0.78, 0.82, 1], "fog_color": [0.70, 0.74, 0.78, 1],
-                            "fog_start": 120, "fog_end": 520}}
+                            "fog_start": 120, "fog_end": 520,
+                            # Windy hills: broken grey cloud racing over, their shadows with it.
+                            "sun_size": 0.8, "cloud_cover": 0.55, "cloud_color": [0.90, 0.91, 0.93, 1],
+                            "cloud_shadow": [0.50, 0.53, 0.60, 1], "cloud_height": 220, "cloud_shade": 0.42,
+                            "wind": [16, 7]}}
     lv = Level(4, mood, True, 180, 2500, (0, -60), 0)
     rnd = random.Random(404)
     lv.task = "Topple the wind farm"

@@ -17,8 +17,15 @@ def ui(name, anchor, pivot, offset, size, comps=None, children=None, active=None
     return obj(name, layer="UI", comps=[rect] + (comps or []), children=children, active=active)
 
 
-def label(text, size, color=(1, 1, 1, 1), align="left"):
-    return {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+SHADOW = [0, 0, 0, 0.75]  # under every text over the scene, so it reads over any ground
+PLATE = [0.05, 0.07, 0.12, 0.58]
+
+
+def label(text, size, color=(1, 1, 1, 1), align="left", shadow=True):
+    c = {"type": "Label", "text": text, "font_size": size, "color": list(color), "align": align}
+    if shadow:
+        c["shadow"] = SHADOW
+    return c
 
 
 def hud(goals, countdown):
@@ -38,19 +45,23 @@ def hud(goals, countdown):
         tick_objs.append(ui(tick, (0, 0), (0, 0), (10, y + 3), (24, 24),
                             [{"type": "Image", "color": [0.35, 0.9, 0.4, 1]}],
                             [ui("Mark", (0.5, 0.5), (0.5, 0.5), (0, -1), (24, 24),
-                                [label("√", 22, (0.05, 0.2, 0.05, 1), "center")])]))
+                                [label("√", 22, (0.05, 0.2, 0.05, 1), "center", shadow=False)])]))
     panel_h = 52 + len(goals) * 34
     goal_panel = ui("GOALholder", (0, 0), (0, 0), (16, 84), (300, panel_h),
-                    [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.55]}],
+                    [{"type": "Image", "color": PLATE}],
                     [ui("GoalsTitle", (0, 0), (0, 0), (12, 8), (270, 28), [label("Goals", 22, (1, 0.85, 0.3, 1))])]
                     + lines + tick_objs)
     kids = [
         goal_panel,
-        ui("ClockPanel", (0.5, 0), (0.5, 0), (0, 12), (220, 70), [{"type": "Image", "color": [0.05, 0.07, 0.12, 0.55]}],
+        ui("ClockPanel", (0.5, 0), (0.5, 0), (0, 12), (220, 70), [{"type": "Image", "color": PLATE}],
            [ui("Timer", (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 64), [label("00", 52, (1, 1, 1, 1), "center")])]),
-        ui("SCORE", (0, 0), (0, 0), (18, 18), (340, 56), [label("EF2: 0", 44, (1, 0.85, 0.3, 1)), {"type": "Animator"}]),
-        ui("CountdownText", (1, 0), (1, 0), (-18, 22), (260, 34), [label("", 26, (0.85, 0.9, 1, 1), "right")],
-           active=True),
+        # The score and the clock's note each on a plate of their own.
+        ui("ScorePlate", (0, 0), (0, 0), (16, 12), (300, 64), [{"type": "Image", "color": PLATE}],
+           [ui("SCORE", (0, 0), (0, 0), (14, 4), (280, 56),
+               [label("EF2: 0", 44, (1, 0.85, 0.3, 1)), {"type": "Animator"}])]),
+        ui("TimePlate", (1, 0), (1, 0), (-16, 12), (240, 46), [{"type": "Image", "color": PLATE}],
+           [ui("CountdownText", (1, 0.5), (1, 0.5), (-14, 0), (220, 34), [label("", 26, (0.85, 0.9, 1, 1), "right")],
+               active=True)]),
         ui("DesplayTextBIG", (0.5, 0.5), (0.5, 0.5), (0, -120), (800, 120),
            [label("", 96, (1, 0.92, 0.6, 1), "center"), {"type": "Animator"},
             {"type": "TextPopUpBig", "Distext1": "HUD/DesplayTextBIG"}]),
@@ -58,8 +69,9 @@ def hud(goals, countdown):
            [label("", 56, (1, 1, 1, 1), "center"), {"type": "Animator"},
             {"type": "TextPopUpSmall", "Distext1": "HUD/DesplayTextSMALL"}]),
         ui("DesplayTextSMALL2", (0.5, 0), (0.5, 0), (0, 96), (700, 50), [label("", 36, (1, 0.6, 0.2, 1), "center")]),
-        ui("ControlHint", (0.5, 1), (0.5, 1), (0, -12), (700, 26),
-           [label("hold the arrows to steer", 18, (1, 1, 1, 0.55), "center")]),
+        # Narrow enough to stay clear of the steering controls on a 4:3 screen.
+        ui("ControlHint", (0.5, 1), (0.5, 1), (0, -12), (400, 26),
+           [label("hold the arrows to steer", 18, (1, 1, 1, 0.7), "center")]),
     ]
     return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}], children=kids + [view_buttons()])
 

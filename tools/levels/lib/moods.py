@@ -56,8 +56,40 @@ MOODS = {
 }
 
 
+# name: the sun's size, the cloud layer and the wind that drives it (and the
+# clouds' shadows over the ground)
+SKIES = {
+    "golden solar fields": {"sun_size": 1.4, "cloud_cover": 0.25, "cloud_color": [1.0, 0.86, 0.66, 1],
+                            "cloud_shadow": [0.70, 0.58, 0.52, 1], "cloud_height": 280, "cloud_shade": 0.3,
+                            "wind": [4, 1]},
+    "hazy power valley": {"sun_size": 0.8, "cloud_cover": 0.3, "cloud_color": [0.96, 0.96, 0.94, 1],
+                          "cloud_shadow": [0.76, 0.76, 0.74, 1], "cloud_height": 320, "cloud_shade": 0.2,
+                          "wind": [2, 2]},
+    "stormy mountains": {"sun_size": 0.0, "cloud_cover": 0.85, "cloud_color": [0.50, 0.53, 0.54, 1],
+                         "cloud_shadow": [0.22, 0.25, 0.26, 1], "cloud_height": 180, "cloud_shade": 0.35,
+                         "wind": [14, -9]},
+    "grey coast": {"sun_size": 0.5, "cloud_cover": 0.7, "cloud_color": [0.82, 0.85, 0.88, 1],
+                   "cloud_shadow": [0.50, 0.55, 0.60, 1], "cloud_height": 220, "cloud_shade": 0.3,
+                   "wind": [10, 4]},
+    "green summer county": {"sun_size": 1.0, "cloud_cover": 0.3, "cloud_color": [1.0, 1.0, 1.0, 1],
+                            "cloud_shadow": [0.68, 0.74, 0.82, 1], "cloud_height": 300, "cloud_shade": 0.35,
+                            "wind": [5, 3]},
+    "military dusk": {"sun_size": 1.6, "cloud_cover": 0.4, "cloud_color": [0.98, 0.62, 0.46, 1],
+                      "cloud_shadow": [0.30, 0.26, 0.38, 1], "cloud_height": 260, "cloud_shade": 0.2,
+                      "wind": [3, -1]},
+    "county under fire": {"sun_size": 1.3, "cloud_cover": 0.55, "cloud_color": [0.86, 0.56, 0.44, 1],
+                          "cloud_shadow": [0.34, 0.26, 0.26, 1], "cloud_height": 240, "cloud_shade": 0.3,
+                          "wind": [6, 5]},
+    "open country dawn": {"sun_size": 1.3, "cloud_cover": 0.2, "cloud_color": [1.0, 0.92, 0.86, 1],
+                          "cloud_shadow": [0.70, 0.66, 0.72, 1], "cloud_height": 280, "cloud_shade": 0.25,
+                          "wind": [3, 2]},
+}
+
+
 def mood(name, description):
-    """The level's mood: its description and the named environment."""
+    """The level's mood: its description and the named environment with its sky."""
     if name not in MOODS:
         raise SystemExit("no mood %r (known: %s)" % (name, ", ".join(MOODS)))
-    return {"name": name, "description": description, "environment": dict(MOODS[name])}
+    environment = dict(MOODS[name])
+    environment.update(SKIES.get(name, {}))
+    return {"name": name, "description": description, "environment": environment}

@@ -1,0 +1,237 @@
+// Frame time of the levels (all of them unless named) in the window, with the autopilot playing, the
+// tornado grown to EF5 and the debris of what it broke in the air. Each level
+// is played headless for a warm-up (its last 10 frames drawn, so the GL
+// driver has compiled its shaders), then 600 frames are drawn at 1280x720 and
+// timed apart: the simulation (engine frame and building the render frame,
+// on the CPU) and the render pass (draw and glFinish, so what the GPU did is
+// in it), then the buffer swap. Run under a display, release build:
+//   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
+//       [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]
+// --passes also times each render pass (waiting for the GPU after each).
+// With --baseline each level is also drawn at high quality (no render scale,
+// 2048 soft shadow map) in the same process and the chosen one's ratio to it printed.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/components.h"
+#include "mission/countdown.h"
+#include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/render/render_components.h"
+#include "platform/scene.h"
+#include "platform/window/gl_renderer.h"
+#include "platform/window/window.h"
+#include "tools/autopilot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// CPU time of the whole process (every rasteriser thread), in milliseconds:
+// the work a pass took, which other load on the machine does not inflate.
+double process_cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spread(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+struct Result {
+    Spread sim, render, total, render_cpu;
+    double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
+    std::size_t billboards = 0, meshes = 0, bodies = 0;
+    float fill = 0;  // the billboards' area on screen in screens, highest seen
+    bool ok = false;
+};
+
+Result run_level(engine::Window& window, const std::string& level, const engine::RendererOptions& ro,
+                 int frames, double warmup, const std::string& screenshot) {
+    Result r;
+    engine::EngineConfig cfg;
+    cfg.components = game_components();
+    cfg.seed = 7;
+    cfg.screen_size = {static_cast<float>(window.drawable_width()), static_cast<float>(window.drawable_height())};
+    engine::Engine eng(cfg);
+    if (!eng.load_scene_now(level)) {
+        std::fprintf(stderr, "%s: cannot load\n", level.c_str());
+        return r;
+    }
+    std::string error;
+    auto renderer = engine::GlRenderer::create(ro, error);
+    if (!renderer) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return r;
+    }
+    tools::Autopilot pilot(eng);
+    const double dt = cfg.fixed_frame_seconds;
+    pilot.steer();
+    eng.frame(dt);
+    pilot.observe();
+    // Past 1000 points: the controller grows the tornado to EF5 in its next step.
+    Countdown::Damagescore = 1001;
+    for (double t = 0; t < warmup && !pilot.finished(); t += dt) {
+        pilot.steer();
+        eng.frame(dt);
+        pilot.observe();
+    }
+    engine::RenderFrame frame;
+    frame.width = window.drawable_width();
+    frame.height = window.drawable_height();
+    renderer->set_output_size(frame.width, frame.height);
+    // The first frames the driver draws compile its shader variants and
+    // upload textures: a level's start, not its play.
+    for (int i = 0; i < 10 && eng.scene(); ++i) {
+        pilot.steer();
+        eng.frame(dt);
+        pilot.observe();
+        engine::build_render_frame(*eng.scene(), frame, 0.0f);
+        renderer->draw(frame);
+        renderer->finish();
+        window.swap();
+    }
+    std::vector<double> sim, render, total, render_cpu;
+    std::vector<double> passes[engine::RenderStats::PassCount];
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = Clock::now();
+        pilot.steer();
+        eng.frame(dt);
+        pilot.observe();
+        engine::Scene* scene = eng.scene();
+        if (!scene) break;
+        const auto& clock = eng.clock();
+        float step = clock.step_length > 0 ? clock.step_length : 0.02f;
+        engine::build_render_frame(*scene, frame, static_cast<float>(clock.accumulator / step));
+        double sim_ms = ms_since(t0);
+        auto t1 = Clock::now();
+        const double cpu0 = process_cpu_ms();
+        renderer->draw(frame);
+        renderer->finish();
+        double render_ms = ms_since(t1);
+        render_cpu.push_back(process_cpu_ms() - cpu0);
+        window.swap();
+        for (int p = 0; p < engine::RenderStats::PassCount; ++p) passes[p].push_back(renderer->stats().pass_ms[p]);
+        sim.push_back(sim_ms);
+        render.push_back(render_ms);
+        total.push_back(ms_since(t0));
+        r.billboards = std::max(r.billboards, frame.billboards.size());
+        r.meshes = std::max(r.meshes, frame.meshes.size());
+        r.fill = std::max(r.fill, renderer->stats().billboard_fill);
+    }
+    if (!screenshot.empty()) {
+        std::string error;
+        if (!renderer->save_png(screenshot, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    r.bodies = pilot.report().peak_bodies;
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) r.pass_ms[p] = spread(passes[p]).median;
+    r.sim = spread(sim);
+    r.render_cpu = spread(render_cpu);
+    r.render = spread(render);
+    r.total = spread(total);
+    r.ok = !total.empty();
+    return r;
+}
+
+void print_passes(const Result& r) {
+    static const char* names[] = {"shadows", "opaque", "sky", "blended", "billboards", "upscale", "hud"};
+    std::printf("        passes (medians):");
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.2f", names[p], r.pass_ms[p]);
+    std::printf(" ms\n");
+}
+
+void print(const std::string& level, const char* quality, const Result& r) {
+    std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
+                "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
+                "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads)\n",
+                level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
+                r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
+                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> levels;
+    int frames = 600;
+    double warmup = 30.0;
+    bool baseline = false;
+    std::string quality = "medium";  // the game's default
+    std::string shots;  // a folder for the last frame of each level
+    bool passes = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--warmup" && i + 1 < argc) warmup = std::max(0.0, std::atof(argv[++i]));
+        else if (a == "--quality" && i + 1 < argc) quality = argv[++i];
+        else if (a == "--baseline") baseline = true;
+        else if (a == "--passes") passes = true;
+        else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]\n",
+                         argv[0]);
+            return 2;
+        } else levels.push_back(a);
+    }
+    if (levels.empty()) {
+        // Every level the content holds, in order.
+        engine::EngineConfig cfg;
+        cfg.components = game_components();
+        engine::Engine eng(cfg);
+        for (int k = 1; k <= 99; ++k)
+            if (eng.content().has_scene("LEVEL" + std::to_string(k))) levels.push_back("LEVEL" + std::to_string(k));
+    }
+
+    std::string error;
+    engine::WindowOptions wo;
+    wo.width = 1280, wo.height = 720;
+    wo.vsync = false;
+    auto window = engine::Window::open(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s, %dx%d, %d frames after %.0f s of play; min/median/worst\n", window->gl_version().c_str(),
+                window->drawable_width(), window->drawable_height(), frames, warmup);
+    const engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
+    engine::RenderQuality q;
+    if (!engine::parse_render_quality(quality, q)) {
+        std::fprintf(stderr, "--quality: low, medium or high\n");
+        return 2;
+    }
+    engine::RendererOptions chosen = engine::quality_options(q);
+    chosen.time_passes = passes;
+    bool failed = false;
+    for (const std::string& level : levels) {
+        Result base;
+        if (baseline) {
+            base = run_level(*window, level, full, frames, warmup, "");
+            print(level, "high", base);
+        }
+        Result r = run_level(*window, level, chosen, frames, warmup, shots.empty() ? "" : shots + "/" + level + ".png");
+        print(level, quality.c_str(), r);
+        if (passes) print_passes(r);
+        failed |= !r.ok;
+        if (baseline && base.ok && r.ok)
+            std::printf("%-7s ratio to high: render %.2f, frame %.2f (medians)\n", level.c_str(),
+                        r.render.median / base.render.median, r.total.median / base.total.median);
+    }
+    return failed ? 1 : 0;
+}

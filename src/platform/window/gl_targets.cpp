@@ -1,0 +1,171 @@
+// The renderer's targets: the world's framebuffer at the render scale, the
+// full-size one the HUD is drawn on, the blits between them and to the
+// window, the render settings, and reading the last frame back.
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/window/gl_renderer_impl.h"
+
+namespace engine {
+
+using namespace gl_detail;
+
+RendererOptions quality_options(RenderQuality q, RendererOptions base) {
+    base.quality = q;
+    base.render_scale = render_scale(q);
+    switch (q) {
+        case RenderQuality::Low: base.shadow_map_size = 512, base.soft_shadows = false; break;
+        case RenderQuality::Medium: base.shadow_map_size = 1024, base.soft_shadows = false; break;
+        case RenderQuality::High: base.shadow_map_size = 2048, base.soft_shadows = true; break;
+    }
+    return base;
+}
+
+bool parse_render_quality(const std::string& name, RenderQuality& out) {
+    static const std::pair<const char*, RenderQuality> names[] = {
+        {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium}, {"high", RenderQuality::High}};
+    for (const auto& [n, q] : names)
+        if (name == n) {
+            out = q;
+            return true;
+        }
+    return false;
+}
+
+void GlRenderer::set_quality(RenderQuality q) {
+    if (q == options_.quality && impl_->shadow_size == quality_options(q).shadow_map_size) return;
+    const RendererOptions wanted = quality_options(q, options_);
+    options_.quality = q;
+    options_.render_scale = wanted.render_scale;
+    options_.soft_shadows = wanted.soft_shadows;
+    if (wanted.shadow_map_size != impl_->shadow_size) {
+        std::string error;
+        if (!make_shadow_map(wanted.shadow_map_size, error))
+            std::fprintf(stderr, "warning: %s; keeping the shadow map as it was\n", error.c_str());
+    }
+    impl_->width = 0;  // the targets are made again at the next frame
+}
+
+namespace {
+
+void delete_target(GLuint& fbo, std::initializer_list<GLuint*> rbs) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    fbo = 0;
+    for (GLuint* rb : rbs) {
+        if (*rb) glDeleteRenderbuffers(1, rb);
+        *rb = 0;
+    }
+}
+
+GLuint colour_target(GLuint& rb, int samples, int w, int h) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    return fbo;
+}
+
+}  // namespace
+
+void GlRenderer::ensure_targets(int width, int height) {
+    Impl& m = *impl_;
+    width = std::max(1, width), height = std::max(1, height);
+    const float scale = std::clamp(options_.render_scale, 0.25f, 1.0f);
+    const int ww = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int wh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (m.fbo && m.width == width && m.height == height && m.world_width == ww && m.world_height == wh) return;
+    delete_target(m.fbo, {&m.color_rb, &m.depth_rb});
+    delete_target(m.resolve_fbo, {&m.resolve_rb});
+    delete_target(m.final_fbo, {&m.final_rb});
+
+    const int samples = std::max(0, options_.msaa_samples);
+    m.fbo = colour_target(m.color_rb, samples, ww, wh);
+    glGenRenderbuffers(1, &m.depth_rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth_rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, ww, wh);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+    if (samples > 0) m.resolve_fbo = colour_target(m.resolve_rb, 0, ww, wh);
+    // The HUD needs a target of its own when the world is smaller than the screen.
+    if (ww != width || wh != height) m.final_fbo = colour_target(m.final_rb, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.width = width, m.height = height;
+    m.world_width = ww, m.world_height = wh;
+}
+
+void GlRenderer::upscale_world() {
+    Impl& m = *impl_;
+    if (m.resolve_fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolve_fbo);
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.world_width, m.world_height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (m.final_fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.final_fbo);
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.final_fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.world_read_fbo());
+    }
+    glViewport(0, 0, m.width, m.height);
+}
+
+void GlRenderer::present() {
+    Impl& m = *impl_;
+    int out_w = output_w_ > 0 ? output_w_ : m.width, out_h = output_h_ > 0 ? output_h_ : m.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, out_w, out_h, GL_COLOR_BUFFER_BIT,
+                      out_w == m.width && out_h == m.height ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::finish() { glFinish(); }
+
+std::vector<std::uint8_t> GlRenderer::read_pixels(int& width, int& height) const {
+    const Impl& m = *impl_;
+    width = m.width, height = m.height;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (!m.fbo) return pixels;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom-up; images and the HUD run top-down.
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = pixels.data() + y * row;
+        std::uint8_t* b = pixels.data() + (height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return pixels;
+}
+
+bool GlRenderer::save_png(const std::string& path, std::string& error) const {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = read_pixels(w, h);
+    if (!impl_->fbo) {
+        error = path + ": nothing drawn yet";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        error = path + ": cannot write PNG";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

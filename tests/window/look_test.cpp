@@ -1,0 +1,172 @@
+// What a player sees, from screenshots of the real game: the tornado fills
+// more of the screen at each stage, big text has sharp edges, and the menu's
+// level tiles show pictures of their levels, greyed while locked. Every run
+// is seeded and renders a fixed number of frames.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pictures go where TORNADO_SCREENSHOT_DIR says, else into a folder of this
+// test process's own, so runs side by side do not share files.
+std::string out_dir() {
+    const char* d = std::getenv("TORNADO_SCREENSHOT_DIR");
+    if (d) return d;
+    static const std::string own = [] {
+        std::string dir = ::testing::TempDir() + "/tornado_look_" + std::to_string(getpid());
+        mkdir(dir.c_str(), 0755);
+        return dir;
+    }();
+    return own;
+}
+
+// The built-in content comes from the source tree; the GL driver keeps
+// allocations until exit (see window_smoke_test.cpp).
+int run(const std::string& args) {
+    const std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+                            " " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool load(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        if (!data) return false;
+        px.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    const unsigned char* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+    float luminance(int x, int y) const {
+        const unsigned char* p = at(x, y);
+        return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+    }
+};
+
+Png picture(const std::string& name, const std::string& args) {
+    const std::string path = out_dir() + "/" + name + ".png";
+    std::remove(path.c_str());
+    EXPECT_EQ(run(args + " --out " + path), 0) << args;
+    Png p;
+    EXPECT_TRUE(p.load(path)) << "no picture at " << path;
+    std::printf("picture: %s\n", path.c_str());
+    return p;
+}
+
+// Share of the screen where a picture differs clearly from one without the tornado.
+float share_covered(const Png& with, const Png& without) {
+    if (with.w != without.w || with.h != without.h || with.px.empty()) return 0;
+    int covered = 0;
+    for (int y = 0; y < with.h; ++y)
+        for (int x = 0; x < with.w; ++x) {
+            const unsigned char *a = with.at(x, y), *b = without.at(x, y);
+            covered += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+        }
+    return static_cast<float>(covered) / static_cast<float>(with.w * with.h);
+}
+
+TEST(Look, TheTornadoCoversMoreOfTheScreenAtEachStage) {
+    // The game's own camera, without the HUD over it.
+    const std::string view = "picture LEVEL1 --view top --frames 30 --size 640x360 --seed 3 --stage ";
+    const Png none = picture("look_tornado_none", view + "none");
+    float last = 0;
+    std::vector<float> shares;
+    for (const char* stage : {"EF2", "EF3", "EF4", "EF5"}) {
+        const float share = share_covered(picture(std::string("look_tornado_") + stage, view + stage), none);
+        std::printf("%s covers %.1f %% of the screen\n", stage, share * 100);
+        EXPECT_GT(share, last) << stage;
+        last = share;
+        shares.push_back(share);
+    }
+    ASSERT_EQ(shares.size(), 4u);
+    EXPECT_GT(shares[0], 0.03f) << "EF2 shows from the top view";
+    EXPECT_GT(shares[3], 2.5f * shares[0]) << "EF5 dominates next to EF2";
+    EXPECT_GT(shares[3], 0.15f);
+}
+
+// Across a text's strokes: the mean run of pixels between 15 % and 85 % of
+// the way from the background to the ink. Glyphs scaled up from a smaller
+// size blur into runs of two pixels and more.
+float mean_edge_width(const Png& p, int x0, int x1, int y0, int y1) {
+    float lo = 255, hi = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) lo = std::min(lo, p.luminance(x, y)), hi = std::max(hi, p.luminance(x, y));
+    const float t1 = lo + 0.15f * (hi - lo), t2 = lo + 0.85f * (hi - lo);
+    int edges = 0, total = 0;
+    for (int y = y0; y < y1; ++y) {
+        int run = 0, side = -1;  // 0 background, 1 ink
+        for (int x = x0; x < x1; ++x) {
+            const float v = p.luminance(x, y);
+            if (v > t1 && v < t2) {
+                ++run;
+                continue;
+            }
+            const int now = v >= t2 ? 1 : 0;
+            if (run > 0 && side >= 0 && now != side) ++edges, total += run;
+            run = 0;
+            side = now;
+        }
+    }
+    return edges > 0 ? static_cast<float>(total) / static_cast<float>(edges) : 99.0f;
+}
+
+class MenuScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string path = out_dir() + "/look_menu.png";
+        std::remove(path.c_str());
+        ASSERT_EQ(run("play Menu --prefs :memory: --seed 3 --frames 10 --size 1280x720 --screenshot " + path), 0);
+        ASSERT_TRUE(menu.load(path));
+        std::printf("screenshot: %s\n", path.c_str());
+    }
+    static Png menu;
+};
+Png MenuScreenshot::menu;
+
+TEST_F(MenuScreenshot, TheTitlesEdgesAreSharp) {
+    // "TORNADO", 72 pixels high, at the top middle.
+    const float width = mean_edge_width(menu, 490, 790, 30, 90);
+    std::printf("title edge width %.2f pixels\n", width);
+    EXPECT_LT(width, 1.4f);
+}
+
+TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
+    // The grid's first row: level 1 (open on a fresh store), then 2 (locked).
+    const auto tile = [&](int col, int row, std::set<int>& colours, float& colourfulness) {
+        colourfulness = 0;
+        int n = 0;
+        for (int y = 190 + row * 140; y < 270 + row * 140; ++y)
+            for (int x = 475 + col * 180; x < 620 + col * 180; ++x, ++n) {
+                const unsigned char* p = menu.at(x, y);
+                colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+                colourfulness += static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+            }
+        colourfulness /= static_cast<float>(n);
+    };
+    std::set<int> open;
+    float open_colour = 0;
+    tile(0, 0, open, open_colour);
+    EXPECT_GT(open.size(), 150u) << "a picture, not a plain tile";
+    for (int k = 2; k <= 12; ++k) {
+        std::set<int> locked;
+        float locked_colour = 0;
+        tile((k - 1) % 4, (k - 1) / 4, locked, locked_colour);
+        EXPECT_GT(locked.size(), 20u) << "level " << k << ": a locked level still shows its picture (a plain tile has a few colours)";
+        EXPECT_GT(open_colour, 2.0f * locked_colour + 5.0f) << "level " << k << ": the locked picture is greyed";
+    }
+}
+
+}  // namespace
