@@ -89,6 +89,12 @@ public:
     void load_scene_def(const struct SceneDef& def);
     Scene* scene() { return scene_.get(); }
     const std::vector<SceneLoadEvent>& scene_loads() const { return loads_; }
+    // Reads the content (shared files, scenes, templates, materials, sounds)
+    // from disk again and starts the running scene anew from it, for tuning
+    // a level while it plays. On any content error nothing changes: the old
+    // content and the running scene go on, and the errors ("FILE:POINTER:
+    // what") are warned and returned. Empty when the reload took effect.
+    std::vector<std::string> reload_content();
     std::function<void(const SceneLoadEvent&)> on_scene_load;
 
     // One frame of `real_dt` seconds (ignored with fixed frame time).

@@ -31,6 +31,7 @@ struct RawInput {
     bool pause_pressed = false;       // P went down this frame
     bool overlay_pressed = false;     // F3
     bool fullscreen_pressed = false;  // F11
+    bool reload_pressed = false;      // F5: content reload (window only)
     bool quit_requested = false;      // window closed
     std::string typed;                // UTF-8 text typed this frame
     bool backspace_pressed = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "inhabitants/move_vehicle.h"
 #include "mission/countdown.h"
 #include "mission/level_goals.h"
 #include "mission/timer_to2.h"
@@ -124,6 +125,10 @@ const std::set<std::string>& Autopilot::categories_of(engine::SceneObject& o) {
     if (auto* w = o.get_component<Walldestroy>())
         for (const engine::TemplateList* list : {&w->WindowExp, &w->Wall, &w->DestroyPopup})
             for (const std::string& c : list_categories(*list)) cats.insert(c);
+    // Traffic and aircraft leave the level on their own: a player cannot
+    // count on them, and chasing one down its road loses the clock. One in
+    // the tornado's way still breaks.
+    if (auto* mv = o.get_component<MoveVehicle>(); mv && (mv->Vehicle || mv->Plane)) cats.clear();
     return categories_.emplace(o.sequence(), std::move(cats)).first->second;
 }
 

@@ -1,9 +1,10 @@
 // The autopilot plays a level the way a player would: four times a second,
 // and at once when its target breaks, it picks the nearest intact breakable
-// that still counts towards an unmet goal; each frame it holds the pointer
-// over the on-screen control that turns the tornado towards it or drives it
-// on. It keeps out of clock-cut volumes, and in a level without goals it
-// roams from breakable to breakable until the clock runs out. Used by
+// that still counts towards an unmet goal, leaving traffic and aircraft alone
+// (they leave the level on their own); each frame it holds the pointer over
+// the on-screen control that turns the tornado towards it or drives it on. It
+// keeps out of clock-cut volumes, and in a level without goals it roams from
+// breakable to breakable until the clock runs out. Used by
 // `tornado sim LEVELn --autopilot` and by tests that check each level can be
 // won within its clock.
 #pragma once

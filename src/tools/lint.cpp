@@ -24,17 +24,20 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     std::vector<std::string> out = content.base_errors().lines;
     if (content.scene_names().empty() && content.template_names().empty())
         out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
-    const auto template_rules = lint::template_rules();
+    // Every file compiled first, so template rules know which templates the
+    // game brings into being and from where.
+    std::vector<std::pair<std::string, const engine::ObjectDef*>> files;
+    std::vector<std::pair<std::string, const engine::ObjectDef*>> templates;
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
         if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
-        lint::TemplateCheck check(t, content.template_file(t), *def, registry, out);
-        for (lint::TemplateRule rule : template_rules) rule(check);
+        templates.emplace_back(t, def);
+        files.emplace_back(content.template_file(t), def);
     }
-    const auto scene_rules = lint::scene_rules();
+    std::vector<const engine::SceneDef*> scenes;
     bool levels = false;
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
@@ -43,6 +46,17 @@ std::vector<std::string> lint_content(const std::string& content_dir,
         for (auto& l : e.lines) out.push_back(l);
         levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
+        scenes.push_back(def);
+        for (const engine::ObjectDef& o : def->objects) files.emplace_back(def->file, &o);
+    }
+    const lint::SpawnedBy spawned = lint::find_spawned(files);
+    const auto template_rules = lint::template_rules();
+    for (const auto& [t, def] : templates) {
+        lint::TemplateCheck check(t, content.template_file(t), *def, registry, out, &spawned);
+        for (lint::TemplateRule rule : template_rules) rule(check);
+    }
+    const auto scene_rules = lint::scene_rules();
+    for (const engine::SceneDef* def : scenes) {
         lint::SceneCheck check(*def, registry, out);
         for (lint::SceneRule rule : scene_rules) rule(check);
     }

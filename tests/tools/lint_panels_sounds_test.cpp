@@ -46,6 +46,10 @@ TEST(LintPanels, ALevelWithItsPanelsAndSkyIsClean) {
 TEST(LintPanels, MissingPanelObjectsAreNamed) {
     std::size_t at = 0;
     const auto problems = lint("panels_no_sky", [&](json& level) {
+        // The level as shipped carries its sky and panels: take them away.
+        remove_objects(level, [](const json& o) {
+            return is_template(o, "SunBeams") || is_template(o, "CloudShaddows") || is_template(o, "LevelPanels");
+        });
         at = level["objects"].size();
         level["objects"].push_back(panels());
     });
@@ -61,6 +65,10 @@ TEST(LintPanels, MissingPanelObjectsAreNamed) {
 TEST(LintPanels, APlaceNeedsTheDropDownPanel) {
     std::size_t at = 0;
     const auto problems = lint("place_alone", [&](json& level) {
+        // Without the level's own panels and places, one place alone.
+        remove_objects(level, [](const json& o) {
+            return is_template(o, "LevelPanels") || o.value("name", "").rfind("Place ", 0) == 0;
+        });
         at = level["objects"].size();
         level["objects"].push_back(place());
     });

@@ -6,6 +6,7 @@
 // `sim` command it names replays it.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,10 @@ namespace engine {
 namespace {
 
 std::string fixtures() { return std::string(TORNADO_SOURCE_DIR) + "/tests/content"; }
+// A file of this test run in the temporary folder, apart from other runs of it.
+std::string temp_file(const std::string& name) {
+    return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
+}
 std::string content() { return std::string(TORNADO_SOURCE_DIR) + "/content"; }
 
 constexpr std::uint64_t kSeed = 11;
@@ -197,9 +202,8 @@ std::string expect_replay_ends_alike(const std::string& recording, const std::st
 // `tornado play --input ... --record FILE` notes the end state in FILE, and the
 // `sim` command FILE names ends the same.
 TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
-    const std::string dir = ::testing::TempDir();
-    const std::string script = dir + "/record_session_input.txt";
-    const std::string rec = dir + "/record_session_recorded.txt";
+    const std::string script = temp_file("record_session_input.txt");
+    const std::string rec = temp_file("record_session_recorded.txt");
     {
         std::ofstream f(script);
         f << "pref \"Levelunlock\" int 2\n0.1 key forward down\n1.2 key right down\n1.6 key right up\n"
@@ -220,7 +224,7 @@ TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
 // Demo mode: the autopilot drives the tornado in the window, and a recording
 // of it replays the same.
 TEST(RecordCommand, TheAutopilotPlaysInTheWindowAndItsGameReplays) {
-    const std::string rec = ::testing::TempDir() + "/record_demo.txt";
+    const std::string rec = temp_file("record_demo.txt");
     std::remove(rec.c_str());
     const CommandRun play = run(play_command("LEVEL1 --autopilot --seed 2 --record " + rec + " --frames 240"));
     ASSERT_EQ(play.status, 0) << play.out;

@@ -44,6 +44,8 @@ def main():
     level_modules = levels.load()
     palette.add_palette()
     features.write_templates()
+    if output.unsounded():
+        raise SystemExit("SOUNDS names templates no family writes: %s" % ", ".join(output.unsounded()))
     for m in level_modules:
         m.build()
 

@@ -141,6 +141,13 @@ def settings_panel(canvas):
     ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
        + rows + [close], active=False)
 
+def extras_switch():
+    """The extras switch (PlusOnOff) at the bottom, left of Settings: off, the levels
+    leave out their extras (traffic, strollers, cloud shadows)."""
+    return {"template": "ExtrasSwitch", "name": "ExtrasSwitch", "layer": "UI",
+            "overrides": {"ScreenRect": {"anchor": [0.5, 1, 0], "pivot": [0.5, 1, 0], "offset": [-245, -30, 0]}}}
+
+
 def menu_scene(name, description, built):
     canvas = "Canvas"
     confirm = canvas + "/ConfirmPanel"
@@ -183,7 +190,7 @@ def menu_scene(name, description, built):
         obj("Title", [rect(anchor=(0.5, 0), offset=(0, 24), size=(700, 90)), label("TORNADO", 72, PALE)]),
         obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
                          label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
-        tornado, grid] + bottom + [settings_button(canvas), panel, settings_panel(canvas)])
+        tornado, grid] + bottom + [extras_switch(), settings_button(canvas), panel, settings_panel(canvas)])
     # Only the buttons of levels that are built are handed to the menu, so the
     # others stay greyed and switched off whatever the progress says.
     control = obj("MenuControl", [dict({"type": "MenuControl"},

@@ -95,6 +95,7 @@ bool GameWindow::frame(double real_dt) {
         }
     }
     if (raw_.overlay_pressed) overlay_ = !overlay_;
+    if (raw_.reload_pressed) reload_content();
 
     engine_->set_screen_size(Vec2(static_cast<float>(window_->drawable_width()),
                                   static_cast<float>(window_->drawable_height())));
@@ -120,10 +121,41 @@ bool GameWindow::frame(double real_dt) {
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
     }
     update_overlay(wall_dt, update_ms, clock.steps - steps_before);
+    add_reload_notice();
     renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
     renderer_->draw(frame_);
     window_->swap();
     return !engine_->quit_requested();
+}
+
+bool GameWindow::reload_content() {
+    const std::vector<std::string> errors = engine_->reload_content();
+    reload_notice_.clear();
+    if (errors.empty()) {
+        reload_notice_.push_back("F5: content reloaded from disk");
+        reload_notice_left_ = 3.0;
+        return true;
+    }
+    // Shown until the next F5: the scene goes on as it was.
+    reload_notice_.push_back("F5: content errors; the scene goes on as it was (F5 again once fixed)");
+    constexpr std::size_t kShown = 8;
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) reload_notice_.push_back(errors[i]);
+    if (errors.size() > kShown)
+        reload_notice_.push_back("... and " + std::to_string(errors.size() - kShown) + " more (see the log)");
+    reload_notice_left_ = -1;
+    return false;
+}
+
+void GameWindow::add_reload_notice() {
+    if (reload_notice_.empty()) return;
+    if (reload_notice_left_ >= 0) {
+        reload_notice_left_ -= engine_->clock().real_dt;
+        if (reload_notice_left_ < 0) {
+            reload_notice_.clear();
+            return;
+        }
+    }
+    frame_.overlay_lines.insert(frame_.overlay_lines.end(), reload_notice_.begin(), reload_notice_.end());
 }
 
 void GameWindow::apply_settings() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render/render_frame.h"
@@ -67,10 +68,15 @@ public:
     bool save_screenshot(const std::string& path, std::string& error) const {
         return renderer_->save_png(path, error);
     }
+    // F5: reloads the content from disk and restarts the running scene; a
+    // content error leaves the scene running and shows the errors on screen
+    // (and in the log) until the next reload. Returns whether it took effect.
+    bool reload_content();
 
 private:
     GameWindow() = default;
     void update_overlay(double real_dt, double update_ms, std::uint64_t steps);
+    void add_reload_notice();
     // Applies what changed in the store's settings since the last frame.
     void apply_settings();
 
@@ -87,6 +93,9 @@ private:
     // also when the game runs on the fixed clock (--screenshot).
     std::chrono::steady_clock::time_point last_frame_{};
     double update_ms_ = 0;
+    // What the last F5 reported, and how much longer a success shows (s).
+    std::vector<std::string> reload_notice_;
+    double reload_notice_left_ = 0;
     DisplaySettings stored_;  // the store's settings as last applied
 };
 

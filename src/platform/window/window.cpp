@@ -88,6 +88,7 @@ Vec2 Window::to_pixels(float x, float y) const {
 
 void Window::poll(RawInput& input) {
     input.back_pressed = input.pause_pressed = input.overlay_pressed = false;
+    input.reload_pressed = false;
     input.fullscreen_pressed = input.quit_requested = false;
     input.backspace_pressed = input.enter_pressed = false;
     input.typed.clear();
@@ -200,6 +201,9 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
                     break;
                 case SDLK_F11:
                     if (first) input.fullscreen_pressed = true;
+                    break;
+                case SDLK_F5:
+                    if (first) input.reload_pressed = true;
                     break;
                 case SDLK_BACKSPACE:
                     if (down) input.backspace_pressed = true;  // repeats delete more

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mission/level_goals.h"
+#include "platform/registry.h"
 #include "player/user_control.h"
 
 namespace tools::lint {
@@ -40,6 +41,30 @@ std::vector<SceneRule> scene_rules() {
 }
 std::vector<TemplateRule> template_rules() {
     return in_name_order<TemplateRule>();
+}
+
+namespace {
+
+void note_spawned(const engine::ObjectDef& o, const std::string& file, SpawnedBy& out) {
+    for (const engine::ComponentDef& c : o.components) {
+        if (!c.type) continue;
+        for (const engine::FieldValue& v : c.values) {
+            const std::string where = c.type->name + "." + v.field->name + " in " + file;
+            if (const auto* list = std::get_if<engine::TemplateList>(&v.data))
+                for (const engine::TemplateRef& t : *list) out.emplace(t.name, where);
+            if (const auto* one = std::get_if<engine::TemplateRef>(&v.data); one && !one->name.empty())
+                out.emplace(one->name, where);
+        }
+    }
+    for (const engine::ObjectDef& child : o.children) note_spawned(child, file, out);
+}
+
+}  // namespace
+
+SpawnedBy find_spawned(const std::vector<std::pair<std::string, const engine::ObjectDef*>>& files) {
+    SpawnedBy out;
+    for (const auto& [file, root] : files) note_spawned(*root, file, out);
+    return out;
 }
 
 SceneCheck::SceneCheck(const engine::SceneDef& scene, const engine::ComponentRegistry& registry,

@@ -74,20 +74,37 @@ class SceneCheck {
     std::vector<PlacedComponent> components_;
 };
 
+// Where the game's code brings each template into being: template name ->
+// the first component field naming it ("Walldestroy.WindowExp in FILE").
+using SpawnedBy = std::map<std::string, std::string, std::less<>>;
+
+// Every template that a template list or template field of the compiled
+// scenes and templates names.
+SpawnedBy find_spawned(const std::vector<std::pair<std::string, const engine::ObjectDef*>>& files);
+
 // One compiled template under check.
 class TemplateCheck {
   public:
     TemplateCheck(std::string name, std::string file, const engine::ObjectDef& root,
-                  const engine::ComponentRegistry& registry, std::vector<std::string>& out)
+                  const engine::ComponentRegistry& registry, std::vector<std::string>& out,
+                  const SpawnedBy* spawned = nullptr)
         : name_(std::move(name)),
           file_(std::move(file)),
           root_(root),
           registry_(registry),
-          out_(out) {}
+          out_(out),
+          spawned_(spawned) {}
 
     const std::string& name() const { return name_; }
     const engine::ObjectDef& root() const { return root_; }
     const engine::ComponentRegistry& registry() const { return registry_; }
+    // The field that brings this template into being while a level plays
+    // (a broken version, a casing, an effect), or "" for one only placed.
+    std::string spawned_by() const {
+        if (!spawned_) return "";
+        auto it = spawned_->find(name_);
+        return it == spawned_->end() ? "" : it->second;
+    }
     // Reports "FILE:POINTER: what" ("" is the template's root).
     void report(const std::string& pointer, const std::string& what) {
         out_.push_back(file_ + ":" + pointer + ": " + what);
@@ -98,6 +115,7 @@ class TemplateCheck {
     const engine::ObjectDef& root_;
     const engine::ComponentRegistry& registry_;
     std::vector<std::string>& out_;
+    const SpawnedBy* spawned_ = nullptr;
 };
 
 using SceneRule = void (*)(SceneCheck&);

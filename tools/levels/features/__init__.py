@@ -10,6 +10,8 @@ module opens with a docstring saying what it is for, and defines
     PALETTE = {...}    optional: materials it adds to content/materials.json
     FOOTINGS = {...}   optional: kind -> lib.terrain.Footing, how each of its
                        kinds sits on the ground (default: reach 1 m, root 0)
+    SOUNDS = {...}     optional: template name -> kind of features/sounds.py;
+                       the template gets those sounds on its root when written
 
 and the helpers levels call, taking the Level first: houses.house(lv, x, z, ...).
 A palette entry, footing or template written by two families is an error.
@@ -18,7 +20,7 @@ changes the output.
 """
 import os
 
-from lib import discover, palette, terrain
+from lib import discover, output, palette, terrain
 
 _loaded = None
 
@@ -31,6 +33,7 @@ def load():
         for m in _loaded:
             palette.declare(getattr(m, "PALETTE", {}), m.__name__)
             terrain.declare_footings(getattr(m, "FOOTINGS", {}), m.__name__)
+            output.declare_sounds(getattr(m, "SOUNDS", {}), m.__name__)
     return _loaded
 
 

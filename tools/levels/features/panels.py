@@ -69,13 +69,14 @@ def help_panel():
 
 
 def write_templates():
+    # A row under the HUD's camera view buttons (top right, 66 to 110 px down).
     buttons = [
-        button("HelpButton", (1, 0), (1, 0), (-18, 64), (52, 44), "?", "HELP", 30),
-        button("LightningButton", (1, 0), (1, 0), (-78, 64), (76, 44), "Bolt", "Lightning"),
-        button("CloudButton", (1, 0), (1, 0), (-162, 64), (84, 44), "Shade", "CornFields"),
+        button("HelpButton", (1, 0), (1, 0), (-18, 118), (52, 44), "?", "HELP", 30),
+        button("LightningButton", (1, 0), (1, 0), (-78, 118), (76, 44), "Bolt", "Lightning"),
+        button("CloudButton", (1, 0), (1, 0), (-162, 118), (84, 44), "Shade", "CornFields"),
         # The help icon: a reminder of where help is, shown a while after the
         # panel was closed by hand.
-        ui("HELP", (1, 0), (1, 0), (-18, 114), (150, 30),
+        ui("HELP", (1, 0), (1, 0), (-18, 168), (150, 30),
            [{"type": "Image", "color": [0.95, 0.75, 0.2, 0.9]},
             label("help is here ^", 18, (0.1, 0.08, 0.02, 1), "center")]),
     ]

@@ -82,6 +82,15 @@ def control(name, tag, sx, sy, arrow_rot):
                [pad, arrow, stem], tag=tag, layer="Controls")
 
 
+def side_vortex_wind():
+    """The stronger wind the side vortex brings ("SkyArmy"): a wind turbine
+    whose rotor it reaches changes to its strong-wind mode and spins up to
+    twice the speed. It comes with the side vortex, past 400 points."""
+    return obj("SkyArmy", [-9, 0, -4], tag="SkyArmy", layer="Volumes",
+               comps=[{"type": "CapsuleCollider", "is_trigger": True, "radius": 26, "height": 80,
+                       "center": [0, 30, 0]}])
+
+
 def write_templates():
     cam = obj("Main Camera", [0, 80, -56], [52, 0, 0], None,
               [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200}],
@@ -109,7 +118,8 @@ def write_templates():
         "puffs_per_ring": 6, "puff_size": 1.6, "spin": 200, "sway": 1.0,
         "color_top": [0.62, 0.63, 0.66, 0.4], "color_bottom": [0.33, 0.29, 0.25, 0.7],
         "skirt_radius": 4, "skirt_height": 2.5, "skirt_puffs": 8, "skirt_color": [0.52, 0.44, 0.34, 0.45],
-        "debris_radius": 2.5, "debris_count": 10, "debris_size": 0.45, "cloud_puffs": 0, "shade": 0}])
+        "debris_radius": 2.5, "debris_count": 10, "debris_size": 0.45, "cloud_puffs": 0, "shade": 0}],
+        children=[side_vortex_wind()])
     marks = [
         obj("ParticalsGroundmarksF2", [0, 0.3, 0], comps=[
             {"type": "ParticleEmitter", "rate": 14, "lifetime": 1.8, "speed": 6, "spread": 85,

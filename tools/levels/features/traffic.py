@@ -43,7 +43,9 @@ def _driving(speed, hull_center, hull_size, broken):
             {"type": "Walldestroy", "DeleteSpawnT": True, "WindowExp": [broken]},
             BODY,
             {"type": "MoveVehicle", "Vehicle": True, "Speedlow": speed[0], "SpeedHigh": speed[1]},
-            {"type": "GetHeavy"}]
+            {"type": "GetHeavy"},
+            # Switched on where the ground rolls, so the vehicle keeps to it.
+            {"type": "GroundFollow", "enabled": False, "probe": 20}]
 
 
 def _turned(kind, broken, parked, speed, hull_center, hull_size, wreck_extra=None):

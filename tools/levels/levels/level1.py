@@ -22,6 +22,7 @@ def build():
                             "wind": [5, 2]}}
     lv = Level(1, mood, True, 120, 0, (0, -150), 0)
     rnd = random.Random(101)
+    lv.task = "Wreck the farm"
     lv.deco(ground("Grass"))
     lv.deco(patch("FieldWheat", "Field", -110, 40, 120, 90, 5))
     lv.deco(patch("FieldPlowed", "FieldPlowed", 120, -40, 100, 110, -8))
@@ -53,5 +54,9 @@ def build():
                   avoid=[(-10, 20, 40), (130, 80, 20), (-140, -30, 20), (50, -70, 35),
                          (0, -150, 30), (-40, 150, 20), (160, -120, 20), (20, -110, 16)],
                   paths=[(road, 7), (track, 5)])
+    # The messages: "tear down this house" at the first house on the way in,
+    # "well done" past the farm.
+    lv.place("level1A", -10, 20, 16)
+    lv.place("level1B", -30, 110, 30)
     bonus_sets.place(lv, [(-170, 120), (200, 0), (80, -180), (-200, -150), (40, 210)], rnd)
     lv.build()

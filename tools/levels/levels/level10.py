@@ -5,12 +5,28 @@ fields. Pads stand ready round the field for the anti-aircraft guns, the
 rocket sites and the jet, and by the gate for the limousine."""
 import random
 
-from features import bonus_sets, military, power, solar, trees, trucks
+from features import bonus_sets, defences, jet, life, military, people, power, solar, trees, trucks
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.moods import mood
 from lib.objects import mesh, obj
 from lib.terrain import ground
+
+
+def drone_orbit(lv, cx, cz, radius, height, turn=2.5):
+    """The target drone "FireWorktarget" circling (cx, cz) at `radius` and
+    `height`, `turn` degrees a second: a turning pivot carries it."""
+    drone = {"template": "TargetDrone", "name": "FireWorktarget", "position": [0, height, radius],
+             "rotation": [0, 0, 0], "overrides": {"MoveVehicle": {"enabled": False}}}
+    lv.deco(obj("DroneOrbit", [cx, 0, cz], comps=[{"type": "Fanrotate", "tank": True, "turnspeed": turn}],
+                children=[drone]))
+
+
+def military_people(lv, rnd):
+    people.patrol(lv, -140, 60, 0, 6)
+    people.patrol(lv, -140, 110, 180, 5)
+    people.patrol(lv, -10, 92, 0, 4)
+    life.strollers(lv, rnd, 60, 112, 6, 30, (0, 180), ("Worker",))
 
 
 def build():
@@ -19,6 +35,7 @@ def build():
                         "turning radar, fuel tanks, a solar array and the power line across the fields."),
                True, 200, 2500, (-240, -230), 30)
     rnd = random.Random(1010)
+    lv.task = "Cut the airfield's power"
     lv.deco(ground("GrassDry"))
     lv.place("Farm1", 0, 40, 160)
     lv.deco(patch("Airfield", "Grass", 0, 40, 620, 240, 0, 0.02))
@@ -58,6 +75,31 @@ def build():
         military.pad(lv, "SAMPad (%d)" % (i + 1), x, z, 16)
     military.pad(lv, "JetStand", -60, 100, 24)
     military.pad(lv, "LimousinePad", -200, -120, 12)
+    # "An air strike on the limousine" as the tornado reaches it.
+    lv.place("MainlevelB", -200, -120, 16)
+    # The defences on their pads: anti-aircraft guns round the field, the
+    # two rocket sites firing at the target drone that circles the base, and
+    # radar dishes that follow the tornado while it is near.
+    for i in range(6):
+        x, z, yaw = lv.pads["AAPad (%d)" % (i + 1)]
+        defences.aa_gun(lv, x, z, yaw)
+    x, z, yaw = lv.pads["SAMPad (1)"]
+    defences.sam_site(lv, x, z, 135, (20.0, 60.0, 100.0, 140.0))
+    x, z, yaw = lv.pads["SAMPad (2)"]
+    defences.sam_site(lv, x, z, 315, (40.0, 80.0, 120.0, 160.0))
+    drone_orbit(lv, 0, 60, 140, 30.0)
+    defences.radar(lv, -150, 152)
+    defences.radar(lv, 244, -68)
+    lv.riders.append(obj("Collider4(Far)", [0, 0, 0]))
+    # The player's jet hovers over its stand by the tower: the side view flies it.
+    jet.jet(lv, "JetStand")
+    # The general's limousine waits by the gate.
+    x, z, yaw = lv.pads["LimousinePad"]
+    limousine = lv.put("Car", x, z, 90, {"Body/MeshRenderer": {"material": "RotorDark"}})
+    limousine["scale"] = [1, 1, 1.5]
+    # Soldiers drill by the barracks and walk the apron; the ground crew by the hangars.
+    people = random.Random(10101)
+    military_people(lv, people)
     lv.deco(path("GateRoad", "Road", [(-300, -200), (-200, -120), (-200, -80)], 8))
     lv.deco(obj("Gate", [-200, 0, -80], children=[
         mesh("PostL", "box", "Concrete", [-6, 2, 0], [1, 4, 1]), mesh("PostR", "box", "Concrete", [6, 2, 0], [1, 4, 1]),

@@ -5,7 +5,7 @@ moor) all round to the map's far edges. No goals: the clock runs out."""
 import math
 import random
 
-from features import bonus_sets, farmsteads, houses, power, trees, vehicles
+from features import aircraft, bonus_sets, farmsteads, houses, life, locations, power, trees, vehicles
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.moods import mood
@@ -39,12 +39,23 @@ def town(lv, rnd, x, z, walls):
         vehicles.car(lv, x - 50 + i * 20, z + 40 + (4 if i % 2 else -4), 90, colors[i % 5])
 
 
+def far_edges(lv, depth=30.0, height=60.0):
+    """The strips along the map's four far edges: entering one says the
+    tornado went far from the towns and ends the level 6 s later."""
+    for i, (x, z, w, d) in enumerate([(-HALF + depth / 2, 0, depth, 2 * HALF), (HALF - depth / 2, 0, depth, 2 * HALF),
+                                      (0, -HALF + depth / 2, 2 * HALF, depth), (0, HALF - depth / 2, 2 * HALF, depth)]):
+        edge = locations.volume("LevelReset (%d)" % (i + 1), "LevelReset", x, z, 1.0, height)
+        edge["components"][0]["size"] = [w, height, d]
+        lv.deco(edge)
+
+
 def build():
     lv = Level(12, mood("open country dawn",
                         "Free roam in open country at dawn: Jamestown and Clarence joined by a straight highway, "
                         "a remote lakeside place up a track in the north, wilderness all round."),
                True, 300, 2500, (-300, -40), 90)
     rnd = random.Random(1212)
+    lv.task = "Roam the open country"
     lv.deco(ground("GrassDry", 2 * HALF))
     lv.deco(patch("Moor", "GrassDark", 0, -380, 900, 260, 0, 0.02))
     lv.deco(patch("Heath", "HillGreen", 300, 350, 420, 300, 10, 0.021))
@@ -69,8 +80,7 @@ def build():
     lv.place("MIDDLEofnoware (2)", 560, 40, 30)
     lv.place("MIDDLEofnoware (3)", 380, -560, 30)
     lv.place("MIDDLEofnoware (4)", -40, 560, 30)
-    for i, (x, z) in enumerate([(-HALF + 10, 0), (HALF - 10, 0), (0, -HALF + 10), (0, HALF - 10)]):
-        lv.place("LevelReset (%d)" % (i + 1), x, z, HALF)
+    far_edges(lv)
     # A lonely power line along the highway and houses along the roads.
     power.line(lv, [(-280, -60), (280, 20)], spacing=45)
     for x, z, yaw in [(-150, -70, 0), (120, 70, 180), (200, -120, 90), (-220, 160, 270), (30, 260, 90)]:
@@ -88,6 +98,22 @@ def build():
         rocks.append(mesh("Rock%d" % len(rocks), "sphere", "Concrete", [x, s * 0.2, z], [s, s * 0.6, s * 0.8],
                           [0, rnd.uniform(0, 360), 0]))
     lv.deco(obj("Rocks", [0, 0, 0], children=rocks))
+    # Traffic between the towns all the while, people in their streets and
+    # at the lakeside farm, a helicopter now and then over the wild.
+    for route, width in [(highway, 10), (track, 5), (south, 8)]:
+        life.way(lv, route, width)
+    through = [(-HALF, -40), (-300, -40), (0, 0), (300, 40), (HALF, 40)]
+    mixed = ("TrafficCar", "TrafficCar", "TrafficTruck", "TrafficCar", "TrafficBus")
+    life.busy_route(lv, "HighwayEast", through, 300, 20, mixed, side=2.4)
+    life.busy_route(lv, "HighwayWest", through[::-1], 300, 22, mixed[::-1], side=2.4)
+    folk = random.Random(12121)
+    for x, z in TOWNS.values():
+        life.strollers(lv, folk, x, z + 27, 5, 30, (0, 180))
+        life.strollers(lv, folk, x, z - 27, 4, 30, (0, 180))
+    life.strollers(lv, folk, REMOTE[0] - 10, REMOTE[1] - 10, 3, 6, (20, 200), ("Villager", "Worker"))
+    aircraft.flights(lv, "Helicopter", (-560, 300), (560, -200), [10, 110, 210])
+    for (x, z) in [(-220, -320), (260, -260), (220, 320), (-300, 250)]:
+        life.slab(lv, x, z, 60, 50)
     keep = [(x, z, 90) for x, z in TOWNS.values()] + [(REMOTE[0] + 30, REMOTE[1], 110), (-300, -40, 30),
                                                        (-150, -70, 14), (120, 70, 14), (200, -120, 14),
                                                        (-220, 160, 14), (30, 260, 14)]

@@ -2,7 +2,7 @@
 following the river to its mouth, where the finish line waits."""
 import random
 
-from features import bonus_sets, houses, trees
+from features import bonus_sets, houses, life, trees
 from lib.level import Level
 from lib.map_pieces import patch, path
 from lib.objects import mesh, obj
@@ -22,6 +22,7 @@ def build():
                             "wind": [4, -3]}}
     lv = Level(2, mood, False, 0, 0, (-220, 200), 135)
     rnd = random.Random(202)
+    lv.task = "Race the river to the sea"
     river = [(-300, 230), (-200, 170), (-120, 120), (-40, 60), (20, 0), (90, -60), (170, -140), (250, -220)]
     lv.deco(ground("GrassDark"))
     lv.deco(path("River", "Water", river, 24, 0.04))
@@ -47,7 +48,21 @@ def build():
     for (x, z) in [(-140, 100), (-40, 170), (30, 120), (80, 60), (-60, -10), (130, -40), (0, -70)]:
         lv.put("Shed", x, z, rnd.uniform(0, 90))
     lv.put("Barn", -150, -60, 20)
+    # Villagers stroll along the river road through the village and over the
+    # bridge; the fields and the pasture take those the tornado flings.
+    people = random.Random(2021)
+    life.way(lv, road, 8)
+    life.strollers(lv, people, -60, 98, 7, 10, (45, 225))
+    life.strollers(lv, people, 22, 48, 6, 9, (45, 225), ("Villager", "Villager", "Worker"))
+    life.strollers(lv, people, -104, 118, 4, 6, (45, 225))
+    life.strollers(lv, people, -10, 25, 3, 3, (135, 315), ("Worker",))
+    life.slab(lv, -160, -80, 110, 80, 10)
+    life.slab(lv, 130, 125, 110, 70, -5)
     trees.scatter(lv, rnd, (-280, -260, 280, 260), 50, avoid=[(x, z, 14) for x, z, _ in village] + [(-220, 200, 30), (226, -176, 30)],
                   paths=[(river, 20), (road, 7)])
+    # "Down the river" at the start, the village's two messages in its halves.
+    lv.place("MainlevelA", -220, 200, 30)
+    lv.place("level2A", -75, 135, 40)
+    lv.place("level2B", 30, 40, 40)
     bonus_sets.place(lv, [(-200, -150), (160, 140), (-200, 20), (150, -100), (60, 200)], rnd)
     lv.build()

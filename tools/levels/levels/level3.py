@@ -2,7 +2,7 @@
 station at the edge of town."""
 import random
 
-from features import bonus_sets, houses, trees, vehicles
+from features import bonus_sets, houses, life, trees, vehicles
 from lib.level import Level
 from lib.map_pieces import patch, path, strip
 from lib.terrain import ground
@@ -21,6 +21,7 @@ def build():
                             "wind": [3, 1]}}
     lv = Level(3, mood, True, 150, 0, (-10, -200), 0)
     rnd = random.Random(303)
+    lv.task = "Tear through the town"
     lv.deco(ground("Grass"))
     lv.deco(patch("TownGround", "Pavement", 0, 20, 260, 240, 0, 0.02))
     streets_x = [-100, -30, 40, 110]
@@ -56,7 +57,28 @@ def build():
         vehicles.car(lv, x, z, yaw, colors[i % 5])
     lv.put("FuelStation", 30, -150, 180)
     vehicles.car(lv, 22, -165, 90, "CarWhite")
+    # Traffic: cars and a bus on the highway into town and along the streets,
+    # each lane one straight run kept busy for the whole clock; the parked
+    # cars stand clear of the lanes.
+    life.busy_road(lv, "HighwayIn", (-12.5, -300), (-12.5, -86), 150, 11)
+    life.busy_road(lv, "HighwayOut", (-7.5, -86), (-7.5, -300), 150, 13, ("TrafficCar", "TrafficCar", "TrafficBus"))
+    for name, a, b, gap in [("AvenueWest", (-32.5, 150), (-32.5, -110), 12),
+                            ("AvenueEast", (37.5, 150), (37.5, -110), 12),
+                            ("StreetSouth", (-130, -82.5), (140, -82.5), 14),
+                            ("StreetNorth", (140, 57.5), (-130, 57.5), 14)]:
+        life.busy_road(lv, name, a, b, 150, gap)
+    # Townsfolk on the square and along the streets.
+    people = random.Random(3031)
+    life.strollers(lv, people, 5, 25, 8, 14, (0, 90, 180, 270))
+    life.strollers(lv, people, -65, 95, 4, 6, (0, 180))
+    life.strollers(lv, people, 75, -45, 4, 6, (90, 270), ("Villager", "Worker"))
+    life.way(lv, [(-10, -300), (-10, -110)], 12)
+    for (x, z) in [(-200, 60), (200, -60), (180, 200), (-200, -220)]:
+        life.slab(lv, x, z, 60, 60)
     trees.scatter(lv, rnd, (-280, -280, 280, 280), 45, avoid=[(0, 20, 150), (-10, -200, 30), (30, -150, 30)],
                   paths=[([(-10, -300), (-10, -110)], 9)])
+    # "Well done" on the town square; by the fuel station, that it takes an EF3.
+    lv.place("level3A", 5, 25, 30)
+    lv.place("level3B", 30, -150, 22)
     bonus_sets.place(lv, [(-200, -120), (190, 80), (180, -160), (-210, 130), (0, 230)], rnd)
     lv.build()

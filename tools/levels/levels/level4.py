@@ -3,7 +3,7 @@ ring road with parked cars, and turbines just outside it."""
 import math
 import random
 
-from features import bonus_sets, houses, trees, vehicles
+from features import bonus_sets, houses, life, trees, vehicles
 from lib.level import Level
 from lib.terrain import Hills
 
@@ -24,6 +24,7 @@ def build():
                             "wind": [16, 7]}}
     lv = Level(4, mood, True, 180, 2500, (0, -60), 0)
     rnd = random.Random(404)
+    lv.task = "Topple the wind farm"
     # Hills a few metres high: the tornado keeps the height of its start, and
     # its EXPLODE capsule (2 m below to 34 m above it) still meets what stands
     # in the valleys. The seed puts the start low, so nothing is out of reach.
@@ -49,7 +50,32 @@ def build():
         a = math.radians(deg)
         x, z = 116 * math.sin(a), 116 * math.cos(a)
         vehicles.car(lv, x, z, deg + 90, colors[i % 5])
+    # A farm lane west of the ring, along the one stretch of the hills
+    # straight and even enough for traffic: tractors' lorries and cars both ways.
+    lane = [(-164, -300), (-164, -40)]
+    lv.deco(lv.hills.path("FarmLane", "Dirt", lane, 7, lift=0.12))
+    life.busy_road(lv, "LaneNorth", (-165.7, -212), (-165.7, -82), 180, 12, ("TrafficCar", "TrafficTruck"))
+    life.busy_road(lv, "LaneSouth", (-162.3, -82), (-162.3, -212), 180, 14)
+    # Flocks on the hillsides: one walks up to the tornado wherever it goes,
+    # the other turns to face it and backs away; the hamlet's people walk
+    # between the houses.
+    animals = random.Random(4041)
+    for _ in range(8):
+        lv.put("LivingSheep", -215 + animals.uniform(-9, 9), 20 + animals.uniform(-7, 7), animals.uniform(0, 360))
+    for _ in range(6):
+        lv.put("LivingSheep", 215 + animals.uniform(-8, 8), 80 + animals.uniform(-6, 6), animals.uniform(0, 360),
+               {"ANIMALmove": {"MoveAnimal": -0.6}})
+    life.strollers(lv, animals, 5, 15, 6, 14, (0, 90, 180, 270))
+    # The level's own places, the hamlet and the wind farm's northern ridge:
+    # their flags drop no message down.
+    lv.place("level4A", 5, 15, 45)
+    lv.place("level4B", 0, 150, 30)
+    life.way(lv, ring, 9)
+    life.way(lv, lane, 7)
+    for (x, z) in [(-230, -230), (230, -200), (220, 230), (-240, 230)]:
+        life.slab(lv, x, z, 60, 60)
     trees.scatter(lv, rnd, (-280, -280, 280, 280), 30, kinds=("Pine",),
-                  avoid=[(x, z, 24) for x, z in turbines] + [(0, 0, 70), (0, -60, 30)], paths=[(ring, 9)])
+                  avoid=[(x, z, 24) for x, z in turbines] + [(0, 0, 70), (0, -60, 30), (-215, 20, 14), (215, 80, 12)],
+                  paths=[(ring, 9), (lane, 8)])
     bonus_sets.place(lv, [(-90, 60), (80, 80), (90, -90), (-100, -60), (-240, 120)], rnd)
     lv.build()

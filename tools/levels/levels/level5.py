@@ -4,7 +4,7 @@ solar park, Irene's country farm (Farm2) in the west and Donald's farm
 and pastures with cows and sheep."""
 import random
 
-from features import bonus_sets, farmsteads, houses, sheep, solar, trees
+from features import animals, bonus_sets, farmsteads, houses, life, sheep, solar, trees
 from lib.level import Level
 from lib.map_pieces import fence, patch, path, strip
 from lib.moods import mood
@@ -18,6 +18,7 @@ def build():
                        "on the county road, pastures with cows and sheep."),
                True, 180, 2500, (0, -215), 0)
     rnd = random.Random(505)
+    lv.task = "Wreck the solar farmland"
     lv.deco(ground("GrassDry"))
     lv.deco(patch("WheatWest", "Field", -190, -40, 110, 150, 4))
     lv.deco(patch("WheatNorth", "Field", 170, 170, 140, 90, -6))
@@ -66,6 +67,24 @@ def build():
     for i in range(4):
         lv.put("HayBale", 150 + i * 9, 190 + (i % 2) * 6)
 
+    # The pastures come alive: Irene's cows flee the tornado over their
+    # field, Donald's sheep walk up to it.
+    animals.farmland(lv, -130, 105, 70, 44, mat="GrassDark")
+    life.come_alive(lv, -130, 105, 40)
+    life.come_alive(lv, -70, 190, 34)
+    # Traffic along the county road both ways, past the hamlet.
+    life.way(lv, road, 9)
+    life.way(lv, lane, 5)
+    life.busy_route(lv, "CountyEast", road, 180, 12, ("TrafficCar", "TrafficCar", "TrafficTruck"), side=2.2)
+    life.busy_route(lv, "CountyWest", road[::-1], 180, 14, side=2.2)
+    # Villagers in the hamlet and at the farms, farmhands in the park.
+    people = random.Random(5051)
+    life.strollers(lv, people, -100, -108, 5, 18, (0, 180))
+    life.strollers(lv, people, -140, 40, 4, 8, (0, 180), ("Villager", "Worker"))
+    life.strollers(lv, people, 30, 170, 3, 6, (0, 180))
+    life.strollers(lv, people, 100, -30, 4, 4, (0, 180), ("Worker",))
+    for (x, z) in [(-200, -40), (195, 150), (210, -190), (-60, 140)]:
+        life.slab(lv, x, z, 50, 40)
     keep = [(100, -30, 75), (-130, 105, 40), (-70, 190, 34),
             (-100, -124, 70), (-11, -20, 14), (-26, 80, 14), (9, -80, 10), (-230, -155, 20), (0, -215, 26),
             (-80, 60, 24)]

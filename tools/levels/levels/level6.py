@@ -5,7 +5,7 @@ to the turbine ridge and west over the hills, and solar fields both sides of
 the highway."""
 import random
 
-from features import bonus_sets, farmsteads, power, solar, trees, trucks, vehicles
+from features import bonus_sets, farmsteads, life, power, solar, trees, trucks, vehicles
 from lib.level import Level
 from lib.moods import mood
 from lib.terrain import Hills
@@ -20,6 +20,7 @@ def build():
                        "live yard, pylon lines to the turbine ridge and solar fields on the slopes."),
                True, 200, 2500, (-50, -300), 0)
     rnd = random.Random(606)
+    lv.task = "Black out the valley"
     lv.hills = Hills(LEVEL6_HILLS, 130, LEVEL6_SEED)
     lv.deco(lv.hills.ground("HillGreen"))
     # The highway runs straight up the valley (traffic drives it later),
@@ -47,7 +48,8 @@ def build():
     vehicles.car(lv, 90, -22, 270, "CarYellow")
     valley = [(-45, -300), (-45, -60), (-10, -40), (20, -40)]
     ridge_line = [(95, 65), (140, 140), (160, 230)]
-    west = [(20, 75), (-40, 110), (-150, 150), (-250, 180)]
+    # The west line crosses the highway between two pylons either side of it.
+    west = [(20, 75), (-40, 110), (-64, 120), (-96, 132), (-150, 150), (-250, 180)]
     power.line(lv, valley)
     power.line(lv, ridge_line)
     power.line(lv, west)
@@ -68,6 +70,19 @@ def build():
     farmsteads.hamlet(lv, [(-140, 250, 180), (-115, 262, 200), (30, 220, 90)])
     vehicles.car(lv, 42, 212, 0, "CarGreen")
     vehicles.car(lv, 120, -200, 180, "CarBlue")
+    # Lorries, buses and cars up and down the highway the whole day, in
+    # three straight stretches each way; the engineers at the substation.
+    life.way(lv, highway, 14)
+    life.way(lv, access, 7)
+    stretches = [(-80, -330), (-80, -110), (-80, 110), (-80, 330)]
+    heavy = ("TrafficTruck", "TrafficCar", "TrafficBus", "TrafficCar")
+    life.busy_route(lv, "HighwayNorth", stretches, 200, 10, heavy, side=2.6)
+    life.busy_route(lv, "HighwaySouth", stretches[::-1], 200, 12, heavy[::-1], side=2.6)
+    people = random.Random(6061)
+    life.strollers(lv, people, 45, -30, 4, 8, (0, 180), ("Worker",))
+    life.strollers(lv, people, -115, 255, 4, 8, (0, 180))
+    for (x, z) in [(125, -75), (-200, 100), (220, 280)]:
+        life.slab(lv, x, z, 40, 40)
     trees.scatter(lv, rnd, (-300, -300, 300, 300), 45,
                   avoid=[(60, 30, 40), (20, -170, 26), (-140, -120, 26), (-140, 90, 22), (-220, -230, 34),
                          (-50, -300, 30), (-128, 255, 26), (30, 220, 14)]

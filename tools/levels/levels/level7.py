@@ -5,7 +5,7 @@ the ridge above."""
 import math
 import random
 
-from features import bonus_sets, farmsteads, houses, power, trees
+from features import bonus_sets, farmsteads, houses, life, power, trees
 from lib.level import Level
 from lib.moods import mood
 from lib.terrain import Hills
@@ -20,6 +20,7 @@ def build():
                        "forest, a valley road with its power line, turbines along the ridge."),
                True, 200, 2500, (-40, -240), 0)
     rnd = random.Random(707)
+    lv.task = "Storm the mountain farms"
     lv.hills = Hills(LEVEL7_HILLS, 190, LEVEL7_SEED)
     lv.deco(lv.hills.ground("GrassDark"))
     # The valley road winds north through the forest; the power line keeps
@@ -42,6 +43,16 @@ def build():
     # Pine forest everywhere that is not road, farm or ridge.
     keep = [(-120, 30, 45), (110, 140, 36), (80, -160, 34), (-150, -130, 14), (-90, 220, 14), (-40, -240, 30)] \
         + [(x, z, 16) for x, z in ridge]
+    # Timber lorries and cars climb and descend the valley road; people at
+    # the farms; slabs in the high meadows.
+    life.way(lv, road, 8)
+    life.busy_route(lv, "RoadNorth", road, 200, 12, ("TrafficTruck", "TrafficCar"), side=2.0)
+    life.busy_route(lv, "RoadSouth", road[::-1], 200, 15, ("TrafficCar", "TrafficCar", "TrafficTruck"), side=2.0)
+    people = random.Random(7071)
+    life.strollers(lv, people, -112, 22, 5, 10, (0, 90, 180, 270), ("Villager", "Worker"))
+    life.strollers(lv, people, 104, 132, 3, 6, (20, 200))
+    for (x, z) in [(-220, -180), (200, -250), (-230, 230)]:
+        life.slab(lv, x, z, 50, 50)
     trees.scatter(lv, rnd, (-300, -300, 300, 300), 110, kinds=("Pine", "Pine", "Tree"), avoid=keep,
                   paths=[(road, 8), (line, 7)])
     bonus_sets.place(lv, [(-220, -60), (-200, 140), (230, 60), (-230, -230), (60, 250)], rnd)

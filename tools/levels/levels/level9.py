@@ -6,7 +6,7 @@ to the wind farm in the north."""
 import math
 import random
 
-from features import bonus_sets, farmsteads, houses, power, solar, trees, vehicles
+from features import aircraft, animals, bonus_sets, farmsteads, houses, life, power, solar, trees, vehicles
 from lib.level import Level
 from lib.map_pieces import patch, path
 from lib.moods import mood
@@ -35,6 +35,7 @@ def build():
                        "village at the crossroads, a solar park, a wind farm and the line between them."),
                True, 240, 2500, (0, -320), 0)
     rnd = random.Random(909)
+    lv.task = "Wreck the whole county"
     lv.deco(ground("Grass", 760))
     for i, (x, z, w, d, m, r) in enumerate([(-170, -170, 120, 100, "Field", 6), (170, -180, 110, 90, "FieldGreen", -4),
                                             (-190, 170, 110, 100, "FieldPlowed", 3), (200, 200, 100, 90, "Field", 8),
@@ -47,6 +48,10 @@ def build():
     ew = [(-340, 0), (340, 0)]
     lv.deco(path("NorthRoad", "Road", ns, 9))
     lv.deco(path("EastRoad", "Road", ew, 9, 0.055))
+    # The county's through traffic takes the north road and the bypass north
+    # of the village; the east and west roads are the farms' lanes.
+    bypass = [(-340, 115), (340, 115)]
+    lv.deco(path("Bypass", "Road", bypass, 10, 0.057))
 
     # The village at the crossroads, its houses and sheds along the roads.
     lv.place("Village", 0, 0, 60)
@@ -54,8 +59,8 @@ def build():
                            (26, 12, 180), (50, -12, 0), (-12, -30, 90)])
     for (x, z) in [(-74, -10), (74, 10), (-10, 80)]:
         lv.put("Shed", x, z, 0)
-    vehicles.car(lv, 4, 20, 0, "CarBlue")
-    vehicles.car(lv, -4, -40, 180, "CarWhite")
+    vehicles.car(lv, 8, 20, 0, "CarBlue")
+    vehicles.car(lv, -8, -40, 180, "CarWhite")
     # Farm5, the green country farm, along the east road; Farm6, the farm
     # shop with its fuel station, along the west road.
     lv.place("Farm5", 150, 8, 60)
@@ -83,8 +88,30 @@ def build():
     lv.put("Shed", -40, 200, 30)
     keep = [(0, 0, 62), (110, -60, 14), (60, -170, 30), (-45, -220, 24), (0, -300, 30), (-250, 16, 20),
             (150, 0, 80), (-160, 0, 80)] + [(x, z, 14) for x, z in turbines]
+    # Heavy traffic both ways on the north road and the bypass, in two
+    # straight stretches each; helicopters cross the county all day.
+    for route, width in [(ns, 9), (ew, 9), (bypass, 10)]:
+        life.way(lv, route, width)
+    mixed = ("TrafficCar", "TrafficTruck", "TrafficCar", "TrafficBus", "TrafficCar")
+    north = [(0, -340), (0, 0), (0, 340)]
+    east = [(-340, 115), (0, 115), (340, 115)]
+    life.busy_route(lv, "NorthUp", north, 240, 8, mixed, side=2.2)
+    life.busy_route(lv, "NorthDown", north[::-1], 240, 9, mixed[::-1], side=2.2)
+    life.busy_route(lv, "BypassEast", east, 240, 8, mixed, side=2.4)
+    life.busy_route(lv, "BypassWest", east[::-1], 240, 9, mixed[::-1], side=2.4)
+    aircraft.flights(lv, "Helicopter", (-320, -260), (320, 240), [4, 54, 104, 154, 204])
+    aircraft.flights(lv, "Helicopter", (300, -300), (-300, 200), [24, 84, 144, 204], name="FlightsWest")
+    # Cows on Farm5's meadow, people in the village and at the farm shop.
+    animals.farmland(lv, 160, -45, 70, 34, mat="GrassDark")
+    animals.herd(lv, random.Random(9092), 160, -45, 6, 12)
+    people = random.Random(9091)
+    life.strollers(lv, people, -30, 30, 6, 14, (0, 180))
+    life.strollers(lv, people, 30, -30, 5, 12, (90, 270))
+    life.strollers(lv, people, -240, 30, 3, 5, (0, 180), ("Worker",))
+    for (x, z) in [(-170, -170), (200, 200), (-200, 200), (200, -260)]:
+        life.slab(lv, x, z, 60, 50)
     trees.scatter(lv, rnd, (-320, -320, 320, 320), 55, avoid=keep,
-                  paths=[(ns, 30), (ew, 14), (line, 6)])
+                  paths=[(ns, 30), (ew, 14), (line, 6), (bypass, 12)])
     bonus_sets.place(lv, [(220, -120), (200, 150), (-160, -130), (220, -250), (-200, 250)], rnd)
     # The county's own extras: a second fuel station in set 2, panels in set 3.
     lv.put("FuelStation", 270, 20, 180, into=2)

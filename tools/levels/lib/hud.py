@@ -59,7 +59,9 @@ def hud(goals, countdown):
         ui("ScorePlate", (0, 0), (0, 0), (16, 12), (300, 64), [{"type": "Image", "color": PLATE}],
            [ui("SCORE", (0, 0), (0, 0), (14, 4), (280, 56),
                [label("EF2: 0", 44, (1, 0.85, 0.3, 1)), {"type": "Animator"}])]),
-        ui("TimePlate", (1, 0), (1, 0), (-16, 12), (240, 46), [{"type": "Image", "color": PLATE}],
+        # A level counting up writes no note: no plate for it either.
+        ui("TimePlate", (1, 0), (1, 0), (-16, 12), (240, 46),
+           [{"type": "Image", "color": PLATE}] if countdown else [],
            [ui("CountdownText", (1, 0.5), (1, 0.5), (-14, 0), (220, 34), [label("", 26, (0.85, 0.9, 1, 1), "right")],
                active=True)]),
         ui("DesplayTextBIG", (0.5, 0.5), (0.5, 0.5), (0, -120), (800, 120),

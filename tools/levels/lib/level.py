@@ -3,6 +3,7 @@ its ground (named as the editor names copies), its five bonus sets, and the
 scene it writes with the tornado, the mission controller and the HUD."""
 import math
 
+from features import volumes
 from lib import facts, scoring
 from lib.hud import countdown_component, hud
 from lib.objects import inst, obj
@@ -36,6 +37,15 @@ class Level:
         # (x, z, yaw) kept clear for things a later pass stands there.
         self.places = {}
         self.pads = {}
+        # Checks a later pass adds (busy roads, "Ground" slabs), run by build()
+        # once everything is placed; each returns the problems it finds.
+        self.checks = []
+        # What a level hangs under its tornado besides what every tornado carries.
+        self.riders = []
+        # What the drop-down panel says a second in (the level's task, briefly),
+        # and the messages of the marked places not named after one.
+        self.task = "Wreck what the goals ask"
+        self.flags_of = {}
         # Fields that a unit of the level sets on the tornado's components, by
         # component path ("EnableDissable": the jet takes over the side view).
         self.tornado_overrides = {}
@@ -73,9 +83,21 @@ class Level:
         # Enough of every goal's kind outside the bonus sets that the player
         # has a choice and must travel: half as many again as the goal asks.
         short = scoring.check_spread("LEVEL%d" % self.n, self.goals, self.objects)
+        for check in self.checks:
+            short += check(self)
         if short:
             raise SystemExit("\n".join(short))
+        self.furnish()
         write("scenes", "LEVEL%d" % self.n, self.scene())
+
+    def furnish(self):
+        """What every level carries besides its map: the sky (weather and rain,
+        lightning's "SunBeams", "CloudShaddows"), the panels with the task on
+        the drop-down, and a location volume at each marked place."""
+        from features import locations, panels, weather
+        weather.sky(self)
+        panels.place(self, self.task)
+        locations.at_marked_places(self, self.flags_of)
 
     def scene(self):
         """The scene as content JSON: the tornado, the controller, the level
@@ -90,7 +112,9 @@ class Level:
                            obj("COUNTDOWNcontrol", [0, 1, 0], layer="Volumes",
                                comps=[countdown_component(self.n, self.goals, self.countdown, self.seconds),
                                       {"type": "SphereCollider", "is_trigger": True, "radius": 3}]),
-                           inst("PlasticPaper", "PlasticPaper", [0, 0, 0])])
+                           inst("PlasticPaper", "PlasticPaper", [0, 0, 0]),
+                           # Wakes the vehicles that wait switched off in its way.
+                           volumes.rescue_volume()] + self.riders)
         tornado["overrides"].update(self.tornado_overrides)
         sets = []
         for i in range(1, BONUS_SETS + 1):

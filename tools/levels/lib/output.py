@@ -3,6 +3,8 @@ or with --out DIR the whole tree into DIR, for comparing with what is committed.
 import json
 import os
 
+from lib.claims import Claims
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 FIXTURES = os.path.join(ROOT, "tests", "content")
@@ -97,9 +99,24 @@ def write(sub, name, data):
 
 
 _templates = {}
+_sounds = Claims("object sounds of")
+
+
+def declare_sounds(entries, owner):
+    """Adds a module's SOUNDS: template name -> kind of features/sounds.py."""
+    _sounds.declare(entries, owner)
+
+
+def unsounded():
+    """Templates a SOUNDS table names that no family wrote."""
+    return sorted(n for n in _sounds if n not in _templates)
 
 
 def template(name, root):
+    if name in _sounds:
+        # The template sounds as its kind: the sounds' components on its root.
+        from features import sounds
+        root = dict(root, components=root.get("components", []) + sounds.components(_sounds[name]))
     _templates[name] = root
     write("templates", name, root)
 
