@@ -107,10 +107,12 @@ def extras_switch(name, anchor, offset):
     """The extras switch: a button flipping "PLUSSS", its green light on while it is on."""
     light = ui("Greenlight", (0, 0.5), (0, 0.5), (10, 0), (22, 22), [{"type": "Image", "color": [0.3, 0.95, 0.4, 1]}])
     return ui(name, anchor, (0.5, 0.5), offset, (170, 40),
-              [{"type": "Image", "color": BUTTON}, label("Extras", 22, (1, 1, 1, 0.95), "center"),
+              [{"type": "Image", "color": BUTTON},
                {"type": "PlusOnOff", "Greenlight": "Greenlight", "OnOff1": True},
                press("OnOff", ".", "PlusOnOff")],
-              children=[light])
+              # The caption on a row of its own, centred on the button as the menu's other captions are.
+              children=[light, ui("Text", (0.5, 0.5), (0.5, 0.5), (12, 0), (130, 30),
+                                  [label("Extras", 22, (1, 1, 1, 0.95), "center")])])
 
 
 def place(lv, text=""):
