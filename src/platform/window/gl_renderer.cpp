@@ -95,7 +95,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, s
 
 bool GlRenderer::init(std::string& error) {
     Impl& m = *impl_;
-    const std::string soft_mesh_fragment = std::string("#define SOFT_SHADOWS 1\n") + gl::kMeshFragment;
+    const std::string soft_mesh_fragment = gl::with_soft_shadows(gl::kMeshFragment);
     struct {
         GLuint* program;
         const char* name;

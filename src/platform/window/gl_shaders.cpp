@@ -215,14 +215,24 @@ void main() {
 }
 )";
 
+std::string with_soft_shadows(const char* mesh_fragment_body) {
+    return std::string("#define SOFT_SHADOWS 1\n") + mesh_fragment_body;
+}
+
 const std::vector<ShaderBody>& all_shader_bodies() {
+    static const std::string soft_mesh_fragment = with_soft_shadows(kMeshFragment);
     static const std::vector<ShaderBody> bodies = {
         {"mesh", false, kMeshVertex},           {"mesh", true, kMeshFragment},
+        {"mesh_soft_shadows", true, soft_mesh_fragment.c_str()},
         {"shadow", false, kShadowVertex},       {"shadow", true, kShadowFragment},
         {"sky", false, kSkyVertex},             {"sky", true, kSkyFragment},
         {"billboard", false, kBillboardVertex}, {"billboard", true, kBillboardFragment},
         {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
         {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
+        {"composite", true, kCompositeFragment},
+        {"shade_clouds", true, kShadeCloudFragment},
+        {"shade_discs", false, kShadeDiscVertex}, {"shade_discs", true, kShadeDiscFragment},
+        {"streak", false, kStreakVertex},         {"streak", true, kStreakFragment},
     };
     return bodies;
 }

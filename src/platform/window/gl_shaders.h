@@ -46,5 +46,10 @@ extern const char* const kRibbonVertex;
 extern const char* const kRibbonFragment;
 extern const char* const kHudVertex;
 extern const char* const kHudFragment;
+extern const char* const kStreakVertex;
+extern const char* const kStreakFragment;
+
+// The mesh fragment shader with soft shadow edges (several shadow taps).
+std::string with_soft_shadows(const char* mesh_fragment_body);
 
 }  // namespace engine::gl

@@ -1,4 +1,4 @@
-// The sky, billboard and trail shaders. Like the others they use only what
+// The sky, billboard, trail and rain-streak shaders. Like the others they use only what
 // GLSL ES 3.0 also accepts (no implicit int to float, precision set by
 // shader_source).
 #include "platform/window/gl_shaders.h"
@@ -222,6 +222,40 @@ void main() {
     float d = distance(v_world, u_camera_pos);
     float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
     o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a);
+}
+)";
+
+// Rain streaks: quads built on the CPU, soft across and fading towards the tail.
+const char* const kStreakVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_across_along;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+out vec2 v_across_along;
+out vec3 v_world;
+void main() {
+    v_color = a_color;
+    v_across_along = a_across_along;
+    v_world = a_position;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kStreakFragment = R"(
+in vec4 v_color;
+in vec2 v_across_along;
+in vec3 v_world;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float across = 1.0 - v_across_along.x * v_across_along.x;
+    float along = v_across_along.y;
+    float d = distance(v_world, u_camera_pos);
+    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * across * along);
 }
 )";
 

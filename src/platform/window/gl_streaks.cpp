@@ -12,44 +12,11 @@ namespace {
 // (-1..1) and along it (0 at the tail, 1 at the head).
 constexpr int kFloatsPerVertex = 9;
 
-const char* const kStreakVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-layout(location = 2) in vec2 a_across_along;
-uniform mat4 u_view_proj;
-out vec4 v_color;
-out vec2 v_across_along;
-out vec3 v_world;
-void main() {
-    v_color = a_color;
-    v_across_along = a_across_along;
-    v_world = a_position;
-    gl_Position = u_view_proj * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kStreakFragment = R"(
-in vec4 v_color;
-in vec2 v_across_along;
-in vec3 v_world;
-uniform vec3 u_camera_pos;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
-layout(location = 0) out vec4 o_color;
-void main() {
-    float across = 1.0 - v_across_along.x * v_across_along.x;
-    float along = v_across_along.y;
-    float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * across * along);
-}
-)";
-
 }  // namespace
 
 std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
     std::unique_ptr<StreakPass> pass(new StreakPass());
-    pass->program_ = gl::build_program("streak", kStreakVertex, kStreakFragment, error);
+    pass->program_ = gl::build_program("streak", gl::kStreakVertex, gl::kStreakFragment, error);
     if (!pass->program_) return nullptr;
     glGenVertexArrays(1, &pass->vao_);
     glGenBuffers(1, &pass->vbo_);
