@@ -58,7 +58,9 @@ Spread spread(std::vector<double> v) {
 struct Result {
     Spread sim, render, total, render_cpu;
     double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
-    std::size_t billboards = 0, meshes = 0, bodies = 0;
+    double pass_cpu_ms[engine::RenderStats::PassCount] = {};
+    std::size_t billboards = 0, meshes = 0, bodies = 0, streaks = 0;
+    long long triangles = 0, shadow_triangles = 0;  // highest seen
     float fill = 0;  // the billboards' area on screen in screens, highest seen
     bool ok = false;
 };
@@ -109,7 +111,7 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         window.swap();
     }
     std::vector<double> sim, render, total, render_cpu;
-    std::vector<double> passes[engine::RenderStats::PassCount];
+    std::vector<double> passes[engine::RenderStats::PassCount], pass_cpu[engine::RenderStats::PassCount];
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
         pilot.steer();
@@ -128,20 +130,29 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         double render_ms = ms_since(t1);
         render_cpu.push_back(process_cpu_ms() - cpu0);
         window.swap();
-        for (int p = 0; p < engine::RenderStats::PassCount; ++p) passes[p].push_back(renderer->stats().pass_ms[p]);
+        for (int p = 0; p < engine::RenderStats::PassCount; ++p) {
+            passes[p].push_back(renderer->stats().pass_ms[p]);
+            pass_cpu[p].push_back(renderer->stats().pass_cpu_ms[p]);
+        }
         sim.push_back(sim_ms);
         render.push_back(render_ms);
         total.push_back(ms_since(t0));
         r.billboards = std::max(r.billboards, frame.billboards.size());
         r.meshes = std::max(r.meshes, frame.meshes.size());
         r.fill = std::max(r.fill, renderer->stats().billboard_fill);
+        r.streaks = std::max(r.streaks, frame.streaks.size());
+        r.triangles = std::max(r.triangles, renderer->stats().triangles);
+        r.shadow_triangles = std::max(r.shadow_triangles, renderer->stats().shadow_triangles);
     }
     if (!screenshot.empty()) {
         std::string error;
         if (!renderer->save_png(screenshot, error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     r.bodies = pilot.report().peak_bodies;
-    for (int p = 0; p < engine::RenderStats::PassCount; ++p) r.pass_ms[p] = spread(passes[p]).median;
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) {
+        r.pass_ms[p] = spread(passes[p]).median;
+        r.pass_cpu_ms[p] = spread(pass_cpu[p]).median;
+    }
     r.sim = spread(sim);
     r.render_cpu = spread(render_cpu);
     r.render = spread(render);
@@ -154,16 +165,19 @@ void print_passes(const Result& r) {
     static const char* names[] = {"shadows", "opaque", "sky", "blended", "billboards", "upscale", "hud"};
     std::printf("        passes (medians):");
     for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.2f", names[p], r.pass_ms[p]);
+    std::printf(" ms\n        CPU of each (medians):");
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.1f", names[p], r.pass_cpu_ms[p]);
     std::printf(" ms\n");
 }
 
 void print(const std::string& level, const char* quality, const Result& r) {
     std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
                 "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
-                "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads)\n",
+                "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld lit, %lld "
+                "in the shadow map; %zu streaks\n",
                 level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
                 r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
-                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max);
+                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks);
 }
 
 }  // namespace

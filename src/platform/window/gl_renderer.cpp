@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/window/gl_shaders.h"
 #include "platform/window/gl_streaks.h"
@@ -56,7 +57,9 @@ GlRenderer::GlRenderer(const RendererOptions& options)
 
 GlRenderer::~GlRenderer() {
     Impl& m = *impl_;
-    for (auto& mesh : m.meshes) {
+    for (int slot = 0; slot < kMeshSlots; ++slot) {
+        auto& mesh = m.meshes[slot];
+        if (slot % kDetailLevels > 0 && !has_details(static_cast<MeshKind>(slot / kDetailLevels))) continue;
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteBuffers(1, &mesh.ebo);
@@ -121,8 +124,15 @@ bool GlRenderer::init(std::string& error) {
     if (!streaks_) return false;
 
     glGenBuffers(1, &m.instance_vbo);
-    for (int k = 0; k < kMeshCount; ++k) {
-        m.meshes[k].upload(build_primitive(static_cast<MeshKind>(k)));
+    for (int slot = 0; slot < kMeshSlots; ++slot) {
+        const auto kind = static_cast<MeshKind>(slot / kDetailLevels);
+        const int detail = slot % kDetailLevels;
+        // Shapes with one detail share it: the other slots draw the same mesh.
+        if (detail > 0 && !has_details(kind)) {
+            m.meshes[slot] = m.meshes[slot - detail];
+            continue;
+        }
+        m.meshes[slot].upload(build_primitive(kind, detail));
         for (GLuint a = 2; a <= 6; ++a) glVertexAttribDivisor(a, 1);
     }
 
@@ -238,13 +248,21 @@ void GlRenderer::draw(const RenderFrame& frame) {
     m.view_proj = m.proj * m.view;
 
     // Timing a pass waits for the GPU, so it is only done when asked.
+    const auto cpu_ms = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    };
     auto mark = std::chrono::steady_clock::now();
+    double cpu_mark = options_.time_passes ? cpu_ms() : 0.0;
     const auto timed = [&](RenderStats::Pass pass) {
         if (!options_.time_passes) return;
         glFinish();
         const auto now = std::chrono::steady_clock::now();
+        const double cpu_now = cpu_ms();
         stats_.pass_ms[pass] = std::chrono::duration<double, std::milli>(now - mark).count();
-        mark = now;
+        stats_.pass_cpu_ms[pass] = cpu_now - cpu_mark;
+        mark = now, cpu_mark = cpu_now;
     };
     m.mesh_program = m.mesh_programs[options_.soft_shadows ? 1 : 0];
     fit_shadow_box(frame);
@@ -320,10 +338,14 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const float x0 = std::floor((lo.x - step * 0.5f) / tx) * tx, y0 = std::floor((lo.y - step * 0.5f) / ty) * ty;
     m.light_view_proj = glm::orthoLH_NO(x0, x0 + w, y0, y0 + h, lo.z - 300.0f, hi.z + 50.0f) * light_view;
     m.shadow_texel = 1.0f / size;
+    m.shadow_texels_per_metre = size / std::max(w, h);
 }
 
-// Meshes into batches: shadow casters by mesh, opaque by (mesh, material),
-// blended ones far to near so they layer correctly; their instance data uploaded.
+// Meshes into batches: shadow casters by mesh, opaque by (material, mesh)
+// and near to far inside each (so the depth test spares the pixels behind),
+// blended ones far to near so they layer correctly; their instance data
+// uploaded. Round shapes small on screen (or in the shadow map) are drawn at
+// a coarser detail, and what is smaller than a pixel there is left out.
 void GlRenderer::sort_meshes(const RenderFrame& frame) {
     Impl& m = *impl_;
     const CameraView& cam = frame.camera;
@@ -335,58 +357,86 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         const MaterialDesc* mat = material_of(inst);
         return mat && mat->blend != BlendMode::Opaque;
     };
-    const auto mesh_index = [](const MeshInstance& inst) {
-        int k = static_cast<int>(inst.mesh);
-        return k >= 0 && k < kMeshCount ? k : 0;
-    };
     m.instances.clear();
     m.shadow_batches.clear();
     m.opaque_batches.clear();
     m.blended_batches.clear();
-    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, bool by_material) {
-        int mesh = mesh_index(inst);
+    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, int slot, bool by_material) {
         std::uint32_t mat = by_material ? inst.material : 0;
-        if (batches.empty() || batches.back().mesh != mesh || batches.back().material != mat)
-            batches.push_back({mesh, mat, m.instances.size(), 0});
+        if (batches.empty() || batches.back().mesh != slot || batches.back().material != mat)
+            batches.push_back({slot, mat, m.instances.size(), 0});
         m.instances.push_back(to_instance(inst));
         ++batches.back().count;
     };
+    // The size in pixels (or texels) below which a round shape takes the next detail.
+    constexpr float kDetailPixels[kDetailLevels - 1] = {36.0f, 12.0f};
+    constexpr float kSmallest = 0.4f;  // radius in pixels below which nothing is drawn
+    const auto slot_for = [&](const MeshInstance& inst, float pixels) {
+        const int k = static_cast<int>(inst.mesh);
+        const int kind = k >= 0 && k < kMeshCount ? k : 0;
+        int detail = 0;
+        if (has_details(static_cast<MeshKind>(kind)))
+            while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
+        return static_cast<std::uint8_t>(kind * kDetailLevels + detail);
+    };
+    const float focal = static_cast<float>(m.world_height) * 0.5f /
+                        std::tan(glm::radians(std::clamp(cam.fov_degrees, 1.0f, 170.0f)) * 0.5f);
     const auto& meshes = frame.meshes;
     // What lies outside the view (or, for the shadow map, outside the sun's
     // box) is not sent: software GL shades every vertex on one thread.
     const Frustum view(m.view_proj), sun_box(m.light_view_proj);
     auto& seen = m.visibility;
+    auto& depth = m.scratch;
     seen.assign(meshes.size(), 0);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const Vec3 centre(meshes[i].model[3]);
-        const float radius = bounding_radius(meshes[i].model);
-        seen[i] = static_cast<std::uint8_t>((view.touches(centre, radius) ? 1 : 0) |
-                                            (meshes[i].casts_shadow && sun_box.touches(centre, radius) ? 2 : 0));
-    }
-    auto& order = m.order;
-    order.resize(meshes.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return mesh_index(meshes[a]) < mesh_index(meshes[b]);
-    });
-    for (std::uint32_t i : order)
-        if ((seen[i] & 2) && !blended(meshes[i])) append(m.shadow_batches, meshes[i], false);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return meshes[a].material < meshes[b].material;
-    });
-    for (std::uint32_t i : order)
-        if ((seen[i] & 1) && !blended(meshes[i])) append(m.opaque_batches, meshes[i], true);
-    order.clear();
-    std::vector<float>& depth = m.scratch;
     depth.assign(meshes.size(), 0.0f);
-    for (std::uint32_t i = 0; i < meshes.size(); ++i) {
-        if (!blended(meshes[i]) || !(seen[i] & 1)) continue;
-        order.push_back(i);
-        depth[i] = glm::dot(Vec3(meshes[i].model[3]) - cam.position, forward);
+    m.view_slot.resize(meshes.size());
+    m.shadow_slot.resize(meshes.size());
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const MeshInstance& inst = meshes[i];
+        const Vec3 centre(inst.model[3]);
+        const float radius = bounding_radius(inst.model);
+        const float z = glm::dot(centre - cam.position, forward);
+        depth[i] = z;
+        const float pixels = z > radius ? radius * focal / z : 1e9f;
+        const float texels = radius * m.shadow_texels_per_metre;
+        std::uint8_t bits = 0;
+        if (pixels >= kSmallest && view.touches(centre, radius)) bits |= 1;
+        if (inst.casts_shadow && texels >= kSmallest && sun_box.touches(centre, radius)) bits |= 2;
+        seen[i] = bits;
+        m.view_slot[i] = slot_for(inst, pixels);
+        m.shadow_slot[i] = slot_for(inst, texels);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
-    for (std::uint32_t i : order) append(m.blended_batches, meshes[i], true);
+    // Sorted by a key: the high bits the batch, the low ones the order inside it.
+    auto& keys = m.sort_keys;
+    const auto depth_bits = [](float z, bool far_first) {
+        auto q = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
+        return static_cast<std::uint64_t>(far_first ? 0xFFFFFu - q : q) & 0xFFFFFu;
+    };
+    const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of, const std::vector<std::uint8_t>& slots,
+                         bool by_material) {
+        keys.clear();
+        for (std::uint32_t i = 0; i < meshes.size(); ++i)
+            if (take(i)) keys.push_back(key_of(i) << 20 | i);
+        std::sort(keys.begin(), keys.end());
+        for (std::uint64_t key : keys) {
+            const auto i = static_cast<std::uint32_t>(key & 0xFFFFFu);
+            append(batches, meshes[i], slots[i], by_material);
+        }
+    };
+    // Indices fit in 20 bits: a frame holds far fewer meshes than a million.
+    const std::size_t limit = std::min<std::size_t>(meshes.size(), 0xFFFFFu);
+    const auto index_ok = [&](std::uint32_t i) { return i < limit; };
+    run(m.shadow_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 2) && !blended(meshes[i]); },
+        [&](std::uint32_t i) { return static_cast<std::uint64_t>(m.shadow_slot[i]); }, m.shadow_slot, false);
+    run(m.opaque_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
+        [&](std::uint32_t i) {
+            return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 8 | m.view_slot[i]) << 20 |
+                   depth_bits(depth[i], false);
+        },
+        m.view_slot, true);
+    // Blended: far to near over every batch, so they layer.
+    run(m.blended_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && blended(meshes[i]); },
+        [&](std::uint32_t i) { return depth_bits(depth[i], true); }, m.view_slot, true);
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
     std::size_t bytes = m.instances.size() * sizeof(InstanceData);
@@ -420,7 +470,10 @@ void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shad
     for (const Batch& b : batches) {
         const auto& mesh = m.meshes[b.mesh];
         glBindVertexArray(mesh.vao);
-        if (shadow) stats_.shadow_instances += static_cast<int>(b.count);
+        if (shadow) {
+            stats_.shadow_instances += static_cast<int>(b.count);
+            stats_.shadow_triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
+        }
         if (options_.instancing) {
             bind_instances(b.first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
@@ -497,6 +550,7 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
             glBindVertexArray(mesh.vao);
             ++stats_.batches;
             stats_.instances += static_cast<int>(b.count);
+            stats_.triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
             if (options_.instancing) {
                 bind_instances(b.first);
                 glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
@@ -520,8 +574,13 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     if (blended) {
         run(m.blended_batches);
     } else {
-        draw_terrain(frame, TerrainPass::Lit);
+        // The ground after what stands on it: the depth test then spares its
+        // pixels under them. Strictly nearer only, so a mark lying flat on
+        // the ground keeps winning there as when the ground went first.
         run(m.opaque_batches);
+        glDepthFunc(GL_LESS);
+        draw_terrain(frame, TerrainPass::Lit);
+        glDepthFunc(GL_LEQUAL);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -54,6 +54,8 @@ struct RenderStats {
     int instances = 0;          // meshes drawn in the main pass
     int terrain_patches = 0;    // terrain patches drawn in the main pass
     int shadow_instances = 0;
+    long long triangles = 0;         // mesh and terrain triangles of the main pass
+    long long shadow_triangles = 0;  // the same in the shadow map
     int billboards = 0;
     float billboard_fill = 0;   // the billboards' area on screen, in screens (how often each pixel is drawn over)
     int ribbon_triangles = 0;
@@ -63,6 +65,7 @@ struct RenderStats {
     // With RendererOptions::time_passes: milliseconds of each pass, GPU work included.
     enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };  // Shadows: with the shade map
     double pass_ms[PassCount] = {};
+    double pass_cpu_ms[PassCount] = {};  // the process's CPU time in each, every rasteriser thread counted
 };
 
 class GlRenderer {

@@ -20,6 +20,8 @@ namespace engine {
 namespace gl_detail {
 
 inline constexpr int kMeshCount = static_cast<int>(MeshKind::Count);
+// A mesh slot: a primitive at one of its details (kind * kDetailLevels + detail).
+inline constexpr int kMeshSlots = kMeshCount * kDetailLevels;
 
 // What one mesh instance sends to the GPU: model matrix columns, then tint.
 struct InstanceData {
@@ -29,7 +31,7 @@ struct InstanceData {
 static_assert(sizeof(InstanceData) == 80);
 
 struct Batch {
-    int mesh = 0;
+    int mesh = 0;  // the mesh slot
     std::uint32_t material = 0;
     std::size_t first = 0, count = 0;  // range in the instance buffer
 };
@@ -137,7 +139,7 @@ struct GlRenderer::Impl {
             index_count = static_cast<GLsizei>(data.indices.size());
         }
     };
-    std::array<Mesh, gl_detail::kMeshCount> meshes{};
+    std::array<Mesh, gl_detail::kMeshSlots> meshes{};
     // Terrain patches by id, rebuilt when their version changes and dropped
     // once a frame no longer holds them.
     struct Terrain {
@@ -184,6 +186,10 @@ struct GlRenderer::Impl {
 
     Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
     float shadow_texel = 0;  // in shadow-map UV
+    float shadow_texels_per_metre = 1;
+    // Per mesh of the frame: its slot in the view and in the shadow map.
+    std::vector<std::uint8_t> view_slot, shadow_slot;
+    std::vector<std::uint64_t> sort_keys;
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;
     std::vector<std::uint32_t> order;

@@ -231,13 +231,17 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_across_along;
 uniform mat4 u_view_proj;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
 out vec4 v_color;
 out vec2 v_across_along;
-out vec3 v_world;
 void main() {
-    v_color = a_color;
+    // Fogged at the corners: a streak is short beside the fog's depth.
+    float d = distance(a_position, u_camera_pos);
+    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    v_color = vec4(mix(a_color.rgb, u_fog_color, fog), a_color.a);
     v_across_along = a_across_along;
-    v_world = a_position;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
 )";
@@ -245,17 +249,10 @@ void main() {
 const char* const kStreakFragment = R"(
 in vec4 v_color;
 in vec2 v_across_along;
-in vec3 v_world;
-uniform vec3 u_camera_pos;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
 layout(location = 0) out vec4 o_color;
 void main() {
     float across = 1.0 - v_across_along.x * v_across_along.x;
-    float along = v_across_along.y;
-    float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
-    o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a * across * along);
+    o_color = vec4(v_color.rgb, v_color.a * across * v_across_along.y);
 }
 )";
 

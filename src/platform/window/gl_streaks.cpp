@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/window/gl_shaders.h"
 
 namespace engine {
@@ -20,6 +23,7 @@ std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
     if (!pass->program_) return nullptr;
     glGenVertexArrays(1, &pass->vao_);
     glGenBuffers(1, &pass->vbo_);
+    glGenBuffers(1, &pass->ebo_);
     glBindVertexArray(pass->vao_);
     glBindBuffer(GL_ARRAY_BUFFER, pass->vbo_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -38,6 +42,7 @@ std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
 StreakPass::~StreakPass() {
     glDeleteProgram(program_);
     glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
@@ -47,7 +52,7 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     const Vec3 camera_right = frame.camera.rotation * kRight;
     std::vector<float>& v = vertices_;
     v.clear();
-    v.reserve(frame.streaks.size() * 6 * kFloatsPerVertex);
+    v.reserve(frame.streaks.size() * 4 * kFloatsPerVertex);
     for (const Streak& s : frame.streaks) {
         // Spread across the streak, square to it and to the line of sight; a
         // streak seen end on spreads along the camera's right.
@@ -59,9 +64,11 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
         auto put = [&](Vec3 p, float across, float along) {
             v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across, along});
         };
-        put(s.tail - side, -1, 0), put(s.tail + side, 1, 0), put(s.head + side, 1, 1);
-        put(s.tail - side, -1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
+        // Four corners, two triangles through the index buffer: software GL
+        // shades each vertex once.
+        put(s.tail - side, -1, 0), put(s.tail + side, 1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
     }
+    const std::size_t quads = frame.streaks.size();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STREAM_DRAW);
@@ -78,7 +85,19 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / kFloatsPerVertex));
+    if (quads > quads_indexed_) {
+        std::vector<std::uint32_t> indices;
+        quads_indexed_ = std::max(quads, quads_indexed_ * 2);
+        indices.reserve(quads_indexed_ * 6);
+        for (std::uint32_t q = 0; q < quads_indexed_; ++q) {
+            const std::uint32_t k = q * 4;
+            indices.insert(indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -105,8 +105,9 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
         set_patch_instance(patch, lit);
         glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
         ++stats_.draw_calls;
-        if (pass == TerrainPass::Shadow) ++stats_.shadow_draw_calls;
-        if (lit) ++stats_.terrain_patches;
+        const long long triangles = it->second.mesh.index_count / 3;
+        if (pass == TerrainPass::Shadow) ++stats_.shadow_draw_calls, stats_.shadow_triangles += triangles;
+        if (lit) ++stats_.terrain_patches, stats_.triangles += triangles;
     }
 }
 

@@ -8,10 +8,14 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 20;
+
+// Segments round a round shape, and a sphere's rings, at each detail.
+constexpr int kSegments[kDetailLevels] = {20, 10, 6};
+constexpr int kRings[kDetailLevels] = {12, 6, 4};
 
 struct Builder {
     MeshData data;
+    int segments = kSegments[0];
     std::uint32_t vertex(Vec3 p, Vec3 n) {
         data.vertices.insert(data.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
         return static_cast<std::uint32_t>(data.vertices.size() / 6 - 1);
@@ -32,19 +36,26 @@ struct Builder {
     }
     void disc(float y, float r, Vec3 n) {
         std::uint32_t centre = vertex({0, y, 0}, n);
-        for (int i = 0; i <= kRoundSegments; ++i) {
-            float a = 2 * kPi * i / kRoundSegments;
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2 * kPi * i / segments;
             vertex({r * std::cos(a), y, r * std::sin(a)}, n);
         }
-        for (int i = 0; i < kRoundSegments; ++i)
+        for (int i = 0; i < segments; ++i)
             triangle(centre, centre + 1 + i, centre + 2 + i);
     }
 };
 
 }  // namespace
 
-MeshData build_primitive(MeshKind kind) {
+bool has_details(MeshKind kind) {
+    return kind == MeshKind::Cylinder || kind == MeshKind::Cone || kind == MeshKind::Sphere;
+}
+
+MeshData build_primitive(MeshKind kind, int detail) {
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
     Builder b;
+    b.segments = kSegments[detail];
+    const int kRoundSegments = b.segments;
     const float h = 0.5f;
     switch (kind) {
         case MeshKind::Box:
@@ -88,7 +99,7 @@ MeshData build_primitive(MeshKind kind) {
             break;
         }
         case MeshKind::Sphere: {
-            const int rings = 12, segments = kRoundSegments;
+            const int rings = kRings[detail], segments = kRoundSegments;
             for (int r = 0; r <= rings; ++r) {
                 float phi = kPi * r / rings;
                 for (int s = 0; s <= segments; ++s) {

@@ -14,6 +14,10 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData build_primitive(MeshKind kind);
+// Round shapes come in `kDetailLevels` details, 0 the finest, for drawing
+// what is small on screen with fewer triangles; the others have one.
+inline constexpr int kDetailLevels = 3;
+bool has_details(MeshKind kind);
+MeshData build_primitive(MeshKind kind, int detail = 0);
 
 }  // namespace engine

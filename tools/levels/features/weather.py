@@ -20,7 +20,6 @@ from lib.output import template
 PALETTE = {
     "LightningBolt":  {"color": [0.92, 0.95, 1.00, 1], "blend": "additive", "lit": False, "emissive": 1},
     "LightningGlow":  {"color": [0.55, 0.62, 1.00, 0.35], "blend": "additive", "lit": False, "emissive": 1},
-    "CloudShadow":    {"color": [0.02, 0.03, 0.06, 0.05], "blend": "transparent", "lit": False, "emissive": 0},
 }
 
 # The lightning templates the HUD's button chooses from (panels.py binds them).
@@ -109,9 +108,11 @@ def lightning_template(name, seed):
 
 
 def cloud_shadows_template():
-    """Soft round shadows of passing clouds, each five faint stacked discs
-    that darken towards the middle, turning slowly about the middle of the
-    map so they sweep over it."""
+    """Soft round shadows of passing clouds, turning slowly about the middle
+    of the map so they sweep over it. Each is a cloud mass with no puffs of
+    its own (the cloud is out of sight above): only its shade on the ground,
+    darkest in the middle, which the renderer lays into its shade map
+    rather than drawing see-through discs over the view."""
     rnd = random.Random(1402)
     kids = []
     for i in range(14):
@@ -119,11 +120,10 @@ def cloud_shadows_template():
         r = rnd.uniform(60, 260)
         d = rnd.uniform(45, 90)
         x, z = r * math.cos(a), r * math.sin(a)
-        stretch = rnd.uniform(0.7, 1.0)
-        rings = [mesh("Edge%d" % k, "cylinder", "CloudShadow", [0, 0.02 * k, 0],
-                      [d * f, 0.05, d * f * stretch], shadow=False)
-                 for k, f in enumerate((1.0, 0.86, 0.72, 0.58, 0.44))]
-        kids.append(obj("Cloud%d" % i, [x, 0.25, z], [0, rnd.uniform(0, 180), 0], children=rings))
+        rnd.uniform(0.7, 1.0)  # the stretch the discs had: drawn so the others stay as they were
+        kids.append(obj("Cloud%d" % i, [x, 0.25, z], [0, rnd.uniform(0, 180), 0], comps=[
+            {"type": "CloudMass", "radius": round(d * 0.5 / 0.9, 2), "thickness": 1, "puffs": 0,
+             "shade": 0.3, "billow": 0}]))
     root = obj("CloudShaddows", [0, 0, 0], comps=[
         {"type": "Fanrotate", "tank": True, "turnspeed": 1.2},
         # An extra: left out while the extras switch is off.
