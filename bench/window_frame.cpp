@@ -56,7 +56,7 @@ Spread spread(std::vector<double> v) {
 }
 
 struct Result {
-    Spread sim, render, total, render_cpu;
+    Spread sim, render, total, render_cpu, submit, main_cpu;
     double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
     double pass_cpu_ms[engine::RenderStats::PassCount] = {};
     std::size_t billboards = 0, meshes = 0, bodies = 0, streaks = 0;
@@ -110,7 +110,7 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         renderer->finish();
         window.swap();
     }
-    std::vector<double> sim, render, total, render_cpu;
+    std::vector<double> sim, render, total, render_cpu, submit, main_cpu;
     std::vector<double> passes[engine::RenderStats::PassCount], pass_cpu[engine::RenderStats::PassCount];
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
@@ -125,7 +125,12 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         double sim_ms = ms_since(t0);
         auto t1 = Clock::now();
         const double cpu0 = process_cpu_ms();
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
         renderer->draw(frame);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        submit.push_back(ms_since(t1));
+        main_cpu.push_back((b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6);
         renderer->finish();
         double render_ms = ms_since(t1);
         render_cpu.push_back(process_cpu_ms() - cpu0);
@@ -154,6 +159,8 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         r.pass_cpu_ms[p] = spread(pass_cpu[p]).median;
     }
     r.sim = spread(sim);
+    r.submit = spread(submit);
+    r.main_cpu = spread(main_cpu);
     r.render_cpu = spread(render_cpu);
     r.render = spread(render);
     r.total = spread(total);
@@ -174,10 +181,12 @@ void print(const std::string& level, const char* quality, const Result& r) {
     std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
                 "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
                 "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld lit, %lld "
-                "in the shadow map; %zu streaks\n",
+                "in the shadow map; %zu streaks\n"
+                "        drawing calls made in %.2f/%.2f/%.2f ms (%.2f/%.2f/%.2f ms of the main thread's CPU), the rest of the render waiting for the GPU\n",
                 level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
                 r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
-                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks);
+                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks,
+                r.submit.min, r.submit.median, r.submit.max, r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
 }
 
 }  // namespace

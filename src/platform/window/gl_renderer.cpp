@@ -43,6 +43,24 @@ float bounding_radius(const Mat4& model) {
     return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
 }
 
+// Shapes with no open edge: from outside only their front faces can show.
+bool is_closed(MeshKind kind) {
+    return kind == MeshKind::Box || kind == MeshKind::Cylinder || kind == MeshKind::Cone ||
+           kind == MeshKind::Sphere || kind == MeshKind::Prism;
+}
+
+// Back faces left out or not. The world is left-handed, so a face seen
+// from its front runs clockwise on screen.
+void set_culling(bool cull) {
+    if (cull) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
 InstanceData to_instance(const MeshInstance& m) {
     InstanceData d;
     std::memcpy(d.model, &m.model[0][0], sizeof d.model);
@@ -361,10 +379,12 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     m.shadow_batches.clear();
     m.opaque_batches.clear();
     m.blended_batches.clear();
-    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, int slot, bool by_material) {
+    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, int slot, bool by_material,
+                            bool cull) {
         std::uint32_t mat = by_material ? inst.material : 0;
-        if (batches.empty() || batches.back().mesh != slot || batches.back().material != mat)
-            batches.push_back({slot, mat, m.instances.size(), 0});
+        if (batches.empty() || batches.back().mesh != slot || batches.back().material != mat ||
+            batches.back().cull != cull)
+            batches.push_back({slot, mat, m.instances.size(), 0, cull});
         m.instances.push_back(to_instance(inst));
         ++batches.back().count;
     };
@@ -391,6 +411,7 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     depth.assign(meshes.size(), 0.0f);
     m.view_slot.resize(meshes.size());
     m.shadow_slot.resize(meshes.size());
+    m.closed.resize(meshes.size());
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         const MeshInstance& inst = meshes[i];
         const Vec3 centre(inst.model[3]);
@@ -405,6 +426,9 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         seen[i] = bits;
         m.view_slot[i] = slot_for(inst, pixels);
         m.shadow_slot[i] = slot_for(inst, texels);
+        // A mirroring matrix turns the faces' winding round: those are drawn with both sides.
+        const Vec3 c0(inst.model[0]), c1(inst.model[1]), c2(inst.model[2]);
+        m.closed[i] = static_cast<std::uint8_t>(is_closed(inst.mesh) && glm::dot(c0, glm::cross(c1, c2)) > 0.0f);
     }
     // Sorted by a key: the high bits the batch, the low ones the order inside it.
     auto& keys = m.sort_keys;
@@ -413,30 +437,33 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         return static_cast<std::uint64_t>(far_first ? 0xFFFFFu - q : q) & 0xFFFFFu;
     };
     const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of, const std::vector<std::uint8_t>& slots,
-                         bool by_material) {
+                         bool by_material, bool cull) {
         keys.clear();
         for (std::uint32_t i = 0; i < meshes.size(); ++i)
             if (take(i)) keys.push_back(key_of(i) << 20 | i);
         std::sort(keys.begin(), keys.end());
         for (std::uint64_t key : keys) {
             const auto i = static_cast<std::uint32_t>(key & 0xFFFFFu);
-            append(batches, meshes[i], slots[i], by_material);
+            append(batches, meshes[i], slots[i], by_material, cull && m.closed[i]);
         }
     };
     // Indices fit in 20 bits: a frame holds far fewer meshes than a million.
     const std::size_t limit = std::min<std::size_t>(meshes.size(), 0xFFFFFu);
     const auto index_ok = [&](std::uint32_t i) { return i < limit; };
     run(m.shadow_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 2) && !blended(meshes[i]); },
-        [&](std::uint32_t i) { return static_cast<std::uint64_t>(m.shadow_slot[i]); }, m.shadow_slot, false);
+        [&](std::uint32_t i) { return static_cast<std::uint64_t>(m.shadow_slot[i]) << 1 | m.closed[i]; },
+        m.shadow_slot, false, true);
     run(m.opaque_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
         [&](std::uint32_t i) {
-            return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 8 | m.view_slot[i]) << 20 |
+            return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 9 |
+                    static_cast<std::uint64_t>(m.view_slot[i]) << 1 | m.closed[i]) << 20 |
                    depth_bits(depth[i], false);
         },
-        m.view_slot, true);
-    // Blended: far to near over every batch, so they layer.
+        m.view_slot, true, true);
+    // Blended: far to near over every batch, so they layer; both sides drawn, as
+    // the far side shows through the near one.
     run(m.blended_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && blended(meshes[i]); },
-        [&](std::uint32_t i) { return depth_bits(depth[i], true); }, m.view_slot, true);
+        [&](std::uint32_t i) { return depth_bits(depth[i], true); }, m.view_slot, true, false);
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
     std::size_t bytes = m.instances.size() * sizeof(InstanceData);
@@ -470,6 +497,7 @@ void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shad
     for (const Batch& b : batches) {
         const auto& mesh = m.meshes[b.mesh];
         glBindVertexArray(mesh.vao);
+        set_culling(b.cull);
         if (shadow) {
             stats_.shadow_instances += static_cast<int>(b.count);
             stats_.shadow_triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
@@ -508,6 +536,7 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     glUseProgram(m.shadow_program);
     set_mat4(m.shadow_program, "u_light_view_proj", m.light_view_proj);
     draw_depth_batches(m.shadow_batches, true);
+    set_culling(false);
     draw_terrain(frame, TerrainPass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -548,6 +577,7 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
             }
             const auto& mesh = m.meshes[b.mesh];
             glBindVertexArray(mesh.vao);
+            set_culling(b.cull);
             ++stats_.batches;
             stats_.instances += static_cast<int>(b.count);
             stats_.triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
@@ -573,11 +603,13 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     glDepthMask(GL_TRUE);
     if (blended) {
         run(m.blended_batches);
+        set_culling(false);
     } else {
         // The ground after what stands on it: the depth test then spares its
         // pixels under them. Strictly nearer only, so a mark lying flat on
         // the ground keeps winning there as when the ground went first.
         run(m.opaque_batches);
+        set_culling(false);
         glDepthFunc(GL_LESS);
         draw_terrain(frame, TerrainPass::Lit);
         glDepthFunc(GL_LEQUAL);

@@ -34,6 +34,7 @@ struct Batch {
     int mesh = 0;  // the mesh slot
     std::uint32_t material = 0;
     std::size_t first = 0, count = 0;  // range in the instance buffer
+    bool cull = false;  // closed shapes, not mirrored: their back faces are left out
 };
 
 // mode: 0 solid, 1 glyph coverage from the atlas, 2 a picture.
@@ -188,7 +189,7 @@ struct GlRenderer::Impl {
     float shadow_texel = 0;  // in shadow-map UV
     float shadow_texels_per_metre = 1;
     // Per mesh of the frame: its slot in the view and in the shadow map.
-    std::vector<std::uint8_t> view_slot, shadow_slot;
+    std::vector<std::uint8_t> view_slot, shadow_slot, closed;
     std::vector<std::uint64_t> sort_keys;
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;

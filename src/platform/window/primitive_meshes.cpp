@@ -40,8 +40,11 @@ struct Builder {
             float a = 2 * kPi * i / segments;
             vertex({r * std::cos(a), y, r * std::sin(a)}, n);
         }
-        for (int i = 0; i < segments; ++i)
-            triangle(centre, centre + 1 + i, centre + 2 + i);
+        // Wound to face along n, like every other face.
+        for (int i = 0; i < segments; ++i) {
+            if (n.y < 0) triangle(centre, centre + 1 + i, centre + 2 + i);
+            else triangle(centre, centre + 2 + i, centre + 1 + i);
+        }
     }
 };
 
@@ -111,8 +114,8 @@ MeshData build_primitive(MeshKind kind, int detail) {
             for (int r = 0; r < rings; ++r) {
                 for (int s = 0; s < segments; ++s) {
                     std::uint32_t a = r * (segments + 1) + s, c = a + segments + 1;
-                    b.triangle(a, c, a + 1);
-                    b.triangle(a + 1, c, c + 1);
+                    b.triangle(a, a + 1, c);
+                    b.triangle(a + 1, c + 1, c);
                 }
             }
             break;
