@@ -21,23 +21,6 @@ using namespace gl_detail;
 
 namespace {
 
-// The six planes of a view-projection's box (normals inward, normalised),
-// for telling what lies outside it.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& vp) {
-        const auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
-        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
-    }
-    bool touches(Vec3 centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
-        return true;
-    }
-};
-
 // A sphere round a unit primitive drawn with `model`.
 float bounding_radius(const Mat4& model) {
     return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));

@@ -30,6 +30,30 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 80);
 
+// The six planes of a view-projection's box (normals inward, normalised),
+// for telling what lies outside it.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp) {
+        const auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+        const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+    }
+    bool touches(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A square block of a terrain patch's cells: its run of the index buffer and
+// its box in the patch's own frame.
+struct TerrainBlock {
+    GLsizei first = 0, count = 0;  // indices
+    Vec3 lo, hi;
+};
+
 struct Batch {
     int mesh = 0;  // the mesh slot
     std::uint32_t material = 0;
@@ -145,9 +169,15 @@ struct GlRenderer::Impl {
     // once a frame no longer holds them.
     struct Terrain {
         Mesh mesh;
+        // The patch in square blocks of cells, each a run of the index
+        // buffer with its box (patch-local), so only the blocks in view are drawn.
+        std::vector<gl_detail::TerrainBlock> blocks;
         std::uint64_t version = 0;
         bool used = false;
     };
+    // Scratch for the terrain's draw: the index runs of its visible blocks.
+    std::vector<GLsizei> run_counts;
+    std::vector<const void*> run_starts;
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
     GLuint ribbon_program = 0, hud_program = 0, composite_program = 0;

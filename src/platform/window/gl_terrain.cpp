@@ -2,6 +2,7 @@
 // patch changes, freed when it goes) and drawn one instance per patch, into
 // the shadow map and lit.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/window/gl_renderer_impl.h"
@@ -12,9 +13,12 @@ using namespace gl_detail;
 
 namespace {
 
+constexpr int kBlockCells = 16;  // a block's side, in cells
+
 // A terrain patch as triangles: per-sample position and a normal from the
-// slopes to its neighbours (one-sided at the edges), two triangles per cell.
-MeshData build_terrain_mesh(const TerrainPatch& t) {
+// slopes to its neighbours (one-sided at the edges), two triangles per cell,
+// the cells laid out block by block.
+MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& blocks) {
     MeshData d;
     const int rows = t.rows, cols = t.columns;
     const std::vector<float>& h = *t.heights;
@@ -35,11 +39,26 @@ MeshData build_terrain_mesh(const TerrainPatch& t) {
         }
     }
     d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
-    for (int r = 0; r + 1 < rows; ++r) {
-        for (int c = 0; c + 1 < cols; ++c) {
-            const auto i = static_cast<std::uint32_t>(r * cols + c);
-            const auto below = i + static_cast<std::uint32_t>(cols);
-            d.indices.insert(d.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
+    blocks.clear();
+    for (int br = 0; br + 1 < rows; br += kBlockCells) {
+        for (int bc = 0; bc + 1 < cols; bc += kBlockCells) {
+            TerrainBlock block;
+            block.first = static_cast<GLsizei>(d.indices.size());
+            const int r_end = std::min(br + kBlockCells, rows - 1), c_end = std::min(bc + kBlockCells, cols - 1);
+            float lo = 1e30f, hi = -1e30f;
+            for (int r = br; r < r_end; ++r) {
+                for (int c = bc; c < c_end; ++c) {
+                    const auto i = static_cast<std::uint32_t>(r * cols + c);
+                    const auto below = i + static_cast<std::uint32_t>(cols);
+                    d.indices.insert(d.indices.end(), {i, below, i + 1, i + 1, below, below + 1});
+                }
+            }
+            for (int r = br; r <= r_end; ++r)
+                for (int c = bc; c <= c_end; ++c) lo = std::min(lo, at(r, c)), hi = std::max(hi, at(r, c));
+            block.count = static_cast<GLsizei>(d.indices.size()) - block.first;
+            block.lo = Vec3(static_cast<float>(bc) * t.spacing.x, lo, static_cast<float>(br) * t.spacing.y);
+            block.hi = Vec3(static_cast<float>(c_end) * t.spacing.x, hi, static_cast<float>(r_end) * t.spacing.y);
+            blocks.push_back(block);
         }
     }
     return d;
@@ -66,7 +85,7 @@ void GlRenderer::sync_terrain(const RenderFrame& frame) {
         Impl::Terrain& t = m.terrain[patch.id];
         t.used = true;
         if (t.mesh.vao && t.version == patch.version) continue;
-        t.mesh.upload(build_terrain_mesh(patch));
+        t.mesh.upload(build_terrain_mesh(patch, t.blocks));
         // One patch is drawn as a single instance: no per-instance attributes.
         for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
         t.version = patch.version;
@@ -101,11 +120,34 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
             glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
             glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
         }
+        // The blocks that touch the view (or the sun's box), neighbours in
+        // the index buffer merged into one run.
+        const Frustum box(lit ? m.view_proj : m.light_view_proj);
+        m.run_counts.clear();
+        m.run_starts.clear();
+        GLsizei end = -1;
+        long long indices = 0;
+        for (const auto& block : it->second.blocks) {
+            const Vec3 centre(patch.model * Vec4((block.lo + block.hi) * 0.5f, 1.0f));
+            const float radius = 0.5f * glm::length(Vec3(patch.model * Vec4(block.hi - block.lo, 0.0f)));
+            if (!box.touches(centre, radius)) continue;
+            indices += block.count;
+            if (block.first == end) {
+                m.run_counts.back() += block.count;
+            } else {
+                m.run_counts.push_back(block.count);
+                m.run_starts.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(block.first) *
+                                                                     sizeof(std::uint32_t)));
+            }
+            end = block.first + block.count;
+        }
+        if (m.run_counts.empty()) continue;
         glBindVertexArray(it->second.mesh.vao);
         set_patch_instance(patch, lit);
-        glDrawElements(GL_TRIANGLES, it->second.mesh.index_count, GL_UNSIGNED_INT, nullptr);
+        glMultiDrawElements(GL_TRIANGLES, m.run_counts.data(), GL_UNSIGNED_INT, m.run_starts.data(),
+                            static_cast<GLsizei>(m.run_counts.size()));
         ++stats_.draw_calls;
-        const long long triangles = it->second.mesh.index_count / 3;
+        const long long triangles = indices / 3;
         if (pass == TerrainPass::Shadow) ++stats_.shadow_draw_calls, stats_.shadow_triangles += triangles;
         if (lit) ++stats_.terrain_patches, stats_.triangles += triangles;
     }
