@@ -227,6 +227,7 @@ bool GlRenderer::make_shadow_map(int size, std::string& error) {
         return false;
     }
     m.shadow_size = size;
+    m.shadow_age = 1 << 20;  // drawn afresh at the next frame
     options_.shadow_map_size = size;
     return true;
 }
@@ -269,7 +270,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
     fit_shadow_box(frame);
     sort_meshes(frame);
     sync_terrain(frame);
-    draw_shadows(frame);
+    if (m.shadow_due) draw_shadows(frame);
+    stats_.shadow_map_drawn = m.shadow_due;
     draw_shade_map(frame);
     timed(RenderStats::Shadows);
 
@@ -335,6 +337,14 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const float size = static_cast<float>(m.shadow_size);
     const float step = 8.0f;
     const float w = std::ceil((hi.x - lo.x) / step) * step + step, h = std::ceil((hi.y - lo.y) / step) * step + step;
+    // Between drawings the map and its box stay as they were, unless the sun
+    // turned or the box grew or shrank (the view zoomed, a camera changed).
+    m.shadow_due = ++m.shadow_age >= std::max(options_.shadow_interval, 1) || sun != m.shadow_sun ||
+                   std::max(w, h) != m.shadow_box_size;
+    if (!m.shadow_due) return;
+    m.shadow_age = 0;
+    m.shadow_sun = sun;
+    m.shadow_box_size = std::max(w, h);
     const float tx = w / size, ty = h / size;
     const float x0 = std::floor((lo.x - step * 0.5f) / tx) * tx, y0 = std::floor((lo.y - step * 0.5f) / ty) * ty;
     m.light_view_proj = glm::orthoLH_NO(x0, x0 + w, y0, y0 + h, lo.z - 300.0f, hi.z + 50.0f) * light_view;
@@ -405,7 +415,7 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         const float texels = radius * m.shadow_texels_per_metre;
         std::uint8_t bits = 0;
         if (pixels >= kSmallest && view.touches(centre, radius)) bits |= 1;
-        if (inst.casts_shadow && texels >= kSmallest && sun_box.touches(centre, radius)) bits |= 2;
+        if (m.shadow_due && inst.casts_shadow && texels >= kSmallest && sun_box.touches(centre, radius)) bits |= 2;
         seen[i] = bits;
         m.view_slot[i] = slot_for(inst, pixels);
         m.shadow_slot[i] = slot_for(inst, texels);

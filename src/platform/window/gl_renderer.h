@@ -34,6 +34,9 @@ struct RendererOptions {
     float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
     float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
     bool soft_shadows = false;       // four shadow taps a pixel instead of one
+    // The shadow map is drawn every this many frames, the frames between
+    // reading the last one (what casts moves little in a frame's time).
+    int shadow_interval = 1;
     int msaa_samples = 0;            // 0: no multisampling
     bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
     bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
@@ -41,7 +44,8 @@ struct RendererOptions {
 
 // What a render quality costs: the world drawn at render_scale(q) of the
 // window's width and height (the HUD staying sharp), a shadow map of 512,
-// 1024 or 2048 texels, soft-edged at High.
+// 1024 or 2048 texels, soft-edged at High and drawn every frame there, every
+// second frame below.
 RendererOptions quality_options(RenderQuality q, RendererOptions base = {});
 // "low", "medium" or "high".
 bool parse_render_quality(const std::string& name, RenderQuality& out);
@@ -54,6 +58,7 @@ struct RenderStats {
     int instances = 0;          // meshes drawn in the main pass
     int terrain_patches = 0;    // terrain patches drawn in the main pass
     int shadow_instances = 0;
+    bool shadow_map_drawn = false;   // this frame drew the shadow map (else it read the last one)
     long long triangles = 0;         // mesh and terrain triangles of the main pass
     long long shadow_triangles = 0;  // the same in the shadow map
     int billboards = 0;

@@ -218,6 +218,11 @@ struct GlRenderer::Impl {
     Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
     float shadow_texel = 0;  // in shadow-map UV
     float shadow_texels_per_metre = 1;
+    // Frames since the shadow map was drawn, and the sun and the box it was drawn for.
+    int shadow_age = 1 << 20;
+    bool shadow_due = true;
+    Vec3 shadow_sun{0};
+    float shadow_box_size = 0;
     // Per mesh of the frame: its slot in the view and in the shadow map.
     std::vector<std::uint8_t> view_slot, shadow_slot, closed;
     std::vector<std::uint64_t> sort_keys;

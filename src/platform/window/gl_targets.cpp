@@ -18,9 +18,9 @@ RendererOptions quality_options(RenderQuality q, RendererOptions base) {
     base.quality = q;
     base.render_scale = render_scale(q);
     switch (q) {
-        case RenderQuality::Low: base.shadow_map_size = 512, base.soft_shadows = false; break;
-        case RenderQuality::Medium: base.shadow_map_size = 1024, base.soft_shadows = false; break;
-        case RenderQuality::High: base.shadow_map_size = 2048, base.soft_shadows = true; break;
+        case RenderQuality::Low: base.shadow_map_size = 512, base.soft_shadows = false, base.shadow_interval = 2; break;
+        case RenderQuality::Medium: base.shadow_map_size = 1024, base.soft_shadows = false, base.shadow_interval = 2; break;
+        case RenderQuality::High: base.shadow_map_size = 2048, base.soft_shadows = true, base.shadow_interval = 1; break;
     }
     return base;
 }
@@ -42,6 +42,7 @@ void GlRenderer::set_quality(RenderQuality q) {
     options_.quality = q;
     options_.render_scale = wanted.render_scale;
     options_.soft_shadows = wanted.soft_shadows;
+    options_.shadow_interval = wanted.shadow_interval;
     if (wanted.shadow_map_size != impl_->shadow_size) {
         std::string error;
         if (!make_shadow_map(wanted.shadow_map_size, error))
