@@ -134,6 +134,13 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         renderer->finish();
         double render_ms = ms_since(t1);
         render_cpu.push_back(process_cpu_ms() - cpu0);
+        if (i + 1 == frames && !screenshot.empty()) {
+            // Read before the swap and kept out of the frame's time.
+            const auto shot0 = Clock::now();
+            std::string error;
+            if (!renderer->save_png(screenshot, error)) std::fprintf(stderr, "%s\n", error.c_str());
+            t0 += Clock::now() - shot0;
+        }
         window.swap();
         for (int p = 0; p < engine::RenderStats::PassCount; ++p) {
             passes[p].push_back(renderer->stats().pass_ms[p]);
@@ -148,10 +155,6 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         r.streaks = std::max(r.streaks, frame.streaks.size());
         r.triangles = std::max(r.triangles, renderer->stats().triangles);
         r.shadow_triangles = std::max(r.shadow_triangles, renderer->stats().shadow_triangles);
-    }
-    if (!screenshot.empty()) {
-        std::string error;
-        if (!renderer->save_png(screenshot, error)) std::fprintf(stderr, "%s\n", error.c_str());
     }
     r.bodies = pilot.report().peak_bodies;
     for (int p = 0; p < engine::RenderStats::PassCount; ++p) {
@@ -233,7 +236,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s, %dx%d, %d frames after %.0f s of play; min/median/worst\n", window->gl_version().c_str(),
                 window->drawable_width(), window->drawable_height(), frames, warmup);
-    const engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
+    engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
+    full.keep_frame = false;
     engine::RenderQuality q;
     if (!engine::parse_render_quality(quality, q)) {
         std::fprintf(stderr, "--quality: low, medium or high\n");
@@ -241,6 +245,8 @@ int main(int argc, char** argv) {
     }
     engine::RendererOptions chosen = engine::quality_options(q);
     chosen.time_passes = passes;
+    // As the game plays: straight into the window (the screenshot is read before the swap).
+    chosen.keep_frame = false;
     bool failed = false;
     for (const std::string& level : levels) {
         Result base;

@@ -144,6 +144,8 @@ int run_play(const PlayOptions& o) {
     const bool fixed = screenshot || scripted || recording;
     options.engine.fixed_frame_time = fixed;
     options.window.vsync = !screenshot;
+    // Only a screenshot reads the frame back after it is shown.
+    options.keep_frame = screenshot;
     options.scene = o.scene;
     options.before_scene = [&](Engine& e) {
         if (scripted && !script.prefs().empty()) {

@@ -59,6 +59,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     ro.fonts = options.fonts;
     for (const FontChoice& f : e.content().project().fonts) ro.fonts.push_back(f);
     ro.msaa_samples = options.msaa_samples;
+    ro.keep_frame = options.keep_frame;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
         failure = Failure::Renderer;

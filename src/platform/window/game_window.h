@@ -31,6 +31,9 @@ struct GameWindowOptions {
     std::optional<bool> fullscreen;
     std::optional<RenderQuality> quality;
     int msaa_samples = 0;
+    // Keep each frame readable after the swap (screenshots, tests); off, the
+    // frame is drawn straight into the window (RendererOptions::keep_frame).
+    bool keep_frame = true;
     std::vector<FontChoice> fonts;  // tried in order before the project's fonts
     // Called with the engine before the first scene loads (a replay sets the
     // store up, a recording notes it).

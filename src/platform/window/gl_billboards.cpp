@@ -11,83 +11,21 @@ namespace engine {
 
 using namespace gl_detail;
 
-namespace {
-
-bool is_puff(const Billboard& b) { return b.style == BillboardStyle::Puff; }
-
-}  // namespace
-
-// Puffs are big, soft and many layers deep: when the world is drawn with one
-// sample they go to a target of half its width and height (a quarter of the
-// pixels to shade), tested against the world's depth, and are blended over
-// the world from there; the small hard-edged billboards (particles, debris)
-// are drawn over them at the world's own size.
+// Everything in one pass at the world's own size, puffs and chunks sorted
+// together. (Software GL shares a target's work out by tiles: a smaller
+// target of its own for the puffs had fewer pixels but fewer tiles, and
+// its copies in and out held the frame up.)
 void GlRenderer::draw_billboards(const RenderFrame& frame) {
-    Impl& m = *impl_;
     if (frame.billboards.empty()) return;
     stats_.billboards = 0;
     stats_.billboard_fill = 0;
-    const bool offscreen = options_.msaa_samples <= 0 && ensure_puff_target();
-    if (offscreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.puff_fbo);
-        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.puff_width, m.puff_height, GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.puff_fbo);
-        glViewport(0, 0, m.puff_width, m.puff_height);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // Colour as if blended over black, alpha as the cover of all layers:
-        // the composite below puts them over the world as if drawn there.
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        draw_billboard_set(frame, 1);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-        glViewport(0, 0, m.world_width, m.world_height);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(m.composite_program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m.puff_color);
-        glUniform1i(uniform(m.composite_program, "u_layer"), 0);
-        glBindVertexArray(m.empty_vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.draw_calls;
-        draw_billboard_set(frame, 2);
-    } else {
-        draw_billboard_set(frame, 0);
-    }
+    draw_billboard_set(frame);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-bool GlRenderer::ensure_puff_target() {
-    Impl& m = *impl_;
-    const int w = std::max(1, m.world_width / 2), h = std::max(1, m.world_height / 2);
-    if (m.puff_fbo && m.puff_width == w && m.puff_height == h) return true;
-    if (m.puff_fbo) glDeleteFramebuffers(1, &m.puff_fbo);
-    if (m.puff_color) glDeleteTextures(1, &m.puff_color);
-    if (m.puff_depth) glDeleteRenderbuffers(1, &m.puff_depth);
-    glGenRenderbuffers(1, &m.puff_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m.puff_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    const bool ok = texture_target(m.puff_fbo, m.puff_color, w, h, m.puff_depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-    m.puff_width = w, m.puff_height = h;
-    if (!ok) {
-        glDeleteFramebuffers(1, &m.puff_fbo);
-        m.puff_fbo = 0;
-    }
-    return ok;
-}
-
-// One sorted, instanced draw of the frame's billboards: `which` 0 all of
-// them, 1 the puffs, 2 the others. The blending is set by the caller.
-void GlRenderer::draw_billboard_set(const RenderFrame& frame, int which) {
+// One sorted, instanced draw of the frame's billboards.
+void GlRenderer::draw_billboard_set(const RenderFrame& frame) {
     Impl& m = *impl_;
     const Vec3 eye = frame.camera.position;
     const Vec3 forward = frame.camera.rotation * kForward;
@@ -97,7 +35,6 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame, int which) {
     order.clear();
     for (std::uint32_t i = 0; i < frame.billboards.size(); ++i) {
         const Billboard& b = frame.billboards[i];
-        if (which != 0 && is_puff(b) != (which == 1)) continue;
         order.push_back(i);
         depth[i] = glm::dot(b.position - eye, forward);
     }
@@ -136,7 +73,7 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame, int which) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    if (which != 1) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.billboard_vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats_.draw_calls;

@@ -71,24 +71,24 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program, m.composite_program,
+                     m.billboard_program, m.ribbon_program, m.hud_program,
                      m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
-    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture, m.puff_color,
+    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture,
                          m.shade_texture};
-    glDeleteTextures(6, textures);
+    glDeleteTextures(5, textures);
     glDeleteBuffers(1, &m.shade_vbo);
     glDeleteVertexArrays(1, &m.shade_vao);
     for (auto& [file, tex] : m.pictures)
         if (tex) glDeleteTextures(1, &tex);
-    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.puff_fbo, m.shade_fbo};
-    glDeleteFramebuffers(6, fbos);
-    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb, m.puff_depth};
-    glDeleteRenderbuffers(5, rbs);
+    GLuint fbos[] = {m.shadow_fbo, m.fbo, m.resolve_fbo, m.final_fbo, m.shade_fbo};
+    glDeleteFramebuffers(5, fbos);
+    GLuint rbs[] = {m.color_rb, m.depth_rb, m.resolve_rb, m.final_rb};
+    glDeleteRenderbuffers(4, rbs);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const RendererOptions& options, std::string& error) {
@@ -113,7 +113,6 @@ bool GlRenderer::init(std::string& error) {
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
-        {&m.composite_program, "composite", gl::kSkyVertex, gl::kCompositeFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };

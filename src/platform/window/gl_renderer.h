@@ -40,6 +40,12 @@ struct RendererOptions {
     int msaa_samples = 0;            // 0: no multisampling
     bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
     bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
+    // true: each frame is put together in a target of its own and copied to
+    // the window, so read_pixels() and save_png() read it after the buffer
+    // swap (screenshots, tests). false: the world is scaled straight into the
+    // window's back buffer and the HUD drawn there, saving a full-screen
+    // copy; the frame can then be read only before the swap.
+    bool keep_frame = true;
 };
 
 // What a render quality costs: the world drawn at render_scale(q) of the
@@ -131,8 +137,7 @@ private:
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);
-    void draw_billboard_set(const RenderFrame& frame, int which);
-    bool ensure_puff_target();
+    void draw_billboard_set(const RenderFrame& frame);
     void draw_ribbons(const RenderFrame& frame);
     void draw_hud(const RenderFrame& frame);
 

@@ -180,7 +180,7 @@ struct GlRenderer::Impl {
     std::vector<const void*> run_starts;
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
-    GLuint ribbon_program = 0, hud_program = 0, composite_program = 0;
+    GLuint ribbon_program = 0, hud_program = 0;
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
 
@@ -210,8 +210,6 @@ struct GlRenderer::Impl {
     GLuint resolve_fbo = 0, resolve_rb = 0;
     GLuint final_fbo = 0, final_rb = 0;
     // Puffs at half the world's size, blended over it from there.
-    GLuint puff_fbo = 0, puff_color = 0, puff_depth = 0;
-    int puff_width = 0, puff_height = 0;
     int width = 0, height = 0;              // the screen
     int world_width = 0, world_height = 0;  // the world's target
 
@@ -237,7 +235,9 @@ struct GlRenderer::Impl {
     // The world drawn at full size with one sample: the HUD goes on it directly.
     bool world_is_final() const { return !final_fbo; }
     GLuint world_read_fbo() const { return resolve_fbo ? resolve_fbo : fbo; }
-    GLuint read_fbo() const { return final_fbo ? final_fbo : world_read_fbo(); }
+    // The window's own buffer holds the frame (RendererOptions::keep_frame off).
+    bool direct = false;
+    GLuint read_fbo() const { return direct ? 0 : final_fbo ? final_fbo : world_read_fbo(); }
 };
 
 }  // namespace engine

@@ -229,7 +229,6 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"billboard", false, kBillboardVertex}, {"billboard", true, kBillboardFragment},
         {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
         {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
-        {"composite", true, kCompositeFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex}, {"shade_discs", true, kShadeDiscFragment},
         {"streak", false, kStreakVertex},         {"streak", true, kStreakFragment},

@@ -38,7 +38,6 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
-extern const char* const kCompositeFragment;
 extern const char* const kShadeCloudFragment;
 extern const char* const kShadeDiscVertex;
 extern const char* const kShadeDiscFragment;

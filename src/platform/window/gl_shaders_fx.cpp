@@ -143,17 +143,6 @@ void main() {
 }
 )";
 
-// The half-size puff layer over the world: its colour is already weighted
-// by its cover, so it goes on with (one, one minus its alpha).
-const char* const kCompositeFragment = R"(
-in vec2 v_ndc;
-uniform sampler2D u_layer;
-layout(location = 0) out vec4 o_color;
-void main() {
-    o_color = texture(u_layer, v_ndc * 0.5 + 0.5);
-}
-)";
-
 // The shade map: first the cloud layer's shadows, the noise followed up the
 // sun's ray from each point of the ground to the clouds' height ...
 const char* const kShadeCloudFragment = R"(

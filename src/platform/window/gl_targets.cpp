@@ -81,7 +81,13 @@ void GlRenderer::ensure_targets(int width, int height) {
     const float scale = std::clamp(options_.render_scale, 0.25f, 1.0f);
     const int ww = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int wh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (m.fbo && m.width == width && m.height == height && m.world_width == ww && m.world_height == wh) return;
+    // Straight into the window only when it is the frame's size.
+    const bool direct = !options_.keep_frame && (output_w_ <= 0 || output_w_ == width) &&
+                        (output_h_ <= 0 || output_h_ == height);
+    if (m.fbo && m.width == width && m.height == height && m.world_width == ww && m.world_height == wh &&
+        m.direct == direct)
+        return;
+    m.direct = direct;
     delete_target(m.fbo, {&m.color_rb, &m.depth_rb});
     delete_target(m.resolve_fbo, {&m.resolve_rb});
     delete_target(m.final_fbo, {&m.final_rb});
@@ -94,7 +100,7 @@ void GlRenderer::ensure_targets(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
     if (samples > 0) m.resolve_fbo = colour_target(m.resolve_rb, 0, ww, wh);
     // The HUD needs a target of its own when the world is smaller than the screen.
-    if (ww != width || wh != height) m.final_fbo = colour_target(m.final_rb, 0, width, height);
+    if (!direct && (ww != width || wh != height)) m.final_fbo = colour_target(m.final_rb, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.width = width, m.height = height;
     m.world_width = ww, m.world_height = wh;
@@ -108,7 +114,14 @@ void GlRenderer::upscale_world() {
         glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.world_width, m.world_height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (m.final_fbo) {
+    if (m.direct) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const bool same = m.world_width == m.width && m.world_height == m.height;
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (m.final_fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.final_fbo);
         glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
@@ -122,6 +135,10 @@ void GlRenderer::upscale_world() {
 
 void GlRenderer::present() {
     Impl& m = *impl_;
+    if (m.direct) {
+        glBindVertexArray(0);
+        return;
+    }
     int out_w = output_w_ > 0 ? output_w_ : m.width, out_h = output_h_ > 0 ? output_h_ : m.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -139,6 +156,7 @@ std::vector<std::uint8_t> GlRenderer::read_pixels(int& width, int& height) const
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     if (!m.fbo) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.read_fbo());
+    if (m.direct) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
