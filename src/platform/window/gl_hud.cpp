@@ -63,13 +63,12 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
         ++stats_.hud_quads;
     };
     // Glyph texture coordinates stay in atlas pixels until every label is laid
-    // out, since a new character can grow the atlas part-way through; the
-    // current picture stays bound across glyphs, which do not read it.
+    // out, since a new character can grow the atlas part-way through.
+    // Pictures go in batches of their own (their own program).
     auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align, const Color& c,
                     const Color& shadow) {
         if (!atlas_.loaded()) return;
         const std::vector<GlyphQuad> glyphs = atlas_.layout(s, a, b, size, align);
-        const GLuint picture = batches.empty() ? 0 : batches.back().picture;
         if (shadow.a > 0) {
             // A soft shadow: the glyphs a little down and to the right, a few
             // times over at low alpha, so they blur into a dark halo.
@@ -78,9 +77,9 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
             Color sc = shadow;
             sc.a = shadow.a * 0.38f;
             for (Vec2 o : offsets)
-                for (const GlyphQuad& g : glyphs) quad(g.min + o, g.max + o, g.uv_min, g.uv_max, sc, 1.0f, 1.0f, picture);
+                for (const GlyphQuad& g : glyphs) quad(g.min + o, g.max + o, g.uv_min, g.uv_max, sc, 1.0f, 1.0f, 0);
         }
-        for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f, 1.0f, picture);
+        for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f, 1.0f, 0);
     };
     auto picture_of = [&](const std::string& file) -> GLuint {
         if (file.empty()) return 0;
@@ -109,7 +108,7 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
         if (GLuint picture = picture_of(q.texture)) {
             quad(q.min, q.max, {0, 0}, {1, 1}, q.color, 2.0f, std::clamp(q.saturation, 0.0f, 1.0f), picture);
         } else {
-            quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f, 1.0f, batches.empty() ? 0 : batches.back().picture);
+            quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f, 1.0f, 0);
         }
     }
     if (!frame.overlay_lines.empty()) {
@@ -119,7 +118,7 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
             if (atlas_.loaded()) widest = std::max(widest, atlas_.line_width(decode_utf8(l), line));
         }
         Vec2 a{8, 8}, b{8 + widest + 2 * pad, 8 + line * frame.overlay_lines.size() + 2 * pad};
-        quad(a, b, {0, 0}, {0, 0}, Color{0, 0, 0, 0.6f}, 0.0f, 1.0f, batches.empty() ? 0 : batches.back().picture);
+        quad(a, b, {0, 0}, {0, 0}, Color{0, 0, 0, 0.6f}, 0.0f, 1.0f, 0);
         std::string joined;
         for (std::size_t i = 0; i < frame.overlay_lines.size(); ++i)
             joined += (i ? "\n" : "") + frame.overlay_lines[i];
@@ -143,19 +142,24 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     glBindBuffer(GL_ARRAY_BUFFER, m.hud_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud.size() * sizeof(HudVertex)), hud.data(),
                  GL_STREAM_DRAW);
-    GLuint p = m.hud_program;
-    glUseProgram(p);
-    glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width), static_cast<float>(m.height));
-    glUniform1i(uniform(p, "u_atlas"), 0);
-    glUniform1i(uniform(p, "u_picture"), 1);
+    for (GLuint p : {m.hud_picture_program, m.hud_program}) {
+        glUseProgram(p);
+        glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width), static_cast<float>(m.height));
+        glUniform1i(uniform(p, p == m.hud_program ? "u_atlas" : "u_picture"), p == m.hud_program ? 0 : 1);
+    }
+    GLuint in_use = m.hud_program;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.hud_vao);
     for (const HudBatch& b : batches) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.picture ? b.picture : m.atlas_texture);
+        const GLuint p = b.picture ? m.hud_picture_program : m.hud_program;
+        if (p != in_use) glUseProgram(in_use = p);
+        if (b.picture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, b.picture);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.draw_calls;
     }

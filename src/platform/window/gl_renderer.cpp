@@ -71,7 +71,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program,
+                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
                      m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
@@ -113,6 +113,7 @@ bool GlRenderer::init(std::string& error) {
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
+        {&m.hud_picture_program, "hud pictures", gl::kHudVertex, gl::kHudPictureFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };

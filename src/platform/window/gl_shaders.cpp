@@ -196,22 +196,32 @@ void main() {
 }
 )";
 
+// Solid quads and glyphs (their coverage in the atlas's red channel).
 const char* const kHudFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_mode;
 uniform sampler2D u_atlas;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float coverage = v_mode.x > 0.5 ? texture(u_atlas, v_uv).r : 1.0;
+    o_color = vec4(v_color.rgb, v_color.a * coverage);
+}
+)";
+
+// Pictures, greyed towards their brightness as the saturation falls. A
+// program of their own: software GL would otherwise fetch a picture's
+// texels for every solid and glyph pixel too.
+const char* const kHudPictureFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_mode;
 uniform sampler2D u_picture;
 layout(location = 0) out vec4 o_color;
 void main() {
-    if (v_mode.x > 1.5) {
-        vec4 p = texture(u_picture, v_uv);
-        float grey = dot(p.rgb, vec3(0.299, 0.587, 0.114));
-        o_color = vec4(mix(vec3(grey), p.rgb, v_mode.y) * v_color.rgb, p.a * v_color.a);
-        return;
-    }
-    float coverage = v_mode.x > 0.5 ? texture(u_atlas, v_uv).r : 1.0;
-    o_color = vec4(v_color.rgb, v_color.a * coverage);
+    vec4 p = texture(u_picture, v_uv);
+    float grey = dot(p.rgb, vec3(0.299, 0.587, 0.114));
+    o_color = vec4(mix(vec3(grey), p.rgb, v_mode.y) * v_color.rgb, p.a * v_color.a);
 }
 )";
 
@@ -229,6 +239,7 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"billboard", false, kBillboardVertex}, {"billboard", true, kBillboardFragment},
         {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
         {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
+        {"hud_picture", true, kHudPictureFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex}, {"shade_discs", true, kShadeDiscFragment},
         {"streak", false, kStreakVertex},         {"streak", true, kStreakFragment},

@@ -48,6 +48,9 @@ GLuint upload_r8(int w, int h, const std::vector<std::uint8_t>& px, GLint wrap) 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
     set_texture_sampling(true, wrap);
+    // Bilinear within the nearest mip level: soft shapes show no seam between
+    // levels, and software GL samples half as many texels as across two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     return tex;
 }
 
