@@ -6,8 +6,9 @@
 // on the CPU) and the render pass (draw and glFinish, so what the GPU did is
 // in it), then the buffer swap. Run under a display, release build:
 //   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
-//       [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]
-// --passes also times each render pass (waiting for the GPU after each).
+//       [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes]
+// --passes also times each render pass (waiting for the GPU after each);
+// --scale draws the world at S of the window's size instead of the quality's scale.
 // With --baseline each level is also drawn at high quality (no render scale,
 // 2048 soft shadow map) in the same process and the chosen one's ratio to it printed.
 #include <algorithm>
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
     std::string quality = "medium";  // the game's default
     std::string shots;  // a folder for the last frame of each level
     bool passes = false;
+    float scale = 0;  // the quality's own unless given
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
@@ -209,9 +211,10 @@ int main(int argc, char** argv) {
         else if (a == "--quality" && i + 1 < argc) quality = argv[++i];
         else if (a == "--baseline") baseline = true;
         else if (a == "--passes") passes = true;
+        else if (a == "--scale" && i + 1 < argc) scale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.25f, 1.0f);
         else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
         else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--baseline] [--screenshots DIR] [--passes]\n",
+            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes]\n",
                          argv[0]);
             return 2;
         } else levels.push_back(a);
@@ -245,6 +248,7 @@ int main(int argc, char** argv) {
     }
     engine::RendererOptions chosen = engine::quality_options(q);
     chosen.time_passes = passes;
+    if (scale > 0) chosen.render_scale = scale;
     // As the game plays: straight into the window (the screenshot is read before the swap).
     chosen.keep_frame = false;
     bool failed = false;

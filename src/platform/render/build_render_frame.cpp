@@ -59,11 +59,23 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
             if (t.color.a > 0) frame.hud_texts.push_back(std::move(t));
         }
     }
-    std::vector<SceneObject*> kids = o.children();
-    std::stable_sort(kids.begin(), kids.end(), [](SceneObject* a, SceneObject* b) {
-        auto* ra = a->get_component<ScreenRect>();
-        auto* rb = b->get_component<ScreenRect>();
-        int oa = ra ? ra->order : 0, ob = rb ? rb->order : 0;
+    // Most objects' children are already in drawing order (no rectangle
+    // ordered, in scene order): walked as they are, without a sorted copy.
+    const std::vector<SceneObject*>& children = o.children();
+    const auto order_of = [](const SceneObject* c) {
+        const auto* r = c->get_component<ScreenRect>();
+        return r ? r->order : 0;
+    };
+    bool in_order = true;
+    for (std::size_t i = 0; i < children.size() && in_order; ++i)
+        in_order = order_of(children[i]) == 0 && (i == 0 || children[i - 1]->sequence() < children[i]->sequence());
+    if (in_order) {
+        for (SceneObject* c : children) walk_hud(*c, screen, frame, sort);
+        return;
+    }
+    std::vector<SceneObject*> kids = children;
+    std::stable_sort(kids.begin(), kids.end(), [&](SceneObject* a, SceneObject* b) {
+        int oa = order_of(a), ob = order_of(b);
         if (oa != ob) return oa < ob;
         return a->sequence() < b->sequence();
     });

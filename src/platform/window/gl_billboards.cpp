@@ -44,9 +44,12 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame) {
     const float focal = static_cast<float>(m.height) * 0.5f /
                         std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
     double fill = 0;
+    const Frustum view(m.view_proj);
     for (std::uint32_t i : order) {
         const Billboard& b = frame.billboards[i];
         if (depth[i] < -b.size) continue;  // behind the camera
+        // Off screen (a quad turned any way fits in its size's circle).
+        if (!view.touches(b.position, b.size * 0.71f)) continue;
         const float px = b.size * focal / std::max(depth[i], 1.0f);
         fill += static_cast<double>(std::min(px, static_cast<float>(m.width)) * std::min(px, static_cast<float>(m.height)));
         data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/window/gl_renderer_impl.h"
 #include "platform/window/gl_shaders.h"
 
 namespace engine {
@@ -53,7 +54,13 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     std::vector<float>& v = vertices_;
     v.clear();
     v.reserve(frame.streaks.size() * 4 * kFloatsPerVertex);
+    // Only what the view holds: the rain falls in a wide box round the
+    // tornado, much of it off screen, and software GL sets up every corner.
+    const gl_detail::Frustum view(view_proj);
+    std::size_t quads = 0;
     for (const Streak& s : frame.streaks) {
+        if (!view.touches((s.head + s.tail) * 0.5f, 0.5f * (glm::length(s.head - s.tail) + s.width))) continue;
+        ++quads;
         // Spread across the streak, square to it and to the line of sight; a
         // streak seen end on spreads along the camera's right.
         Vec3 side = glm::cross(s.head - s.tail, eye - s.head);
@@ -68,7 +75,7 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
         // shades each vertex once.
         put(s.tail - side, -1, 0), put(s.tail + side, 1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
     }
-    const std::size_t quads = frame.streaks.size();
+    if (quads == 0) return 0;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STREAM_DRAW);
