@@ -60,7 +60,7 @@ struct Result {
     Spread sim, render, total, render_cpu, submit, main_cpu;
     double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
     double pass_cpu_ms[engine::RenderStats::PassCount] = {};
-    std::size_t billboards = 0, meshes = 0, bodies = 0, streaks = 0;
+    std::size_t billboards = 0, meshes = 0, bodies = 0, streaks = 0, hud_quads = 0;
     long long triangles = 0, shadow_triangles = 0;  // highest seen
     float fill = 0;  // the billboards' area on screen in screens, highest seen
     bool ok = false;
@@ -154,6 +154,7 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         r.meshes = std::max(r.meshes, frame.meshes.size());
         r.fill = std::max(r.fill, renderer->stats().billboard_fill);
         r.streaks = std::max(r.streaks, frame.streaks.size());
+        r.hud_quads = std::max(r.hud_quads, static_cast<std::size_t>(renderer->stats().hud_quads));
         r.triangles = std::max(r.triangles, renderer->stats().triangles);
         r.shadow_triangles = std::max(r.shadow_triangles, renderer->stats().shadow_triangles);
     }
@@ -185,11 +186,11 @@ void print(const std::string& level, const char* quality, const Result& r) {
     std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
                 "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
                 "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld lit, %lld "
-                "in the shadow map; %zu streaks\n"
+                "in the shadow map; %zu streaks; %zu HUD quads\n"
                 "        drawing calls made in %.2f/%.2f/%.2f ms (%.2f/%.2f/%.2f ms of the main thread's CPU), the rest of the render waiting for the GPU\n",
                 level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
                 r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
-                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks,
+                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks, r.hud_quads,
                 r.submit.min, r.submit.median, r.submit.max, r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
 }
 

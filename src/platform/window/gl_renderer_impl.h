@@ -51,6 +51,9 @@ struct Frustum {
 // its box in the patch's own frame.
 struct TerrainBlock {
     GLsizei first = 0, count = 0;  // indices
+    // The same cells two by two (every second sample), for the shadow map:
+    // a hill's shadow needs no more, and the blocks' edges still meet.
+    GLsizei coarse_first = 0, coarse_count = 0;
     Vec3 lo, hi;
 };
 

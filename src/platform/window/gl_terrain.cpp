@@ -40,6 +40,7 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
     }
     d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
     blocks.clear();
+    std::vector<std::uint32_t> coarse;  // after all the fine ones, so neighbours' runs still merge
     for (int br = 0; br + 1 < rows; br += kBlockCells) {
         for (int bc = 0; bc + 1 < cols; bc += kBlockCells) {
             TerrainBlock block;
@@ -56,11 +57,27 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
             for (int r = br; r <= r_end; ++r)
                 for (int c = bc; c <= c_end; ++c) lo = std::min(lo, at(r, c)), hi = std::max(hi, at(r, c));
             block.count = static_cast<GLsizei>(d.indices.size()) - block.first;
+            block.coarse_first = static_cast<GLsizei>(coarse.size());
+            for (int r = br; r < r_end; r += 2) {
+                const int r2 = std::min(r + 2, r_end);
+                for (int c = bc; c < c_end; c += 2) {
+                    const int c2 = std::min(c + 2, c_end);
+                    const auto i = static_cast<std::uint32_t>(r * cols + c);
+                    const auto right = static_cast<std::uint32_t>(r * cols + c2);
+                    const auto below = static_cast<std::uint32_t>(r2 * cols + c);
+                    const auto across = static_cast<std::uint32_t>(r2 * cols + c2);
+                    coarse.insert(coarse.end(), {i, below, right, right, below, across});
+                }
+            }
+            block.coarse_count = static_cast<GLsizei>(coarse.size()) - block.coarse_first;
             block.lo = Vec3(static_cast<float>(bc) * t.spacing.x, lo, static_cast<float>(br) * t.spacing.y);
             block.hi = Vec3(static_cast<float>(c_end) * t.spacing.x, hi, static_cast<float>(r_end) * t.spacing.y);
             blocks.push_back(block);
         }
     }
+    const auto fine = static_cast<GLsizei>(d.indices.size());
+    for (TerrainBlock& b : blocks) b.coarse_first += fine;
+    d.indices.insert(d.indices.end(), coarse.begin(), coarse.end());
     return d;
 }
 
@@ -131,15 +148,17 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
             const Vec3 centre(patch.model * Vec4((block.lo + block.hi) * 0.5f, 1.0f));
             const float radius = 0.5f * glm::length(Vec3(patch.model * Vec4(block.hi - block.lo, 0.0f)));
             if (!box.touches(centre, radius)) continue;
-            indices += block.count;
-            if (block.first == end) {
-                m.run_counts.back() += block.count;
+            const GLsizei first = lit ? block.first : block.coarse_first;
+            const GLsizei count = lit ? block.count : block.coarse_count;
+            indices += count;
+            if (first == end) {
+                m.run_counts.back() += count;
             } else {
-                m.run_counts.push_back(block.count);
-                m.run_starts.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(block.first) *
-                                                                     sizeof(std::uint32_t)));
+                m.run_counts.push_back(count);
+                m.run_starts.push_back(
+                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
             }
-            end = block.first + block.count;
+            end = first + count;
         }
         if (m.run_counts.empty()) continue;
         glBindVertexArray(it->second.mesh.vao);
