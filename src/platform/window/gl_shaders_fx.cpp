@@ -240,8 +240,11 @@ in vec4 v_color;
 in vec2 v_across_along;
 layout(location = 0) out vec4 o_color;
 void main() {
-    float across = 1.0 - v_across_along.x * v_across_along.x;
-    o_color = vec4(v_color.rgb, v_color.a * across * v_across_along.y);
+    // The triangle narrows to the tail: across measured against its width there.
+    float along = v_across_along.y;
+    float x = v_across_along.x / max(along, 0.001);
+    float across = 1.0 - x * x;
+    o_color = vec4(v_color.rgb, v_color.a * max(across, 0.0) * along);
 }
 )";
 

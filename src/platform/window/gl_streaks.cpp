@@ -2,8 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <cstdint>
 
 #include "platform/window/gl_renderer_impl.h"
 #include "platform/window/gl_shaders.h"
@@ -24,7 +22,6 @@ std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
     if (!pass->program_) return nullptr;
     glGenVertexArrays(1, &pass->vao_);
     glGenBuffers(1, &pass->vbo_);
-    glGenBuffers(1, &pass->ebo_);
     glBindVertexArray(pass->vao_);
     glBindBuffer(GL_ARRAY_BUFFER, pass->vbo_);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
@@ -43,7 +40,6 @@ std::unique_ptr<StreakPass> StreakPass::create(std::string& error) {
 StreakPass::~StreakPass() {
     glDeleteProgram(program_);
     glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
 }
 
@@ -53,14 +49,14 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     const Vec3 camera_right = frame.camera.rotation * kRight;
     std::vector<float>& v = vertices_;
     v.clear();
-    v.reserve(frame.streaks.size() * 4 * kFloatsPerVertex);
+    v.reserve(frame.streaks.size() * 3 * kFloatsPerVertex);
     // Only what the view holds: the rain falls in a wide box round the
     // tornado, much of it off screen, and software GL sets up every corner.
     const gl_detail::Frustum view(view_proj);
-    std::size_t quads = 0;
+    std::size_t drawn = 0;
     for (const Streak& s : frame.streaks) {
         if (!view.touches((s.head + s.tail) * 0.5f, 0.5f * (glm::length(s.head - s.tail) + s.width))) continue;
-        ++quads;
+        ++drawn;
         // Spread across the streak, square to it and to the line of sight; a
         // streak seen end on spreads along the camera's right.
         Vec3 side = glm::cross(s.head - s.tail, eye - s.head);
@@ -71,11 +67,11 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
         auto put = [&](Vec3 p, float across, float along) {
             v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across, along});
         };
-        // Four corners, two triangles through the index buffer: software GL
-        // shades each vertex once.
-        put(s.tail - side, -1, 0), put(s.tail + side, 1, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
+        // One triangle, its point at the tail, where the streak has faded
+        // out anyway: software GL sets up half as many as a quad's two.
+        put(s.tail, 0, 0), put(s.head + side, 1, 1), put(s.head - side, -1, 1);
     }
-    if (quads == 0) return 0;
+    if (drawn == 0) return 0;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STREAM_DRAW);
@@ -92,19 +88,7 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(vao_);
-    if (quads > quads_indexed_) {
-        std::vector<std::uint32_t> indices;
-        quads_indexed_ = std::max(quads, quads_indexed_ * 2);
-        indices.reserve(quads_indexed_ * 6);
-        for (std::uint32_t q = 0; q < quads_indexed_; ++q) {
-            const std::uint32_t k = q * 4;
-            indices.insert(indices.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawn * 3));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -26,8 +26,7 @@ class StreakPass {
 
   private:
     StreakPass() = default;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
-    std::size_t quads_indexed_ = 0;  // streaks the index buffer has room for
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     std::vector<float> vertices_;
 };
 
