@@ -294,7 +294,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
     timed(RenderStats::Blended);
     draw_billboards(frame);
     draw_ribbons(frame);
-    stats_.draw_calls += streaks_->draw(frame, m.view_proj);
+    const float focal = static_cast<float>(m.world_height) * 0.5f /
+                        std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal);
     timed(RenderStats::Billboards);
     upscale_world();
     timed(RenderStats::Upscale);

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 
 #include "platform/window/gl_renderer_impl.h"
 #include "platform/window/gl_shaders.h"
@@ -43,7 +45,7 @@ StreakPass::~StreakPass() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
+int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj, float focal) {
     if (frame.streaks.empty()) return 0;
     const Vec3 eye = frame.camera.position;
     const Vec3 camera_right = frame.camera.rotation * kRight;
@@ -53,9 +55,18 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
     // Only what the view holds: the rain falls in a wide box round the
     // tornado, much of it off screen, and software GL sets up every corner.
     const gl_detail::Frustum view(view_proj);
+    const Vec3 forward = frame.camera.rotation * kForward;
     std::size_t drawn = 0;
-    for (const Streak& s : frame.streaks) {
+    for (std::size_t i = 0; i < frame.streaks.size(); ++i) {
+        const Streak& s = frame.streaks[i];
         if (!view.touches((s.head + s.tail) * 0.5f, 0.5f * (glm::length(s.head - s.tail) + s.width))) continue;
+        // Under a pixel wide a streak shows only as its cover: one in two
+        // (under half a pixel one in four) is drawn, that much stronger. A
+        // particle's streaks come in a run, so every cell keeps its share.
+        const float depth = glm::dot(s.head - eye, forward);
+        const float pixels = depth > 0.0f ? s.width * focal / depth : 1e9f;
+        const std::size_t every = pixels >= 1.0f ? 1 : pixels >= 0.5f ? 2 : 4;
+        if (i % every != 0) continue;
         ++drawn;
         // Spread across the streak, square to it and to the line of sight; a
         // streak seen end on spreads along the camera's right.
@@ -63,7 +74,8 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj) {
         float len = glm::length(side);
         side = len > 1e-6f ? side / len : camera_right;
         side *= s.width * 0.5f;
-        const Color& c = s.color;
+        Color c = s.color;
+        c.a = std::min(1.0f, c.a * static_cast<float>(every));
         auto put = [&](Vec3 p, float across, float along) {
             v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across, along});
         };

@@ -22,7 +22,10 @@ class StreakPass {
 
     // Draws into the bound target, depth tested without depth writes. Returns
     // the draw calls made (0 without streaks).
-    int draw(const RenderFrame& frame, const Mat4& view_proj);
+    // `focal` is the view's focal length in pixels of the target: streaks
+    // narrower than a pixel there are thinned out, the ones kept drawn
+    // stronger, so the rain keeps its cover with fewer triangles.
+    int draw(const RenderFrame& frame, const Mat4& view_proj, float focal);
 
   private:
     StreakPass() = default;
