@@ -71,7 +71,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
+                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program, m.upscale_program,
                      m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
@@ -79,8 +79,8 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
     GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture,
-                         m.shade_texture};
-    glDeleteTextures(5, textures);
+                         m.shade_texture, m.world_texture};
+    glDeleteTextures(6, textures);
     glDeleteBuffers(1, &m.shade_vbo);
     glDeleteVertexArrays(1, &m.shade_vao);
     for (auto& [file, tex] : m.pictures)
@@ -114,6 +114,7 @@ bool GlRenderer::init(std::string& error) {
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
         {&m.hud_picture_program, "hud pictures", gl::kHudVertex, gl::kHudPictureFragment},
+        {&m.upscale_program, "upscale", gl::kSkyVertex, gl::kUpscaleFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };

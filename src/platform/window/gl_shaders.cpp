@@ -225,6 +225,16 @@ void main() {
 }
 )";
 
+// The world's picture scaled up over the window.
+const char* const kUpscaleFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_world;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_world, v_ndc * 0.5 + 0.5).rgb, 1.0);
+}
+)";
+
 std::string with_soft_shadows(const char* mesh_fragment_body) {
     return std::string("#define SOFT_SHADOWS 1\n") + mesh_fragment_body;
 }
@@ -240,6 +250,7 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
         {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
         {"hud_picture", true, kHudPictureFragment},
+        {"upscale", true, kUpscaleFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex}, {"shade_discs", true, kShadeDiscFragment},
         {"streak", false, kStreakVertex},         {"streak", true, kStreakFragment},

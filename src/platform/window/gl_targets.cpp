@@ -93,11 +93,21 @@ void GlRenderer::ensure_targets(int width, int height) {
     delete_target(m.final_fbo, {&m.final_rb});
 
     const int samples = std::max(0, options_.msaa_samples);
-    m.fbo = colour_target(m.color_rb, samples, ww, wh);
+    if (m.world_texture) glDeleteTextures(1, &m.world_texture);
+    m.world_texture = 0;
     glGenRenderbuffers(1, &m.depth_rb);
     glBindRenderbuffer(GL_RENDERBUFFER, m.depth_rb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, ww, wh);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+    if (direct && samples == 0 && (ww != width || wh != height) &&
+        texture_target(m.fbo, m.world_texture, ww, wh, 0)) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+    } else {
+        if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+        if (m.world_texture) glDeleteTextures(1, &m.world_texture);
+        m.world_texture = 0;
+        m.fbo = colour_target(m.color_rb, samples, ww, wh);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+    }
     if (samples > 0) m.resolve_fbo = colour_target(m.resolve_rb, 0, ww, wh);
     // The HUD needs a target of its own when the world is smaller than the screen.
     if (!direct && (ww != width || wh != height)) m.final_fbo = colour_target(m.final_rb, 0, width, height);
@@ -114,7 +124,24 @@ void GlRenderer::upscale_world() {
         glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.world_width, m.world_height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (m.direct) {
+    if (m.direct && m.world_texture) {
+        // Scaled up by drawing the world's texture over the window: software
+        // GL has a quick path for a plain textured copy like this one.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m.width, m.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(m.upscale_program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m.world_texture);
+        glUniform1i(uniform(m.upscale_program, "u_world"), 0);
+        glBindVertexArray(m.empty_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+    } else if (m.direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool same = m.world_width == m.width && m.world_height == m.height;
