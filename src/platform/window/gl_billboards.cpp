@@ -11,21 +11,15 @@ namespace engine {
 
 using namespace gl_detail;
 
-// Everything in one pass at the world's own size, puffs and chunks sorted
-// together. (Software GL shares a target's work out by tiles: a smaller
-// target of its own for the puffs had fewer pixels but fewer tiles, and
-// its copies in and out held the frame up.)
+// Every billboard in one instanced draw at the world's own size, puffs and
+// chunks sorted together far to near so the layers blend as they should.
+// (Software GL shares a target's work out by tiles: a smaller target of its
+// own for the puffs had fewer pixels but fewer tiles, and its copies in and
+// out held the frame up.)
 void GlRenderer::draw_billboards(const RenderFrame& frame) {
-    if (frame.billboards.empty()) return;
     stats_.billboards = 0;
     stats_.billboard_fill = 0;
-    draw_billboard_set(frame);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
-
-// One sorted, instanced draw of the frame's billboards.
-void GlRenderer::draw_billboard_set(const RenderFrame& frame) {
+    if (frame.billboards.empty()) return;
     Impl& m = *impl_;
     const Vec3 eye = frame.camera.position;
     const Vec3 forward = frame.camera.rotation * kForward;
@@ -41,8 +35,7 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame) {
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     std::vector<float> data;
     data.reserve(order.size() * 12);
-    const float focal = static_cast<float>(m.height) * 0.5f /
-                        std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    const float focal = focal_pixels(frame.camera, m.height);
     double fill = 0;
     const Frustum view(m.view_proj);
     for (std::uint32_t i : order) {
@@ -80,6 +73,8 @@ void GlRenderer::draw_billboard_set(const RenderFrame& frame) {
     glBindVertexArray(m.billboard_vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
     ++stats_.draw_calls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void GlRenderer::draw_ribbons(const RenderFrame& frame) {

@@ -295,9 +295,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     timed(RenderStats::Blended);
     draw_billboards(frame);
     draw_ribbons(frame);
-    const float focal = static_cast<float>(m.world_height) * 0.5f /
-                        std::tan(glm::radians(std::clamp(frame.camera.fov_degrees, 1.0f, 170.0f)) * 0.5f);
-    stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal);
+    stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal_pixels(frame.camera, m.world_height));
     timed(RenderStats::Billboards);
     upscale_world();
     timed(RenderStats::Upscale);
@@ -319,7 +317,7 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const Mat4 light_view = glm::lookAtLH(-sun * 2000.0f, Vec3(0), light_up);
 
     const float reach = std::max(options_.shadow_distance, 10.0f);
-    const float tan_y = std::tan(glm::radians(std::clamp(cam.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    const float tan_y = half_fov_tan(cam);
     const float tan_x = tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
     const float ground = std::min(0.0f, cam.position.y - 1.0f);
     Vec3 lo(1e30f), hi(-1e30f);
@@ -395,8 +393,7 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
             while (detail < kDetailLevels - 1 && pixels < kDetailPixels[detail]) ++detail;
         return static_cast<std::uint8_t>(kind * kDetailLevels + detail);
     };
-    const float focal = static_cast<float>(m.world_height) * 0.5f /
-                        std::tan(glm::radians(std::clamp(cam.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    const float focal = focal_pixels(cam, m.world_height);
     const auto& meshes = frame.meshes;
     // What lies outside the view (or, for the shadow map, outside the sun's
     // box) is not sent: software GL shades every vertex on one thread.

@@ -137,7 +137,6 @@ private:
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);
     void draw_billboards(const RenderFrame& frame);
-    void draw_billboard_set(const RenderFrame& frame);
     void draw_ribbons(const RenderFrame& frame);
     void draw_hud(const RenderFrame& frame);
 

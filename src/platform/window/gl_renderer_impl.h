@@ -5,7 +5,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,6 +79,16 @@ struct HudBatch {
 
 inline constexpr float kCloudTile = 1400.0f;  // metres the cloud noise covers before it repeats
 inline constexpr int kShadeMapSize = 256;     // texels across the shade map
+
+// The tangent of half the camera's vertical field of view (kept to 1..170 degrees).
+inline float half_fov_tan(const CameraView& c) {
+    return std::tan(glm::radians(std::clamp(c.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+}
+
+// Pixels a metre spans one metre from the eye, on a target `height` pixels tall.
+inline float focal_pixels(const CameraView& c, int height) {
+    return static_cast<float>(height) * 0.5f / half_fov_tan(c);
+}
 
 inline GLint uniform(GLuint program, const char* name) {
     return glGetUniformLocation(program, name);

@@ -57,7 +57,7 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
     // What the camera sees of the ground, out to the map's reach, square and
     // on whole texels so the shades do not shimmer as it moves.
     const CameraView& cam = frame.camera;
-    const float tan_y = std::tan(glm::radians(std::clamp(cam.fov_degrees, 1.0f, 170.0f)) * 0.5f);
+    const float tan_y = half_fov_tan(cam);
     const float tan_x = tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
     Vec2 lo(cam.position.x, cam.position.z), hi = lo;
     for (float sx : {-1.0f, 1.0f}) {

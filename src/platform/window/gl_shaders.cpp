@@ -147,6 +147,7 @@ float cloud_light() {
     return mix(1.0, texture(u_shade_map, uv).r, smoothstep(0.0, 0.05, min(edge.x, edge.y)));
 }
 
+)" TORNADO_GLSL_FOG R"(
 void main() {
     vec3 n = normalize(v_normal);
     float facing = max(dot(n, -u_sun_dir), 0.0);
@@ -155,7 +156,7 @@ void main() {
     vec3 c = mix(v_tint.rgb, lit, u_lit);
     c = mix(c, v_tint.rgb, u_emissive);
     float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    float fog = fog_amount(d, u_fog_range);
     o_color = vec4(mix(c, u_fog_color, fog), v_tint.a);
 }
 )";

@@ -30,6 +30,13 @@ const std::vector<ShaderBody>& all_shader_bodies();
 unsigned build_program(const char* name, const char* vertex_body, const char* fragment_body,
                        std::string& error);
 
+// GLSL shared by the shaders that fog, pasted into their bodies: how much of
+// the fog colour shows at distance d, given the fog's start and end.
+#define TORNADO_GLSL_FOG                                                  \
+    "float fog_amount(float d, vec2 range) {\n"                           \
+    "    return clamp((d - range.x) / max(range.y - range.x, 0.001), 0.0, 1.0);\n" \
+    "}\n"
+
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;

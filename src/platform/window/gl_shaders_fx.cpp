@@ -88,6 +88,7 @@ out vec2 v_uv;
 out vec4 v_color;
 flat out int v_style;
 flat out int v_shape;
+)" TORNADO_GLSL_FOG R"(
 void main() {
     float c = cos(a_params.x), s = sin(a_params.x);
     vec2 r = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y);
@@ -106,7 +107,7 @@ void main() {
         rgb *= u_ambient + u_sun_color * 0.6;
     }
     float d = distance(world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    float fog = fog_amount(d, u_fog_range);
     v_color = vec4(mix(rgb, u_fog_color, fog), a_color.a);
     v_corner = a_corner;
     v_uv = (a_corner + 0.5) * 0.5 + vec2(float(shape % 2), float(shape / 2)) * 0.5;
@@ -207,14 +208,16 @@ uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 layout(location = 0) out vec4 o_color;
+)" TORNADO_GLSL_FOG R"(
 void main() {
     float d = distance(v_world, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    float fog = fog_amount(d, u_fog_range);
     o_color = vec4(mix(v_color.rgb, u_fog_color, fog), v_color.a);
 }
 )";
 
-// Rain streaks: quads built on the CPU, soft across and fading towards the tail.
+// Rain streaks: triangles built on the CPU, pointed at the tail, soft across
+// and fading towards the tail.
 const char* const kStreakVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
@@ -225,10 +228,11 @@ uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 out vec4 v_color;
 out vec2 v_across_along;
+)" TORNADO_GLSL_FOG R"(
 void main() {
     // Fogged at the corners: a streak is short beside the fog's depth.
     float d = distance(a_position, u_camera_pos);
-    float fog = clamp((d - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    float fog = fog_amount(d, u_fog_range);
     v_color = vec4(mix(a_color.rgb, u_fog_color, fog), a_color.a);
     v_across_along = a_across_along;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
