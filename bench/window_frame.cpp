@@ -1,12 +1,17 @@
 // Frame time of the levels (all of them unless named) in the window, with the autopilot playing, the
 // tornado grown to EF5 and the debris of what it broke in the air. Each level
 // is played headless for a warm-up (its last 10 frames drawn, so the GL
-// driver has compiled its shaders), then 600 frames are drawn at 1280x720 and
-// timed apart: the simulation (engine frame and building the render frame,
-// on the CPU) and the render pass (draw and glFinish, so what the GPU did is
-// in it), then the buffer swap. Run under a display, release build:
+// driver has compiled its shaders), then 600 frames are drawn at 1280x720 as
+// the game window draws them: each frame built by the step before is drawn
+// while the next step runs on the CPU (the rasteriser threads drawing the
+// world meanwhile). Timed apart: the simulation (engine frame and building
+// the render frame, on the CPU) and the render pass (draw and glFinish, so
+// what the GPU did is in it, less the step run inside it), then the whole
+// frame with the buffer swap. Run under a display, release build:
 //   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
-//       [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes]
+//       [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]
+// --serial steps before drawing each frame instead, the render pass timed
+// with nothing overlapping it;
 // --passes also times each render pass (waiting for the GPU after each);
 // --scale draws the world at S of the window's size instead of the quality's scale.
 // With --baseline each level is also drawn at high quality (no render scale,
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +73,7 @@ struct Result {
 };
 
 Result run_level(engine::Window& window, const std::string& level, const engine::RendererOptions& ro,
-                 int frames, double warmup, const std::string& screenshot) {
+                 int frames, double warmup, bool serial, const std::string& screenshot) {
     Result r;
     engine::EngineConfig cfg;
     cfg.components = game_components();
@@ -113,28 +119,48 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
     }
     std::vector<double> sim, render, total, render_cpu, submit, main_cpu;
     std::vector<double> passes[engine::RenderStats::PassCount], pass_cpu[engine::RenderStats::PassCount];
+    engine::RenderFrame next = frame;  // built by a step while `frame` is drawn
+    const auto thread_cpu_ms = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    };
     for (int i = 0; i < frames; ++i) {
         auto t0 = Clock::now();
-        pilot.steer();
-        eng.frame(dt);
-        pilot.observe();
-        engine::Scene* scene = eng.scene();
-        if (!scene) break;
-        const auto& clock = eng.clock();
-        float step = clock.step_length > 0 ? clock.step_length : 0.02f;
-        engine::build_render_frame(*scene, frame, static_cast<float>(clock.accumulator / step));
-        double sim_ms = ms_since(t0);
+        double sim_ms = 0, sim_cpu = 0;
+        bool lost = false;
+        const std::function<void()> step = [&] {
+            const auto s0 = Clock::now();
+            const double c0 = thread_cpu_ms();
+            pilot.steer();
+            eng.frame(dt);
+            pilot.observe();
+            if (engine::Scene* scene = eng.scene()) {
+                const auto& clock = eng.clock();
+                float step_length = clock.step_length > 0 ? clock.step_length : 0.02f;
+                engine::build_render_frame(*scene, next, static_cast<float>(clock.accumulator / step_length));
+            } else {
+                lost = true;
+            }
+            sim_ms = ms_since(s0);
+            sim_cpu = thread_cpu_ms() - c0;
+        };
+        if (serial) {
+            step();
+            if (lost) break;
+            std::swap(frame, next);
+        }
+        // As the game window does: the frame built last is drawn while the next step runs.
         auto t1 = Clock::now();
         const double cpu0 = process_cpu_ms();
-        timespec a{}, b{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-        renderer->draw(frame);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-        submit.push_back(ms_since(t1));
-        main_cpu.push_back((b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6);
+        const double main0 = thread_cpu_ms();
+        renderer->draw(frame, serial ? std::function<void()>{} : step);
+        const double overlap = serial ? 0.0 : sim_ms;
+        submit.push_back(ms_since(t1) - overlap);
+        main_cpu.push_back(thread_cpu_ms() - main0 - (serial ? 0.0 : sim_cpu));
         renderer->finish();
-        double render_ms = ms_since(t1);
-        render_cpu.push_back(process_cpu_ms() - cpu0);
+        double render_ms = ms_since(t1) - overlap;
+        render_cpu.push_back(process_cpu_ms() - cpu0 - (serial ? 0.0 : sim_cpu));
         if (i + 1 == frames && !screenshot.empty()) {
             // Read before the swap and kept out of the frame's time.
             const auto shot0 = Clock::now();
@@ -143,6 +169,10 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
             t0 += Clock::now() - shot0;
         }
         window.swap();
+        if (!serial) {
+            if (lost) break;
+            std::swap(frame, next);
+        }
         for (int p = 0; p < engine::RenderStats::PassCount; ++p) {
             passes[p].push_back(renderer->stats().pass_ms[p]);
             pass_cpu[p].push_back(renderer->stats().pass_cpu_ms[p]);
@@ -204,6 +234,7 @@ int main(int argc, char** argv) {
     std::string quality = "medium";  // the game's default
     std::string shots;  // a folder for the last frame of each level
     bool passes = false;
+    bool serial = false;
     float scale = 0;  // the quality's own unless given
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -212,10 +243,11 @@ int main(int argc, char** argv) {
         else if (a == "--quality" && i + 1 < argc) quality = argv[++i];
         else if (a == "--baseline") baseline = true;
         else if (a == "--passes") passes = true;
+        else if (a == "--serial") serial = true;
         else if (a == "--scale" && i + 1 < argc) scale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.25f, 1.0f);
         else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
         else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes]\n",
+            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]\n",
                          argv[0]);
             return 2;
         } else levels.push_back(a);
@@ -238,8 +270,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s, %dx%d, %d frames after %.0f s of play; min/median/worst\n", window->gl_version().c_str(),
-                window->drawable_width(), window->drawable_height(), frames, warmup);
+    std::printf("%s, %dx%d, %d frames after %.0f s of play, %s; min/median/worst\n", window->gl_version().c_str(),
+                window->drawable_width(), window->drawable_height(), frames, warmup,
+                serial ? "each step before its frame is drawn" : "each step while the last frame is drawn, as the game does");
     engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
     full.keep_frame = false;
     engine::RenderQuality q;
@@ -256,10 +289,10 @@ int main(int argc, char** argv) {
     for (const std::string& level : levels) {
         Result base;
         if (baseline) {
-            base = run_level(*window, level, full, frames, warmup, "");
+            base = run_level(*window, level, full, frames, warmup, serial, "");
             print(level, "high", base);
         }
-        Result r = run_level(*window, level, chosen, frames, warmup, shots.empty() ? "" : shots + "/" + level + ".png");
+        Result r = run_level(*window, level, chosen, frames, warmup, serial, shots.empty() ? "" : shots + "/" + level + ".png");
         print(level, quality.c_str(), r);
         if (passes) print_passes(r);
         failed |= !r.ok;

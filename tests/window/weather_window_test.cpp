@@ -64,6 +64,8 @@ TEST(WeatherWindow, RainFallsAsStreaksAndAStrikeLightsTheFrame) {
 
     Engine& e = game->engine();
     e.scene()->find("LevelPanels")->get_component<ShipFeatures>()->Lightning();
+    // The window shows what the step before built: the strike's step, then its picture.
+    ASSERT_TRUE(game->frame(1.0 / 60));
     ASSERT_TRUE(game->frame(1.0 / 60));
     ASSERT_TRUE(game->save_screenshot(screenshot_dir() + "/weather_strike.png", err)) << err;
     const double strike = brightness(*game);

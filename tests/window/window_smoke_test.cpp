@@ -153,6 +153,26 @@ TEST_F(WindowTest, InstancingOffDrawsTheSamePictureWithMoreCalls) {
     EXPECT_EQ(instanced, single);
 }
 
+TEST_F(WindowTest, WorkGivenToRunWhileTheWorldIsDrawnRunsOnceAndLeavesThePictureAlone) {
+    std::string error;
+    auto renderer = GlRenderer::create({}, error);
+    ASSERT_TRUE(renderer) << error;
+    const RenderFrame frame = smoke_scene();
+    renderer->draw(frame);
+    int w = 0, h = 0;
+    const auto alone = renderer->read_pixels(w, h);
+    // What the game window does meanwhile: the next step builds another frame.
+    RenderFrame next = frame;
+    int runs = 0;
+    renderer->draw(frame, [&] {
+        ++runs;
+        next.meshes.clear();
+        next.hud_texts.clear();
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(renderer->read_pixels(w, h), alone);
+}
+
 TEST_F(WindowTest, InjectedEventsReachRawInput) {
     RawInput input;
     SDL_Event e{};

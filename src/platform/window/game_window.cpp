@@ -82,6 +82,27 @@ bool GameWindow::frame(double real_dt) {
                                ? 0.0
                                : std::chrono::duration<double>(frame_start - last_frame_).count();
     last_frame_ = frame_start;
+    // What the last step changed in the store's settings, before the frame is drawn.
+    apply_settings();
+    renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
+    if (!built_) {
+        // Nothing built yet: the first frame steps before it draws.
+        step(real_dt, wall_dt);
+        built_ = true;
+        renderer_->draw(frame_);
+    } else {
+        // The frame built last time is drawn while this one's step runs on the
+        // CPU (the rasteriser threads draw the world meanwhile): what shows
+        // is one step behind the game, the price of the overlap.
+        std::swap(frame_, drawing_);
+        renderer_->draw(drawing_, [&] { step(real_dt, wall_dt); });
+    }
+    draw_calls_ = renderer_->stats().draw_calls;
+    window_->swap();
+    return !engine_->quit_requested();
+}
+
+void GameWindow::step(double real_dt, double wall_dt) {
     window_->poll(raw_);
     // F11 changes the setting as the menu's switch does.
     if (raw_.fullscreen_pressed) engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
@@ -106,7 +127,6 @@ bool GameWindow::frame(double real_dt) {
     engine_->frame(real_dt);
     double update_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
-    apply_settings();
     if (engine_->screen_never_sleeps() != screen_awake_) {
         screen_awake_ = engine_->screen_never_sleeps();
         window_->keep_screen_awake(screen_awake_);
@@ -120,13 +140,11 @@ bool GameWindow::frame(double real_dt) {
         frame_.height = window_->drawable_height();
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+    } else {
+        frame_ = drawing_;  // no scene this step: the last picture stays
     }
     update_overlay(wall_dt, update_ms, clock.steps - steps_before);
     add_reload_notice();
-    renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
-    renderer_->draw(frame_);
-    window_->swap();
-    return !engine_->quit_requested();
 }
 
 bool GameWindow::reload_content() {
@@ -176,7 +194,7 @@ void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t 
     char line[128];
     std::snprintf(line, sizeof line, "fps %.0f", fps_);
     frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "draw calls %d", renderer_->stats().draw_calls);
+    std::snprintf(line, sizeof line, "draw calls %d", draw_calls_);
     frame_.overlay_lines.emplace_back(line);
     std::snprintf(line, sizeof line, "live objects %zu", engine_->scene() ? engine_->scene()->object_count() : 0);
     frame_.overlay_lines.emplace_back(line);

@@ -52,8 +52,11 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // One loop iteration of `real_dt` seconds: events (turned into raw input),
-    // the engine frame (which routes steering keys, HUD presses and typing), sound listener, drawing and the buffer swap. Returns
-    // false once the player closed the window or the game asked to quit.
+    // the engine frame (which routes steering keys, HUD presses and typing),
+    // sound listener, drawing and the buffer swap. The frame drawn is the one
+    // the previous iteration built (its step runs while the GPU draws), so
+    // the picture is one step behind; the first iteration steps, then draws.
+    // Returns false once the player closed the window or the game asked to quit.
     bool frame(double real_dt);
 
     // Called each frame with the raw input the window read, before the engine
@@ -66,6 +69,7 @@ public:
     Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }
+    // The frame the last step built (drawn by the next iteration).
     const RenderFrame& last_frame() const { return frame_; }
     bool overlay_shown() const { return overlay_; }
     bool save_screenshot(const std::string& path, std::string& error) const {
@@ -78,6 +82,8 @@ public:
 
 private:
     GameWindow() = default;
+    // Input, the engine frame, sound and building the next frame into `frame_`.
+    void step(double real_dt, double wall_dt);
     void update_overlay(double real_dt, double update_ms, std::uint64_t steps);
     void add_reload_notice();
     // Applies what changed in the store's settings since the last frame.
@@ -87,7 +93,10 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
     RawInput raw_;
-    RenderFrame frame_;
+    RenderFrame frame_;    // built by the last step
+    RenderFrame drawing_;  // being drawn while the next one is built
+    bool built_ = false;
+    int draw_calls_ = 0;  // the last frame drawn made these
     float paused_scale_ = 1.0f;
     bool overlay_ = false;
     bool screen_awake_ = false;

@@ -233,7 +233,7 @@ bool GlRenderer::make_shadow_map(int size, std::string& error) {
     return true;
 }
 
-void GlRenderer::draw(const RenderFrame& frame) {
+void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& meanwhile) {
     Impl& m = *impl_;
     stats_ = RenderStats{};
     ensure_targets(frame.width, frame.height);
@@ -297,6 +297,13 @@ void GlRenderer::draw(const RenderFrame& frame) {
     draw_ribbons(frame);
     stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal_pixels(frame.camera, m.world_height));
     timed(RenderStats::Billboards);
+    if (meanwhile) {
+        // Sends the world to the rasteriser threads; scaling it up waits for them.
+        glFlush();
+        meanwhile();
+        mark = std::chrono::steady_clock::now();
+        if (options_.time_passes) cpu_mark = cpu_ms();
+    }
     upscale_world();
     timed(RenderStats::Upscale);
     draw_hud(frame);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,8 +90,12 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Renders the frame into the offscreen target (frame.width x frame.height)
-    // and blits it to the default framebuffer at the output size.
-    void draw(const RenderFrame& frame);
+    // and blits it to the default framebuffer at the output size. Software GL
+    // rasterises the world on its own threads once it is sent; `meanwhile`
+    // (when given) runs on this thread then, before the world is scaled up and
+    // the HUD drawn over it, so the CPU work of the next frame overlaps it. It
+    // must not make GL calls.
+    void draw(const RenderFrame& frame, const std::function<void()>& meanwhile = {});
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
     // The render quality, changed between frames (the settings panel): render
     // scale, shadow map and shadow softness follow it.
