@@ -263,15 +263,15 @@ void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& mea
         glFinish();
         const auto now = std::chrono::steady_clock::now();
         const double cpu_now = cpu_ms();
-        stats_.pass_ms[pass] = std::chrono::duration<double, std::milli>(now - mark).count();
-        stats_.pass_cpu_ms[pass] = cpu_now - cpu_mark;
+        stats_.pass_ms[pass] += std::chrono::duration<double, std::milli>(now - mark).count();
+        stats_.pass_cpu_ms[pass] += cpu_now - cpu_mark;
         mark = now, cpu_mark = cpu_now;
     };
     m.mesh_program = m.mesh_programs[options_.soft_shadows ? 1 : 0];
     fit_shadow_box(frame);
     sort_meshes(frame);
     sync_terrain(frame);
-    if (m.shadow_due) draw_shadows(frame);
+    if (m.shadow_due && !m.shadow_late) draw_shadows(frame);
     stats_.shadow_map_drawn = m.shadow_due;
     draw_shade_map(frame);
     timed(RenderStats::Shadows);
@@ -297,6 +297,10 @@ void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& mea
     draw_ribbons(frame);
     stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal_pixels(frame.camera, m.world_height));
     timed(RenderStats::Billboards);
+    if (m.shadow_due && m.shadow_late) {
+        draw_shadows(frame);
+        timed(RenderStats::Shadows);
+    }
     if (meanwhile) {
         // Sends the world to the rasteriser threads; scaling it up waits for them.
         glFlush();
@@ -347,8 +351,13 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const float w = std::ceil((hi.x - lo.x) / step) * step + step, h = std::ceil((hi.y - lo.y) / step) * step + step;
     // Between drawings the map and its box stay as they were, unless the sun
     // turned or the box grew or shrank (the view zoomed, a camera changed).
-    m.shadow_due = ++m.shadow_age >= std::max(options_.shadow_interval, 1) || sun != m.shadow_sun ||
-                   std::max(w, h) != m.shadow_box_size;
+    const bool forced = m.shadow_age >= (1 << 19) || sun != m.shadow_sun || std::max(w, h) != m.shadow_box_size;
+    m.shadow_due = ++m.shadow_age >= std::max(options_.shadow_interval, 1) || forced;
+    // A regular redraw between frames that reuse the map goes after the
+    // world, for the frames that follow: the rasteriser threads draw it
+    // with the world while this thread is busy elsewhere. One forced by the
+    // sun or the box (or a fresh map) is drawn before the world that needs it.
+    m.shadow_late = m.shadow_due && !forced && options_.shadow_interval > 1;
     if (!m.shadow_due) return;
     m.shadow_age = 0;
     m.shadow_sun = sun;
@@ -539,6 +548,7 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     set_culling(false);
     draw_terrain(frame, TerrainPass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    m.map_light_view_proj = m.light_view_proj;
 }
 
 void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
@@ -546,7 +556,7 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     GLuint p = m.mesh_program;
     glUseProgram(p);
     set_mat4(p, "u_view_proj", m.view_proj);
-    set_mat4(p, "u_light_view_proj", m.light_view_proj);
+    set_mat4(p, "u_light_view_proj", m.map_light_view_proj);
     set_world_uniforms(p, frame);
     glUniform1f(uniform(p, "u_shadows"), 1.0f);
     glUniform2f(uniform(p, "u_shadow_texel"), m.shadow_texel, m.shadow_texel);
@@ -609,6 +619,9 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
         // pixels under them. Strictly nearer only, so a mark lying flat on
         // the ground keeps winning there as when the ground went first.
         run(m.opaque_batches);
+        // Software GL rasterises what it was sent only once it is flushed:
+        // the meshes are drawn on its threads while the ground is sent.
+        glFlush();
         set_culling(false);
         glDepthFunc(GL_LESS);
         draw_terrain(frame, TerrainPass::Lit);

@@ -225,7 +225,6 @@ struct GlRenderer::Impl {
     GLuint fbo = 0, color_rb = 0, depth_rb = 0;
     GLuint resolve_fbo = 0, resolve_rb = 0;
     GLuint final_fbo = 0, final_rb = 0;
-    // Puffs at half the world's size, blended over it from there.
     int width = 0, height = 0;              // the screen
     int world_width = 0, world_height = 0;  // the world's target
 
@@ -235,6 +234,10 @@ struct GlRenderer::Impl {
     // Frames since the shadow map was drawn, and the sun and the box it was drawn for.
     int shadow_age = 1 << 20;
     bool shadow_due = true;
+    bool shadow_late = false;  // due, and drawn after the world for the next frames
+    // The light matrix the map in the shadow texture was drawn with (the
+    // world reads it so), while light_view_proj is the box to draw it in next.
+    Mat4 map_light_view_proj{1.0f};
     Vec3 shadow_sun{0};
     float shadow_box_size = 0;
     // Per mesh of the frame: its slot in the view and in the shadow map.
