@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -171,6 +172,45 @@ TEST_F(WindowTest, WorkGivenToRunWhileTheWorldIsDrawnRunsOnceAndLeavesThePicture
     });
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(renderer->read_pixels(w, h), alone);
+}
+
+// Drawn every second frame (after the world, for the next ones), the shadow
+// map is read with the box it was drawn in: as the camera pans, the shadows
+// stay where a map drawn afresh each frame puts them.
+TEST_F(WindowTest, AShadowMapDrawnEverySecondFrameKeepsTheShadowsInPlaceAsTheViewPans) {
+    std::string error;
+    RendererOptions every_second = quality_options(RenderQuality::Medium);
+    ASSERT_EQ(every_second.shadow_interval, 2);
+    RendererOptions every = every_second;
+    every.shadow_interval = 1;
+    auto lagging = GlRenderer::create(every_second, error);
+    ASSERT_TRUE(lagging) << error;
+    auto fresh = GlRenderer::create(every, error);
+    ASSERT_TRUE(fresh) << error;
+    RenderFrame frame = smoke_scene();
+    frame.hud_texts.clear();
+    const Vec3 start = frame.camera.position;
+    int drawn = 0;
+    for (int k = 0; k < 8; ++k) {
+        frame.camera.position = start + Vec3(0.7f * k, 0, 0);
+        lagging->draw(frame);
+        drawn += lagging->stats().shadow_map_drawn;
+        int w = 0, h = 0;
+        const auto a = lagging->read_pixels(w, h);
+        fresh->draw(frame);
+        const auto b = fresh->read_pixels(w, h);
+        ASSERT_EQ(a.size(), b.size());
+        int differ = 0, pixels = 0;
+        for (int y = h / 4; y < 3 * h / 4; ++y)
+            for (int x = w / 4; x < 3 * w / 4; ++x, ++pixels) {
+                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
+                differ += d > 40;
+            }
+        EXPECT_LT(differ, pixels / 200) << "frame " << k << ": the shadows moved";
+    }
+    EXPECT_LE(drawn, 5) << "the map is drawn about every second frame";
 }
 
 TEST_F(WindowTest, InjectedEventsReachRawInput) {

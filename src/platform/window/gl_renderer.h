@@ -36,7 +36,8 @@ struct RendererOptions {
     float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
     bool soft_shadows = false;       // four shadow taps a pixel instead of one
     // The shadow map is drawn every this many frames, the frames between
-    // reading the last one (what casts moves little in a frame's time).
+    // reading the last one (what casts moves little in a frame's time). Above
+    // 1, a regular redraw goes after the world, for the frames that follow.
     int shadow_interval = 1;
     int msaa_samples = 0;            // 0: no multisampling
     bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
