@@ -228,7 +228,7 @@ bool GlRenderer::make_shadow_map(int size, std::string& error) {
         return false;
     }
     m.shadow_size = size;
-    m.shadow_age = 1 << 20;  // drawn afresh at the next frame
+    m.shadow_age = Impl::kShadowNeverDrawn;  // drawn afresh at the next frame
     options_.shadow_map_size = size;
     return true;
 }
@@ -351,7 +351,7 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const float w = std::ceil((hi.x - lo.x) / step) * step + step, h = std::ceil((hi.y - lo.y) / step) * step + step;
     // Between drawings the map and its box stay as they were, unless the sun
     // turned or the box grew or shrank (the view zoomed, a camera changed).
-    const bool forced = m.shadow_age >= (1 << 19) || sun != m.shadow_sun || std::max(w, h) != m.shadow_box_size;
+    const bool forced = m.shadow_age >= Impl::kShadowNeverDrawn || sun != m.shadow_sun || std::max(w, h) != m.shadow_box_size;
     m.shadow_due = ++m.shadow_age >= std::max(options_.shadow_interval, 1) || forced;
     // A regular redraw between frames that reuse the map goes after the
     // world, for the frames that follow: the rasteriser threads draw it
@@ -500,31 +500,27 @@ void bind_instances(std::size_t first) {
 }  // namespace
 
 // Depth only, with the bound program's matrix set: the sun's shadow map.
-void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches, bool shadow) {
+void GlRenderer::draw_depth_batches(const std::vector<Batch>& batches) {
     Impl& m = *impl_;
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
     for (const Batch& b : batches) {
         const auto& mesh = m.meshes[b.mesh];
         glBindVertexArray(mesh.vao);
         set_culling(b.cull);
-        if (shadow) {
-            stats_.shadow_instances += static_cast<int>(b.count);
-            stats_.shadow_triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
-        }
+        stats_.shadow_instances += static_cast<int>(b.count);
+        stats_.shadow_triangles += static_cast<long long>(b.count) * mesh.index_count / 3;
         if (options_.instancing) {
             bind_instances(b.first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.count));
-            ++stats_.draw_calls;
-            if (shadow) ++stats_.shadow_draw_calls;
+            ++stats_.draw_calls, ++stats_.shadow_draw_calls;
             continue;
         }
         for (GLuint a = 2; a <= 6; ++a) glDisableVertexAttribArray(a);
         for (std::size_t i = b.first; i < b.first + b.count; ++i) {
             for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, m.instances[i].model + 4 * c);
             glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr);
-            ++stats_.draw_calls;
-            if (shadow) ++stats_.shadow_draw_calls;
+            ++stats_.draw_calls, ++stats_.shadow_draw_calls;
         }
     }
 }
@@ -544,7 +540,7 @@ void GlRenderer::draw_shadows(const RenderFrame& frame) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(m.shadow_program);
     set_mat4(m.shadow_program, "u_light_view_proj", m.light_view_proj);
-    draw_depth_batches(m.shadow_batches, true);
+    draw_depth_batches(m.shadow_batches);
     set_culling(false);
     draw_terrain(frame, TerrainPass::Shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);

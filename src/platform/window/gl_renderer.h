@@ -138,7 +138,7 @@ private:
     void sync_terrain(const RenderFrame& frame);
     enum class TerrainPass { Shadow, Lit };
     void draw_terrain(const RenderFrame& frame, TerrainPass pass);
-    void draw_depth_batches(const std::vector<gl_detail::Batch>& batches, bool shadow);
+    void draw_depth_batches(const std::vector<gl_detail::Batch>& batches);
     void draw_shadows(const RenderFrame& frame);
     void draw_sky(const RenderFrame& frame);
     void draw_meshes(const RenderFrame& frame, bool blended);

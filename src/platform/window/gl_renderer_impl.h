@@ -231,8 +231,10 @@ struct GlRenderer::Impl {
     Mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f}, light_view_proj{1.0f};
     float shadow_texel = 0;  // in shadow-map UV
     float shadow_texels_per_metre = 1;
-    // Frames since the shadow map was drawn, and the sun and the box it was drawn for.
-    int shadow_age = 1 << 20;
+    // Frames since the shadow map was drawn (kShadowNeverDrawn for a fresh
+    // map), and the sun and the box it was drawn for.
+    static constexpr int kShadowNeverDrawn = 1 << 20;
+    int shadow_age = kShadowNeverDrawn;
     bool shadow_due = true;
     bool shadow_late = false;  // due, and drawn after the world for the next frames
     // The light matrix the map in the shadow texture was drawn with (the

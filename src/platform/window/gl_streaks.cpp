@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 #include "platform/window/gl_renderer_impl.h"
 #include "platform/window/gl_shaders.h"
 

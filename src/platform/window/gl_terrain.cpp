@@ -163,11 +163,13 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
         if (m.run_counts.empty()) continue;
         glBindVertexArray(it->second.mesh.vao);
         set_patch_instance(patch, lit);
-        glMultiDrawElements(GL_TRIANGLES, m.run_counts.data(), GL_UNSIGNED_INT, m.run_starts.data(),
-                            static_cast<GLsizei>(m.run_counts.size()));
-        ++stats_.draw_calls;
+        // A draw per run (GLES 3.0, the Android path, has no multi-draw).
+        for (std::size_t r = 0; r < m.run_counts.size(); ++r)
+            glDrawElements(GL_TRIANGLES, m.run_counts[r], GL_UNSIGNED_INT, m.run_starts[r]);
+        const int runs = static_cast<int>(m.run_counts.size());
+        stats_.draw_calls += runs;
         const long long triangles = indices / 3;
-        if (pass == TerrainPass::Shadow) ++stats_.shadow_draw_calls, stats_.shadow_triangles += triangles;
+        if (pass == TerrainPass::Shadow) stats_.shadow_draw_calls += runs, stats_.shadow_triangles += triangles;
         if (lit) ++stats_.terrain_patches, stats_.triangles += triangles;
     }
 }

@@ -57,8 +57,7 @@ bool has_details(MeshKind kind) {
 MeshData build_primitive(MeshKind kind, int detail) {
     detail = std::clamp(detail, 0, kDetailLevels - 1);
     Builder b;
-    b.segments = kSegments[detail];
-    const int kRoundSegments = b.segments;
+    const int segments = b.segments = kSegments[detail];
     const float h = 0.5f;
     switch (kind) {
         case MeshKind::Box:
@@ -72,13 +71,13 @@ MeshData build_primitive(MeshKind kind, int detail) {
             break;
         case MeshKind::Cylinder: {
             std::uint32_t first = static_cast<std::uint32_t>(b.data.vertices.size() / 6);
-            for (int i = 0; i <= kRoundSegments; ++i) {
-                float a = 2 * kPi * i / kRoundSegments;
+            for (int i = 0; i <= segments; ++i) {
+                float a = 2 * kPi * i / segments;
                 Vec3 n{std::cos(a), 0, std::sin(a)};
                 b.vertex({h * n.x, -h, h * n.z}, n);
                 b.vertex({h * n.x, h, h * n.z}, n);
             }
-            for (int i = 0; i < kRoundSegments; ++i) {
+            for (int i = 0; i < segments; ++i) {
                 std::uint32_t k = first + 2 * i;
                 b.triangle(k, k + 1, k + 2);
                 b.triangle(k + 1, k + 3, k + 2);
@@ -89,8 +88,8 @@ MeshData build_primitive(MeshKind kind, int detail) {
         }
         case MeshKind::Cone: {
             // Slope normal of a cone of radius 0.5 and height 1.
-            for (int i = 0; i < kRoundSegments; ++i) {
-                float a0 = 2 * kPi * i / kRoundSegments, a1 = 2 * kPi * (i + 1) / kRoundSegments;
+            for (int i = 0; i < segments; ++i) {
+                float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
                 float am = 0.5f * (a0 + a1);
                 auto normal = [](float a) { return glm::normalize(Vec3(std::cos(a), 0.5f, std::sin(a))); };
                 std::uint32_t p0 = b.vertex({h * std::cos(a0), -h, h * std::sin(a0)}, normal(a0));
@@ -102,7 +101,7 @@ MeshData build_primitive(MeshKind kind, int detail) {
             break;
         }
         case MeshKind::Sphere: {
-            const int rings = kRings[detail], segments = kRoundSegments;
+            const int rings = kRings[detail];
             for (int r = 0; r <= rings; ++r) {
                 float phi = kPi * r / rings;
                 for (int s = 0; s <= segments; ++s) {
