@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "mission/countdown.h"
 #include "game/components.h"
+#include "mission/countdown.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"

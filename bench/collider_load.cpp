@@ -20,8 +20,9 @@ std::string grid_scene(int count, bool bodies) {
     std::string json = R"({"objects": [)";
     for (int i = 0; i < count; ++i) {
         if (i) json += ",";
-        json += R"({"name": "Crate", "position": [)" + std::to_string(i % 200) + ", 0.5, " + std::to_string(i / 200) +
-                R"(], "components": [)" + (bodies ? R"({"type": "RigidBody"}, )" : "") + R"({"type": "BoxCollider"}]})";
+        json += R"({"name": "Crate", "position": [)" + std::to_string(i % 200) + ", 0.5, " +
+                std::to_string(i / 200) + R"(], "components": [)" +
+                (bodies ? R"({"type": "RigidBody"}, )" : "") + R"({"type": "BoxCollider"}]})";
     }
     return json + "]}";
 }
@@ -33,7 +34,8 @@ void BM_LoadColliders(benchmark::State& state) {
     cfg.prefs_path = ":memory:";
     Engine eng(cfg);
     ContentErrors errors;
-    auto def = eng.content().compile_scene_text(grid_scene(count, bodies), "bench_colliders.json", errors);
+    auto def =
+        eng.content().compile_scene_text(grid_scene(count, bodies), "bench_colliders.json", errors);
     if (!def) {
         state.SkipWithError("the generated scene did not compile");
         return;
@@ -43,8 +45,8 @@ void BM_LoadColliders(benchmark::State& state) {
         eng.load_scene_def(*def);  // the last scene is taken apart first
         // A query puts the bodies into the world, as the first step would,
         // without simulating the crates.
-        benchmark::DoNotOptimize(
-            eng.scene()->system<PhysicsSystem>().ray_cast({0, 100, 0}, {0, -1, 0}, 1, LayerMask{0xffffffffu}));
+        benchmark::DoNotOptimize(eng.scene()->system<PhysicsSystem>().ray_cast(
+            {0, 100, 0}, {0, -1, 0}, 1, LayerMask{0xffffffffu}));
     }
     auto& physics = eng.scene()->system<PhysicsSystem>();
     state.counters["colliders"] = count;

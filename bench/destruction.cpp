@@ -4,7 +4,6 @@
 // physics step against bare Bullet stepping the same number of bodies in the
 // same run (overall, and band by band of live debris), the peak live bodies
 // and memory, and that every copy is cleared.
-#include "raw_bullet.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
@@ -22,6 +21,7 @@
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "raw_bullet.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ struct StepLog {
 // with the debris alive at it, and the figures the benchmark reports.
 struct TownRun {
     StepLog physics_steps, frames;
-    std::size_t objects_start = 0, objects_peak = 0, objects_end = 0, bodies_start = 0, bodies_end = 0;
+    std::size_t objects_start = 0, objects_peak = 0, objects_end = 0, bodies_start = 0,
+                bodies_end = 0;
     long burst = 0, last_burst = 0;
     double seconds = 0;
     bool loaded = false;
@@ -130,7 +131,8 @@ TownRun run_town() {
         auto f0 = std::chrono::steady_clock::now();
         eng.frame(dt);
         const double frame_ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0)
+                .count();
         if (eng.clock().steps != steps_seen) {
             steps_seen = eng.clock().steps;
             const std::size_t debris = physics->body_count() - run.bodies_start;
@@ -187,9 +189,10 @@ void BM_TownSweep(benchmark::State& state) {
             "start %zu, peak %zu, end %zu (start less the %d houses, which go 50 s after "
             "bursting); bodies "
             "end %zu; peak RSS %.1f MB\n",
-            run.burst, kHouses, double(run.last_burst) * 0.02, physics_steps.peak(), run.bodies_start,
-            busy.count, busy.median, busy.worst, peak.count, peak.median, fbusy.median, fbusy.worst,
-            run.objects_start, run.objects_peak, run.objects_end, kHouses, run.bodies_end, peak_rss_mb());
+            run.burst, kHouses, double(run.last_burst) * 0.02, physics_steps.peak(),
+            run.bodies_start, busy.count, busy.median, busy.worst, peak.count, peak.median,
+            fbusy.median, fbusy.worst, run.objects_start, run.objects_peak, run.objects_end,
+            kHouses, run.bodies_end, peak_rss_mb());
         if (run.burst != kHouses || run.objects_end != run.objects_start - kHouses ||
             run.bodies_end != run.bodies_start)
             state.SkipWithError(
@@ -231,7 +234,8 @@ StepLog run_raw_same_bodies() {
     std::vector<Piece> live;
     std::vector<std::vector<int>> bursts(std::size_t(g_timeline.steps) + 1);
     for (int h = 0; h < kHouses; ++h)
-        if (long s = g_timeline.burst_step[std::size_t(h)]; s >= 0) bursts[std::size_t(s)].push_back(h);
+        if (long s = g_timeline.burst_step[std::size_t(h)]; s >= 0)
+            bursts[std::size_t(s)].push_back(h);
 
     StepLog log;
     std::vector<Piece> born;
@@ -240,12 +244,14 @@ StepLog run_raw_same_bodies() {
         born.clear();
         for (int h : bursts[std::size_t(s)])
             for (int k = 0; k < kDebrisPerHouse; ++k) {
-                btVector3 at(float(h % 30) * 4 + (float(k / 4) - 1) * 0.7f, 1 + (k % 4 < 2 ? 1.6f : 2.3f),
+                btVector3 at(float(h % 30) * 4 + (float(k / 4) - 1) * 0.7f,
+                             1 + (k % 4 < 2 ? 1.6f : 2.3f),
                              float(h / 30) * 4 + (k % 2 ? 0.35f : -0.35f));
                 Piece p;
-                p.motion = std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at));
-                p.body = std::make_unique<btRigidBody>(
-                    btRigidBody::btRigidBodyConstructionInfo(1, p.motion.get(), &debris_shape, inertia));
+                p.motion = std::make_unique<btDefaultMotionState>(
+                    btTransform(btQuaternion::getIdentity(), at));
+                p.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(
+                    1, p.motion.get(), &debris_shape, inertia));
                 p.born = s;
                 born.push_back(std::move(p));
             }
@@ -257,7 +263,8 @@ StepLog run_raw_same_bodies() {
             world.removeRigidBody(p.body.get());
             return true;
         });
-        log.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+        log.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count(),
                 live.size());
         live.erase(gone, live.end());
         for (Piece& p : born) live.push_back(std::move(p));
@@ -317,14 +324,18 @@ void BM_SweepVsBulletByDebris(benchmark::State& state) {
             }
         }
         state.SetIterationTime(1);
-        std::printf("engine physics step / bare Bullet by live debris (median step in the band; min/median/max of %d rounds)\n",
-                    kSweepRounds);
+        std::printf(
+            "engine physics step / bare Bullet by live debris (median step in the band; "
+            "min/median/max of %d rounds)\n",
+            kSweepRounds);
         for (int band = 0; band < kBands; ++band) {
             if (ratios[std::size_t(band)].empty()) continue;
             const Spread q = spread_of(ratios[std::size_t(band)]);
-            const Spread e = spread_of(engine_ms[std::size_t(band)]), r = spread_of(raw_ms[std::size_t(band)]);
-            std::printf("  %4d-%4d debris: engine %.3f ms, bare %.3f ms, ratio %.3f/%.3f/%.3f\n", band * kBand + 1,
-                        (band + 1) * kBand, e.median, r.median, q.min, q.median, q.max);
+            const Spread e = spread_of(engine_ms[std::size_t(band)]),
+                         r = spread_of(raw_ms[std::size_t(band)]);
+            std::printf("  %4d-%4d debris: engine %.3f ms, bare %.3f ms, ratio %.3f/%.3f/%.3f\n",
+                        band * kBand + 1, (band + 1) * kBand, e.median, r.median, q.min, q.median,
+                        q.max);
             const std::string name = "ratio_" + std::to_string((band + 1) * kBand);
             state.counters[name + "_min"] = q.min;
             state.counters[name + "_median"] = q.median;

@@ -3,7 +3,6 @@
 // simulated second through the engine, against a plain loop calling the same
 // functions the same number of times (also in turn, as a ratio).
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <chrono>
@@ -13,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "spread.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "spread.h"
 
 using namespace engine;
 
@@ -34,7 +33,7 @@ struct Work {
 };
 
 class Busy : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "BenchBusy";
     Work work;
     void on_step(float dt) override { work.step(dt); }
@@ -81,7 +80,9 @@ BENCHMARK(BM_EngineSimulatedSecond)->Unit(benchmark::kMillisecond);
 // resumed by hand, with no scheduler, no owner and no checks.
 struct BareTask {
     struct promise_type {
-        BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        BareTask get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -101,7 +102,7 @@ BareTask bare_tick(Work& work) {
 // components calling their step function 50 times a simulated second, and
 // resuming a coroutine of the same shape as theirs 10 times a second.
 class PlainLoop {
-public:
+  public:
     explicit PlainLoop(Engine& eng) {
         for (SceneObject* o : eng.scene()->all_objects()) {
             Busy* b = o->get_component<Busy>();
@@ -126,7 +127,7 @@ public:
         benchmark::DoNotOptimize(comps_.front());
     }
 
-private:
+  private:
     std::vector<Component*> comps_;
     std::vector<std::coroutine_handle<BareTask::promise_type>> ticks_;
     double t_ = 0, next_wake_ = 0.1;
@@ -166,9 +167,10 @@ void BM_EngineOverPlainLoop(benchmark::State& state) {
         state.counters["ratio_min"] = r.min;
         state.counters["ratio_median"] = r.median;
         state.counters["ratio_max"] = r.max;
-        std::printf("frame loop, one simulated second: engine %.2f/%.2f/%.2f ms, plain %.2f/%.2f/%.2f ms, "
-                    "engine/plain %.3f/%.3f/%.3f (min/median/max of %d rounds)\n",
-                    e.min, e.median, e.max, p.min, p.median, p.max, r.min, r.median, r.max, kRounds);
+        std::printf(
+            "frame loop, one simulated second: engine %.2f/%.2f/%.2f ms, plain %.2f/%.2f/%.2f ms, "
+            "engine/plain %.3f/%.3f/%.3f (min/median/max of %d rounds)\n",
+            e.min, e.median, e.max, p.min, p.median, p.max, r.min, r.median, r.max, kRounds);
     }
 }
 BENCHMARK(BM_EngineOverPlainLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -29,10 +29,10 @@ namespace {
 constexpr int kPeople = 300;
 constexpr int kSheep = 60;
 constexpr int kCows = 40;
-constexpr double kSettle = 4.0;     // the people's first 3 s hang still
+constexpr double kSettle = 4.0;  // the people's first 3 s hang still
 constexpr double kMeasure = 30.0;
-constexpr int kRounds = 5;          // baseline and crowded, alternately
-constexpr float kHips = 1.2f;       // a person's root above the ground, as the level generator puts it
+constexpr int kRounds = 5;     // baseline and crowded, alternately
+constexpr float kHips = 1.2f;  // a person's root above the ground, as the level generator puts it
 
 struct Run {
     std::vector<double> step_ms;   // the physics system's step
@@ -49,7 +49,8 @@ double median(std::vector<double> v) {
 // Places `count` copies of `kind` at random on the 120 m square round (cx, cz),
 // their roots `lift` above the ground (a person's root is its hips), facing
 // random ways.
-void place(Engine& eng, const std::string& kind, int count, float cx, float cz, float lift, Random& rnd) {
+void place(Engine& eng, const std::string& kind, int count, float cx, float cz, float lift,
+           Random& rnd) {
     ContentErrors errors;
     const ObjectDef* def = eng.content().template_def(kind, errors);
     if (!def) return;
@@ -84,7 +85,9 @@ Run run_level(bool crowded) {
     for (double t = 0; t < kSettle + kMeasure; t += dt) {
         const auto t0 = std::chrono::steady_clock::now();
         eng.frame(dt);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         if (eng.clock().steps == steps) continue;
         const bool one_step = eng.clock().steps == steps + 1;
         steps = eng.clock().steps;
@@ -120,15 +123,18 @@ void BM_InhabitantsOnLevel4(benchmark::State& state) {
         state.counters["step_ratio"] = ws[1] / bs[1];
         state.counters["frame_ratio"] = wf[1] / bf[1];
         std::printf(
-            "LEVEL4, %d people + %d sheep + %d cows (%zu bodies, %zu without), medians of %d runs each "
+            "LEVEL4, %d people + %d sheep + %d cows (%zu bodies, %zu without), medians of %d runs "
+            "each "
             "(min / median / max over the runs):\n"
-            "  physics step: without %.3f / %.3f / %.3f ms, with %.3f / %.3f / %.3f ms, added %.3f / %.3f / "
+            "  physics step: without %.3f / %.3f / %.3f ms, with %.3f / %.3f / %.3f ms, added %.3f "
+            "/ %.3f / "
             "%.3f ms, ratio %.2f\n"
-            "  frame with one step: without %.3f / %.3f / %.3f ms, with %.3f / %.3f / %.3f ms, added %.3f / "
+            "  frame with one step: without %.3f / %.3f / %.3f ms, with %.3f / %.3f / %.3f ms, "
+            "added %.3f / "
             "%.3f / %.3f ms, ratio %.2f\n",
-            kPeople, kSheep, kCows, bodies_with, bodies_base, kRounds, bs[0], bs[1], bs[2], ws[0], ws[1], ws[2],
-            as[0], as[1], as[2], ws[1] / bs[1], bf[0], bf[1], bf[2], wf[0], wf[1], wf[2], af[0], af[1], af[2],
-            wf[1] / bf[1]);
+            kPeople, kSheep, kCows, bodies_with, bodies_base, kRounds, bs[0], bs[1], bs[2], ws[0],
+            ws[1], ws[2], as[0], as[1], as[2], ws[1] / bs[1], bf[0], bf[1], bf[2], wf[0], wf[1],
+            wf[2], af[0], af[1], af[2], wf[1] / bf[1]);
     }
 }
 

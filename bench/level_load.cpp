@@ -15,7 +15,8 @@ namespace {
 
 void BM_LoadLevel(benchmark::State& state, const std::string& level) {
     for (auto _ : state) {
-        EngineConfig cfg;  // a fresh engine: nothing compiled yet, so the files are read and checked
+        EngineConfig
+            cfg;  // a fresh engine: nothing compiled yet, so the files are read and checked
         cfg.components = game_components();
         Engine eng(cfg);
         bool ok = eng.load_scene_now(level);

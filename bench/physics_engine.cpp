@@ -11,7 +11,6 @@
 // Layouts: 100, 500 and 2,000 boxes dropped in a grid (the first two settle
 // and fall asleep within the run; 2,000 two deep keep moving), and 2,000
 // boxes resting apart on flat ground, asleep before the timing starts.
-#include "raw_bullet.h"
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -29,6 +28,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "raw_bullet.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ Layout make_layout(int which) {
         static const char* names[] = {"drop_100", "drop_500", "drop_2000"};
         l.name = names[which];
         for (int i = 0; i < counts[which]; ++i)  // a 50 x 20 grid, two layers deep
-            l.boxes.push_back({20.0f + float(i % 50) * 1.2f + jitter(rng), 4.0f + float(i / 1000) * 1.5f + jitter(rng),
+            l.boxes.push_back({20.0f + float(i % 50) * 1.2f + jitter(rng),
+                               4.0f + float(i / 1000) * 1.5f + jitter(rng),
                                20.0f + float((i / 50) % 20) * 2.5f + jitter(rng)});
     } else {
         l.name = "asleep_2000";
@@ -80,7 +81,7 @@ void set_terrain(engine::TerrainCollider& t, const Layout& l) {
 
 // Something small that every physics step calls, as level objects do.
 class StepCounter : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "BenchStepCounter";
     float sum = 0;
     void on_step(float dt) override { sum += object().position().y * dt; }
@@ -88,7 +89,7 @@ public:
 
 // Counts what the scene hears, so delivery is not optimised away.
 class ContactCounter : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "BenchContactCounter";
     static inline std::uint64_t heard = 0;
     void on_trigger_begin(engine::SceneObject&) override { ++heard; }
@@ -163,7 +164,8 @@ Result run_raw(const Layout& layout) {
     float lo = 0, hi = 0;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) {
-            float h = settings.height_at(float(c) * spacing - 0.5f * kSize, float(r) * spacing - 0.5f * kSize);
+            float h = settings.height_at(float(c) * spacing - 0.5f * kSize,
+                                         float(r) * spacing - 0.5f * kSize);
             heights[std::size_t(r * n + c)] = h;
             lo = std::min(lo, h);
             hi = std::max(hi, h);
@@ -175,8 +177,8 @@ Result run_raw(const Layout& layout) {
     field.setLocalScaling(btVector3(spacing, 1, spacing));
     btCollisionObject ground;
     ground.setCollisionShape(&field);
-    ground.setWorldTransform(
-        btTransform(btQuaternion::getIdentity(), btVector3(0.5f * kSize, 0.5f * (lo + hi), 0.5f * kSize)));
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                         btVector3(0.5f * kSize, 0.5f * (lo + hi), 0.5f * kSize)));
     raw.add_static(ground);
 
     // Triggers as plain Bullet has them: static objects without contact response.
@@ -198,8 +200,8 @@ Result run_raw(const Layout& layout) {
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     for (const engine::Vec3& p : layout.boxes) {
-        motions.push_back(
-            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+        motions.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
         btRigidBody::btRigidBodyConstructionInfo info(1, motions.back().get(), &box, inertia);
         info.m_angularDamping = 1 - std::pow(1.0f / (1 + 0.05f * kDt), 1 / kDt);
         bodies.push_back(std::make_unique<btRigidBody>(info));
@@ -238,8 +240,8 @@ Result run_world(const Layout& layout) {
     terrain.height_field.spacing = {spacing, spacing};
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
-            terrain.height_field.heights.push_back(
-                settings.height_at(float(c) * spacing - 0.5f * kSize, float(r) * spacing - 0.5f * kSize));
+            terrain.height_field.heights.push_back(settings.height_at(
+                float(c) * spacing - 0.5f * kSize, float(r) * spacing - 0.5f * kSize));
     terrain.user_id = 1;
     world.create_collider(terrain);
     std::uint64_t id = 2;
@@ -302,12 +304,14 @@ void BM_EngineVsBullet(benchmark::State& state) {
         put(state, "scene_vs_raw", sr);
         put(state, "world_vs_raw", wr);
         std::printf(
-            "%-12s ms/step  bare Bullet %.3f/%.3f/%.3f  PhysicsWorld %.3f/%.3f/%.3f  scene %.3f/%.3f/%.3f\n"
-            "%-12s ratio    PhysicsWorld/bare %.3f/%.3f/%.3f  scene/bare %.3f/%.3f/%.3f  (min/median/max of %d rounds)\n"
+            "%-12s ms/step  bare Bullet %.3f/%.3f/%.3f  PhysicsWorld %.3f/%.3f/%.3f  scene "
+            "%.3f/%.3f/%.3f\n"
+            "%-12s ratio    PhysicsWorld/bare %.3f/%.3f/%.3f  scene/bare %.3f/%.3f/%.3f  "
+            "(min/median/max of %d rounds)\n"
             "%-12s events/step  bare %.1f  PhysicsWorld %.1f  scene deliveries %.1f\n",
-            layout.name, r.min, r.median, r.max, w.min, w.median, w.max, s.min, s.median, s.max, layout.name, wr.min,
-            wr.median, wr.max, sr.min, sr.median, sr.max, kRounds, layout.name, raw.events_per_step,
-            world.events_per_step, scene.events_per_step);
+            layout.name, r.min, r.median, r.max, w.min, w.median, w.max, s.min, s.median, s.max,
+            layout.name, wr.min, wr.median, wr.max, sr.min, sr.median, sr.max, kRounds, layout.name,
+            raw.events_per_step, world.events_per_step, scene.events_per_step);
     }
 }
 

@@ -3,7 +3,6 @@
 // PhysicsWorld (contacts, triggers, events), with either way of finding
 // trigger overlaps, and once on bare Bullet with the same bodies and the
 // events a plain program builds from the step's manifolds.
-#include "raw_bullet.h"
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -15,6 +14,8 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include "raw_bullet.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "spread.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "spread.h"
 
 struct RawBulletWorld {
     btDefaultCollisionConfiguration config;
@@ -65,20 +65,23 @@ struct RawContactEvents {
         events += diff(now_touching, touching, false);
     }
 
-private:
+  private:
     std::uint64_t diff(std::vector<Pair>& now, std::vector<Pair>& last, bool with_stays_and_ends) {
         std::sort(now.begin(), now.end());
         now.erase(std::unique(now.begin(), now.end()), now.end());
         std::uint64_t n = 0;
         scratch.clear();
-        std::set_difference(now.begin(), now.end(), last.begin(), last.end(), std::back_inserter(scratch));
+        std::set_difference(now.begin(), now.end(), last.begin(), last.end(),
+                            std::back_inserter(scratch));
         n += scratch.size();
         if (with_stays_and_ends) {
             scratch.clear();
-            std::set_intersection(now.begin(), now.end(), last.begin(), last.end(), std::back_inserter(scratch));
+            std::set_intersection(now.begin(), now.end(), last.begin(), last.end(),
+                                  std::back_inserter(scratch));
             n += scratch.size();
             scratch.clear();
-            std::set_difference(last.begin(), last.end(), now.begin(), now.end(), std::back_inserter(scratch));
+            std::set_difference(last.begin(), last.end(), now.begin(), now.end(),
+                                std::back_inserter(scratch));
             n += scratch.size();
         }
         last.swap(now);

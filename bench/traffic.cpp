@@ -33,9 +33,10 @@ constexpr int kRuns = 5;
 constexpr double kWindDownSeconds = 40.0;
 
 // What must be gone once the load has wound down.
-const char* const kTransient[] = {"TrafficCar", "TrafficBus", "TrafficTruck", "AAShell", "AACasing", "AAMuzzleFlash",
-                                  "AAFlak", "SAMRocket", "SAMBlast", "Exhaust", "TargetDrone",
-                                  "BrokenTrafficCar", "BrokenTrafficBus", "BrokenTrafficTruck"};
+const char* const kTransient[] = {
+    "TrafficCar",    "TrafficBus",       "TrafficTruck",     "AAShell",           "AACasing",
+    "AAMuzzleFlash", "AAFlak",           "SAMRocket",        "SAMBlast",          "Exhaust",
+    "TargetDrone",   "BrokenTrafficCar", "BrokenTrafficBus", "BrokenTrafficTruck"};
 
 engine::EngineConfig config() {
     engine::EngineConfig c;
@@ -128,7 +129,8 @@ struct Loaded {
 // One run of LEVEL3 for `seconds`; with `loaded`, the traffic, guns and
 // rockets are placed first and kept up. `wind_down` goes on afterwards and
 // returns what should have been removed but was not.
-Run run_level(bool loaded, double seconds, std::size_t* leftovers = nullptr, std::string* left = nullptr) {
+Run run_level(bool loaded, double seconds, std::size_t* leftovers = nullptr,
+              std::string* left = nullptr) {
     engine::Engine eng(config());
     if (!eng.load_scene_now("LEVEL3")) return {};
     Loader l{eng};
@@ -149,7 +151,9 @@ Run run_level(bool loaded, double seconds, std::size_t* leftovers = nullptr, std
         if (loaded) top_up_rockets(l, state.launched);
         auto f0 = std::chrono::steady_clock::now();
         eng.frame(dt);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0)
+                .count();
         if (eng.clock().steps != seen) {
             seen = eng.clock().steps;
             steps.push_back(physics->last_step_ms());
@@ -192,7 +196,8 @@ Spread spread(std::vector<double> v) {
 void BM_TrafficAndDefencesOnLevel3(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        std::vector<double> step_added, frame_added, step_ratio, frame_ratio, base_frames, load_frames;
+        std::vector<double> step_added, frame_added, step_ratio, frame_ratio, base_frames,
+            load_frames;
         for (int r = 0; r < kRuns; ++r) {
             const Run base = run_level(false, kLoadedSeconds);
             const Run load = run_level(true, kLoadedSeconds);
@@ -206,7 +211,8 @@ void BM_TrafficAndDefencesOnLevel3(benchmark::State& state) {
         std::size_t leftovers = 0;
         std::string left;
         const Run last = run_level(true, kLoadedSeconds, &leftovers, &left);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 
         const Spread sa = spread(step_added), fa = spread(frame_added), sr = spread(step_ratio),
                      fr = spread(frame_ratio), bf = spread(base_frames), lf = spread(load_frames);
@@ -215,20 +221,29 @@ void BM_TrafficAndDefencesOnLevel3(benchmark::State& state) {
         state.counters["step_ms_added_median"] = sa.median;
         state.counters["leftovers"] = double(leftovers);
         std::printf(
-            "LEVEL3 + %d vehicles, %d guns firing, %d rockets in flight, %d runs of %.0f s each against the bare map:\n"
-            "  frame with a physics step: bare %.2f/%.2f/%.2f ms, loaded %.2f/%.2f/%.2f ms (min/median/max of the run medians)\n"
+            "LEVEL3 + %d vehicles, %d guns firing, %d rockets in flight, %d runs of %.0f s each "
+            "against the bare map:\n"
+            "  frame with a physics step: bare %.2f/%.2f/%.2f ms, loaded %.2f/%.2f/%.2f ms "
+            "(min/median/max of the run medians)\n"
             "  added per step, whole frame: %.2f/%.2f/%.2f ms; ratio %.2f/%.2f/%.2f\n"
             "  added per step, physics world step alone: %.2f/%.2f/%.2f ms; ratio %.2f/%.2f/%.2f\n"
-            "  at the end of a loaded run: %zu vehicles driving (%zu of them swerving), %zu shells in the air, %d rockets launched\n"
-            "  after %.0f s more with the drones gone: %zu objects left that should have gone%s%s\n",
-            kLanes * kPerLane, kGuns, kRockets, kRuns, kLoadedSeconds, bf.min, bf.median, bf.max, lf.min, lf.median,
-            lf.max, fa.min, fa.median, fa.max, fr.min, fr.median, fr.max, sa.min, sa.median, sa.max, sr.min,
-            sr.median, sr.max, last.vehicles, last.turning, last.shells, last.launched, kWindDownSeconds, leftovers, left.empty() ? "" : ": ", left.c_str());
-        if (leftovers) state.SkipWithError("vehicles, shells, effects, rockets or trails were left behind");
+            "  at the end of a loaded run: %zu vehicles driving (%zu of them swerving), %zu shells "
+            "in the air, %d rockets launched\n"
+            "  after %.0f s more with the drones gone: %zu objects left that should have "
+            "gone%s%s\n",
+            kLanes * kPerLane, kGuns, kRockets, kRuns, kLoadedSeconds, bf.min, bf.median, bf.max,
+            lf.min, lf.median, lf.max, fa.min, fa.median, fa.max, fr.min, fr.median, fr.max, sa.min,
+            sa.median, sa.max, sr.min, sr.median, sr.max, last.vehicles, last.turning, last.shells,
+            last.launched, kWindDownSeconds, leftovers, left.empty() ? "" : ": ", left.c_str());
+        if (leftovers)
+            state.SkipWithError("vehicles, shells, effects, rockets or trails were left behind");
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_TrafficAndDefencesOnLevel3)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrafficAndDefencesOnLevel3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

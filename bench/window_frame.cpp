@@ -1,15 +1,14 @@
-// Frame time of the levels (all of them unless named) in the window, with the autopilot playing, the
-// tornado grown to EF5 and the debris of what it broke in the air. Each level
-// is played headless for a warm-up (its last 10 frames drawn, so the GL
-// driver has compiled its shaders), then 600 frames are drawn at 1280x720 as
-// the game window draws them: each frame built by the step before is drawn
-// while the next step runs on the CPU (the rasteriser threads drawing the
-// world meanwhile). Timed apart: the simulation (engine frame and building
-// the render frame, on the CPU) and the render pass (draw and glFinish, so
-// what the GPU did is in it, less the step run inside it), then the whole
-// frame with the buffer swap. Run under a display, release build:
+// Frame time of the levels (all of them unless named) in the window, with the autopilot playing,
+// the tornado grown to EF5 and the debris of what it broke in the air. Each level is played
+// headless for a warm-up (its last 10 frames drawn, so the GL driver has compiled its shaders),
+// then 600 frames are drawn at 1280x720 as the game window draws them: each frame built by the step
+// before is drawn while the next step runs on the CPU (the rasteriser threads drawing the world
+// meanwhile). Timed apart: the simulation (engine frame and building the render frame, on the CPU)
+// and the render pass (draw and glFinish, so what the GPU did is in it, less the step run inside
+// it), then the whole frame with the buffer swap. Run under a display, release build:
 //   scripts/with-display.sh build/release/bench_window_frame [LEVEL...] [--frames N] [--warmup S]
-//       [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]
+//       [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes]
+//       [--serial]
 // --serial steps before drawing each frame instead, the render pass timed
 // with nothing overlapping it;
 // --passes also times each render pass (waiting for the GPU after each);
@@ -18,11 +17,11 @@
 // 2048 soft shadow map) in the same process and the chosen one's ratio to it printed.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,13 +71,15 @@ struct Result {
     bool ok = false;
 };
 
-Result run_level(engine::Window& window, const std::string& level, const engine::RendererOptions& ro,
-                 int frames, double warmup, bool serial, const std::string& screenshot) {
+Result run_level(engine::Window& window, const std::string& level,
+                 const engine::RendererOptions& ro, int frames, double warmup, bool serial,
+                 const std::string& screenshot) {
     Result r;
     engine::EngineConfig cfg;
     cfg.components = game_components();
     cfg.seed = 7;
-    cfg.screen_size = {static_cast<float>(window.drawable_width()), static_cast<float>(window.drawable_height())};
+    cfg.screen_size = {static_cast<float>(window.drawable_width()),
+                       static_cast<float>(window.drawable_height())};
     engine::Engine eng(cfg);
     if (!eng.load_scene_now(level)) {
         std::fprintf(stderr, "%s: cannot load\n", level.c_str());
@@ -118,7 +119,8 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
         window.swap();
     }
     std::vector<double> sim, render, total, render_cpu, submit, main_cpu;
-    std::vector<double> passes[engine::RenderStats::PassCount], pass_cpu[engine::RenderStats::PassCount];
+    std::vector<double> passes[engine::RenderStats::PassCount],
+        pass_cpu[engine::RenderStats::PassCount];
     engine::RenderFrame next = frame;  // built by a step while `frame` is drawn
     const auto thread_cpu_ms = [] {
         timespec ts{};
@@ -138,7 +140,8 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
             if (engine::Scene* scene = eng.scene()) {
                 const auto& clock = eng.clock();
                 float step_length = clock.step_length > 0 ? clock.step_length : 0.02f;
-                engine::build_render_frame(*scene, next, static_cast<float>(clock.accumulator / step_length));
+                engine::build_render_frame(*scene, next,
+                                           static_cast<float>(clock.accumulator / step_length));
             } else {
                 lost = true;
             }
@@ -204,24 +207,31 @@ Result run_level(engine::Window& window, const std::string& level, const engine:
 }
 
 void print_passes(const Result& r) {
-    static const char* names[] = {"shadows", "opaque", "sky", "blended", "billboards", "upscale", "hud"};
+    static const char* names[] = {"shadows",    "opaque",  "sky", "blended",
+                                  "billboards", "upscale", "hud"};
     std::printf("        passes (medians):");
-    for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.2f", names[p], r.pass_ms[p]);
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p)
+        std::printf(" %s %.2f", names[p], r.pass_ms[p]);
     std::printf(" ms\n        CPU of each (medians):");
-    for (int p = 0; p < engine::RenderStats::PassCount; ++p) std::printf(" %s %.1f", names[p], r.pass_cpu_ms[p]);
+    for (int p = 0; p < engine::RenderStats::PassCount; ++p)
+        std::printf(" %s %.1f", names[p], r.pass_cpu_ms[p]);
     std::printf(" ms\n");
 }
 
 void print(const std::string& level, const char* quality, const Result& r) {
-    std::printf("%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
-                "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
-                "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld lit, %lld "
-                "in the shadow map; %zu streaks; %zu HUD quads\n"
-                "        drawing calls made in %.2f/%.2f/%.2f ms (%.2f/%.2f/%.2f ms of the main thread's CPU), the rest of the render waiting for the GPU\n",
-                level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
-                r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill, r.bodies,
-                r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles, r.shadow_triangles, r.streaks, r.hud_quads,
-                r.submit.min, r.submit.median, r.submit.max, r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
+    std::printf(
+        "%-7s %-8s sim %5.2f/%5.2f/%6.2f  render %5.2f/%5.2f/%6.2f  frame %5.2f/%5.2f/%6.2f ms"
+        "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
+        "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld "
+        "lit, %lld "
+        "in the shadow map; %zu streaks; %zu HUD quads\n"
+        "        drawing calls made in %.2f/%.2f/%.2f ms (%.2f/%.2f/%.2f ms of the main thread's "
+        "CPU), the rest of the render waiting for the GPU\n",
+        level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
+        r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill,
+        r.bodies, r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles,
+        r.shadow_triangles, r.streaks, r.hud_quads, r.submit.min, r.submit.median, r.submit.max,
+        r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
 }
 
 }  // namespace
@@ -232,25 +242,37 @@ int main(int argc, char** argv) {
     double warmup = 30.0;
     bool baseline = false;
     std::string quality = "medium";  // the game's default
-    std::string shots;  // a folder for the last frame of each level
+    std::string shots;               // a folder for the last frame of each level
     bool passes = false;
     bool serial = false;
     float scale = 0;  // the quality's own unless given
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--warmup" && i + 1 < argc) warmup = std::max(0.0, std::atof(argv[++i]));
-        else if (a == "--quality" && i + 1 < argc) quality = argv[++i];
-        else if (a == "--baseline") baseline = true;
-        else if (a == "--passes") passes = true;
-        else if (a == "--serial") serial = true;
-        else if (a == "--scale" && i + 1 < argc) scale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.25f, 1.0f);
-        else if (a == "--screenshots" && i + 1 < argc) shots = argv[++i];
+        if (a == "--frames" && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--warmup" && i + 1 < argc)
+            warmup = std::max(0.0, std::atof(argv[++i]));
+        else if (a == "--quality" && i + 1 < argc)
+            quality = argv[++i];
+        else if (a == "--baseline")
+            baseline = true;
+        else if (a == "--passes")
+            passes = true;
+        else if (a == "--serial")
+            serial = true;
+        else if (a == "--scale" && i + 1 < argc)
+            scale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.25f, 1.0f);
+        else if (a == "--screenshots" && i + 1 < argc)
+            shots = argv[++i];
         else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] [--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] "
+                "[--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]\n",
+                argv[0]);
             return 2;
-        } else levels.push_back(a);
+        } else
+            levels.push_back(a);
     }
     if (levels.empty()) {
         // Every level the content holds, in order.
@@ -258,7 +280,8 @@ int main(int argc, char** argv) {
         cfg.components = game_components();
         engine::Engine eng(cfg);
         for (int k = 1; k <= 99; ++k)
-            if (eng.content().has_scene("LEVEL" + std::to_string(k))) levels.push_back("LEVEL" + std::to_string(k));
+            if (eng.content().has_scene("LEVEL" + std::to_string(k)))
+                levels.push_back("LEVEL" + std::to_string(k));
     }
 
     std::string error;
@@ -270,9 +293,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the window: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s, %dx%d, %d frames after %.0f s of play, %s; min/median/worst\n", window->gl_version().c_str(),
-                window->drawable_width(), window->drawable_height(), frames, warmup,
-                serial ? "each step before its frame is drawn" : "each step while the last frame is drawn, as the game does");
+    std::printf("%s, %dx%d, %d frames after %.0f s of play, %s; min/median/worst\n",
+                window->gl_version().c_str(), window->drawable_width(), window->drawable_height(),
+                frames, warmup,
+                serial ? "each step before its frame is drawn"
+                       : "each step while the last frame is drawn, as the game does");
     engine::RendererOptions full = engine::quality_options(engine::RenderQuality::High);
     full.keep_frame = false;
     engine::RenderQuality q;
@@ -292,7 +317,8 @@ int main(int argc, char** argv) {
             base = run_level(*window, level, full, frames, warmup, serial, "");
             print(level, "high", base);
         }
-        Result r = run_level(*window, level, chosen, frames, warmup, serial, shots.empty() ? "" : shots + "/" + level + ".png");
+        Result r = run_level(*window, level, chosen, frames, warmup, serial,
+                             shots.empty() ? "" : shots + "/" + level + ".png");
         print(level, quality.c_str(), r);
         if (passes) print_passes(r);
         failed |= !r.ok;

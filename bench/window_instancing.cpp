@@ -74,8 +74,12 @@ void draw_boxes(benchmark::State& state, bool instancing) {
     state.counters["instances"] = st.instances;
 }
 
-void BM_Boxes5000Instanced(benchmark::State& state) { draw_boxes(state, true); }
-void BM_Boxes5000OneCallPerBox(benchmark::State& state) { draw_boxes(state, false); }
+void BM_Boxes5000Instanced(benchmark::State& state) {
+    draw_boxes(state, true);
+}
+void BM_Boxes5000OneCallPerBox(benchmark::State& state) {
+    draw_boxes(state, false);
+}
 BENCHMARK(BM_Boxes5000Instanced)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Boxes5000OneCallPerBox)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -36,7 +36,8 @@ struct Setup {
         fs::path dir = root / ("tornado_fuzz_" + std::to_string(getpid())) / name;
         fs::remove_all(dir);
         fs::create_directories(dir.parent_path());
-        fs::copy(fs::path(TORNADO_SOURCE_DIR) / "tests/content/malformed/base", dir, fs::copy_options::recursive);
+        fs::copy(fs::path(TORNADO_SOURCE_DIR) / "tests/content/malformed/base", dir,
+                 fs::copy_options::recursive);
         return dir;
     }
 
@@ -61,11 +62,13 @@ struct Setup {
         static Setup s;
         return s;
     }
-    static constexpr const char* kShared[4] = {"project.json", "materials.json", "animations.json", "sounds.json"};
+    static constexpr const char* kShared[4] = {"project.json", "materials.json", "animations.json",
+                                               "sounds.json"};
 };
 
 void write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every error names the file it is about, on one line.
@@ -105,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_lines(errors);
         if (tpl) {
             std::vector<std::string> problems;
-            tools::lint::TemplateCheck check("fuzz", "content/templates/fuzz.json", *tpl, *s.registry, problems);
+            tools::lint::TemplateCheck check("fuzz", "content/templates/fuzz.json", *tpl,
+                                             *s.registry, problems);
             for (tools::lint::TemplateRule rule : tools::lint::template_rules()) rule(check);
         }
     }

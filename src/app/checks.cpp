@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string in_quotes(const std::string& v) { return "\"" + v + "\""; }
+std::string in_quotes(const std::string& v) {
+    return "\"" + v + "\"";
+}
 
 // The whole text as a finite number; no leading '+', spaces or trailing bytes.
 bool parse_number(const std::string& text, double& out) {
@@ -32,14 +34,15 @@ bool parse_side(const std::string& text, long long& out) {
 std::string seconds(std::string& value) {
     double s = 0;
     if (!parse_number(value, s) || s < 0 || s > kMaxSeconds)
-        return "expected a number of seconds from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds)) +
-               ", got " + in_quotes(value);
+        return "expected a number of seconds from 0 to " +
+               std::to_string(static_cast<long long>(kMaxSeconds)) + ", got " + in_quotes(value);
     return {};
 }
 
 std::string volume(std::string& value) {
     double v = 0;
-    if (!parse_number(value, v) || v < 0 || v > 1) return "expected a volume from 0 to 1, got " + in_quotes(value);
+    if (!parse_number(value, v) || v < 0 || v > 1)
+        return "expected a volume from 0 to 1, got " + in_quotes(value);
     return {};
 }
 
@@ -53,13 +56,15 @@ std::string frames(std::string& value) {
 }
 
 std::string window_size(const std::string& value, int& w, int& h) {
-    const std::string expected = "expected WxH such as 1280x720, each side from " + std::to_string(kMinSide) +
-                                 " to " + std::to_string(kMaxSide) + " pixels and at most " +
-                                 std::to_string(kMaxPixels) + " pixels in all, got " + in_quotes(value);
+    const std::string expected = "expected WxH such as 1280x720, each side from " +
+                                 std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+                                 " pixels and at most " + std::to_string(kMaxPixels) +
+                                 " pixels in all, got " + in_quotes(value);
     std::size_t x = value.find('x');
     long long ww = 0, hh = 0;
-    if (x == std::string::npos || !parse_side(value.substr(0, x), ww) || !parse_side(value.substr(x + 1), hh) ||
-        ww < kMinSide || hh < kMinSide || ww > kMaxSide || hh > kMaxSide || ww * hh > kMaxPixels)
+    if (x == std::string::npos || !parse_side(value.substr(0, x), ww) ||
+        !parse_side(value.substr(x + 1), hh) || ww < kMinSide || hh < kMinSide || ww > kMaxSide ||
+        hh > kMaxSide || ww * hh > kMaxPixels)
         return expected;
     w = static_cast<int>(ww), h = static_cast<int>(hh);
     return {};
@@ -84,7 +89,8 @@ std::string output_file(std::string& value) {
     if (value.empty()) return "expected a file name, got \"\"";
     std::error_code ec;
     fs::path p(value);
-    if (fs::is_directory(p, ec) || p.filename().empty()) return in_quotes(value) + " is a folder, not a file name";
+    if (fs::is_directory(p, ec) || p.filename().empty())
+        return in_quotes(value) + " is a folder, not a file name";
     fs::path folder = p.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec))
         return "no folder " + in_quotes(folder.string()) + " to save " + in_quotes(value) + " in";

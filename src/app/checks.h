@@ -8,8 +8,8 @@
 
 namespace app_checks {
 
-inline constexpr double kMaxSeconds = 1e6;            // about eleven and a half days of play
-inline constexpr int kMinSide = 64, kMaxSide = 8192;  // window or screenshot side, pixels
+inline constexpr double kMaxSeconds = 1e6;              // about eleven and a half days of play
+inline constexpr int kMinSide = 64, kMaxSide = 8192;    // window or screenshot side, pixels
 inline constexpr long long kMaxPixels = 8192LL * 4096;  // the frame buffers stay under ~0.5 GB
 
 std::string seconds(std::string& value);

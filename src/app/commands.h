@@ -40,9 +40,9 @@ struct PlayOptions {
     bool volume_set = false;
     std::string quality;             // low, medium or high; empty: the stored setting
     std::vector<std::string> fonts;  // font files tried before the built-in list
-    bool autopilot = false;       // demo mode: the autopilot plays the level in the window
-    std::string input_file;       // play this scripted input in the window
-    std::string record_file;      // record the game's input into this script
+    bool autopilot = false;          // demo mode: the autopilot plays the level in the window
+    std::string input_file;          // play this scripted input in the window
+    std::string record_file;         // record the game's input into this script
 };
 int run_play(const PlayOptions& o);
 

@@ -12,10 +12,18 @@ std::string json_escape(const std::string& s) {
     std::string out;
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -37,15 +45,18 @@ std::string json_number(double v) {
 
 std::string end_state_fields(engine::Engine& eng) {
     const std::string scene = eng.scene() ? eng.scene()->name() : "";
-    std::string fields = ",\"scene\":\"" + json_escape(scene) + "\",\"game_time\":" +
-                         json_number(eng.clock().game_time) + ",\"quit\":" + (eng.quit_requested() ? "true" : "false");
+    std::string fields = ",\"scene\":\"" + json_escape(scene) +
+                         "\",\"game_time\":" + json_number(eng.clock().game_time) +
+                         ",\"quit\":" + (eng.quit_requested() ? "true" : "false");
     for (auto& [k, v] : game_figures()) fields += ",\"" + json_escape(k) + "\":" + json_number(v);
     // Where the player's tornado ended up, for scripted steering checks.
     if (engine::SceneObject* tornado = eng.scene() ? eng.scene()->find("Tornado") : nullptr) {
         const engine::Vec3 p = tornado->position();
-        fields += ",\"tornado_position\":[" + json_number(p.x) + "," + json_number(p.y) + "," + json_number(p.z) + "]";
+        fields += ",\"tornado_position\":[" + json_number(p.x) + "," + json_number(p.y) + "," +
+                  json_number(p.z) + "]";
     }
     if (eng.scene()) fields += ",\"objects\":" + std::to_string(eng.scene()->object_count());
-    fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) + "\"";  // last, see game/state_hash.h
+    fields += ",\"state_hash\":\"" + state_hash_text(state_hash(eng)) +
+              "\"";  // last, see game/state_hash.h
     return fields;
 }

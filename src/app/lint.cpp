@@ -1,11 +1,12 @@
 // `tornado lint` and `tornado fields`: content checks and the field reference.
+#include "tools/lint.h"
+
 #include <cstdio>
 
 #include "app/commands.h"
 #include "game/components.h"
 #include "platform/content/content.h"
 #include "platform/registry.h"
-#include "tools/lint.h"
 
 int run_lint(const std::string& content_dir) {
     std::string dir = content_dir.empty() ? engine::default_content_dir() : content_dir;
@@ -30,13 +31,14 @@ int run_fields(const std::string& type) {
         std::printf("%s\n", t->name.c_str());
         for (auto& f : t->fields) {
             std::string shown = f.show(*sample);
-            std::printf("  %-22s %-14s %s%s%s\n", f.name.c_str(), engine::field_kind_name(f.kind), shown.c_str(),
-                        f.component_type.empty() ? "" : "  (", f.component_type.empty() ? "" : (f.component_type + ")").c_str());
+            std::printf("  %-22s %-14s %s%s%s\n", f.name.c_str(), engine::field_kind_name(f.kind),
+                        shown.c_str(), f.component_type.empty() ? "" : "  (",
+                        f.component_type.empty() ? "" : (f.component_type + ")").c_str());
         }
         for (auto& op : t->operations) std::printf("  %-22s operation\n", op.name.c_str());
         for (auto& l : t->lookups)
-            std::printf("  %-22s %-14s %s\n", ("\"" + l.name + "\"").c_str(), l.matched ? "matches name" : "looks up",
-                        engine::describe_need(l).c_str());
+            std::printf("  %-22s %-14s %s\n", ("\"" + l.name + "\"").c_str(),
+                        l.matched ? "matches name" : "looks up", engine::describe_need(l).c_str());
         for (auto& tag : t->tags) std::printf("  %-22s tests tag\n", ("\"" + tag + "\"").c_str());
     }
     if (!found) {

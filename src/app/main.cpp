@@ -5,78 +5,116 @@
 #include "app/commands.h"
 
 namespace {
-CLI::Validator check(std::string (*f)(std::string&), const char* what) { return CLI::Validator(f, what); }
+CLI::Validator check(std::string (*f)(std::string&), const char* what) {
+    return CLI::Validator(f, what);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its way."};
+    CLI::App app{
+        "Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its "
+        "way."};
     app.require_subcommand(0, 1);
 
     PlayOptions play;
     auto* play_cmd = app.add_subcommand("play", "Play in a window (the default)");
     play_cmd->add_option("scene", play.scene, "Scene to start in (default: the menu)");
-    play_cmd->add_option("--seed", play.seed, "Random seed")->each([&](const std::string&) { play.seed_set = true; });
+    play_cmd->add_option("--seed", play.seed, "Random seed")->each([&](const std::string&) {
+        play.seed_set = true;
+    });
     play_cmd->add_option("--prefs", play.prefs, "Preference store file (\":memory:\" for none)");
     play_cmd->add_option("--content", play.content, "Content directory");
-    play_cmd->add_option("--overlay", play.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    play_cmd->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit")
+    play_cmd->add_option("--overlay", play.overlays,
+                         "More folders of scenes/ and templates/ (test fixtures)");
+    play_cmd
+        ->add_option("--screenshot", play.screenshot, "Render --frames frames, save a PNG and exit")
         ->check(check(app_checks::output_file, "FILE"));
-    auto* frames = play_cmd->add_option("--frames", play.frames,
-                                        "Frames to render before the screenshot; without one, frames to play before exiting")
+    auto* frames = play_cmd
+                       ->add_option("--frames", play.frames,
+                                    "Frames to render before the screenshot; without one, frames "
+                                    "to play before exiting")
                        ->check(check(app_checks::frames, "N"));
     std::string size;
-    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720")->check(check(app_checks::window_size_value, "WxH"));
-    auto* fullscreen = play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
-    auto* volume = play_cmd->add_option("--volume", play.volume, "Sound volume from 0 to 1 (default: the stored setting)")
+    play_cmd->add_option("--size", size, "Window size WxH, e.g. 1280x720")
+        ->check(check(app_checks::window_size_value, "WxH"));
+    auto* fullscreen =
+        play_cmd->add_flag("--fullscreen", play.fullscreen, "Start in fullscreen (F11 toggles)");
+    auto* volume = play_cmd
+                       ->add_option("--volume", play.volume,
+                                    "Sound volume from 0 to 1 (default: the stored setting)")
                        ->check(check(app_checks::volume, "0..1"));
-    play_cmd->add_option("--quality", play.quality, "Render quality: low, medium or high (default: the stored setting)")
+    play_cmd
+        ->add_option("--quality", play.quality,
+                     "Render quality: low, medium or high (default: the stored setting)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
-    play_cmd->add_option("--font", play.fonts, "A font file for the HUD, tried before the project's list (repeatable)");
-    play_cmd->add_flag("--autopilot", play.autopilot, "Demo mode: the autopilot plays the level while you watch");
-    play_cmd->add_option("--input", play.input_file, "Play a scripted input file (the format of sim --input)")
+    play_cmd->add_option("--font", play.fonts,
+                         "A font file for the HUD, tried before the project's list (repeatable)");
+    play_cmd->add_flag("--autopilot", play.autopilot,
+                       "Demo mode: the autopilot plays the level while you watch");
+    play_cmd
+        ->add_option("--input", play.input_file,
+                     "Play a scripted input file (the format of sim --input)")
         ->check(check(app_checks::input_file, "FILE"));
-    play_cmd->add_option("--record", play.record_file, "Record the game's input into a script that sim --input replays")
+    play_cmd
+        ->add_option("--record", play.record_file,
+                     "Record the game's input into a script that sim --input replays")
         ->check(check(app_checks::output_file, "FILE"));
 
     SimOptions sim;
-    auto* sim_cmd = app.add_subcommand("sim", "Run a scene headless at a fixed frame time and report what happened");
+    auto* sim_cmd = app.add_subcommand(
+        "sim", "Run a scene headless at a fixed frame time and report what happened");
     sim_cmd->add_option("scene", sim.scene, "Scene name, e.g. LEVEL1")->required();
-    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")->check(check(app_checks::seconds, "SECONDS"));
+    sim_cmd->add_option("--seconds", sim.seconds, "Seconds of real time to run")
+        ->check(check(app_checks::seconds, "SECONDS"));
     sim_cmd->add_option("--seed", sim.seed, "Random seed");
     sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)");
     sim_cmd->add_option("--content", sim.content, "Content directory");
-    sim_cmd->add_option("--overlay", sim.overlays, "More folders of scenes/ and templates/ (test fixtures)");
-    sim_cmd->add_option("--input", sim.input_file, "Scripted input file")->check(check(app_checks::input_file, "FILE"));
+    sim_cmd->add_option("--overlay", sim.overlays,
+                        "More folders of scenes/ and templates/ (test fixtures)");
+    sim_cmd->add_option("--input", sim.input_file, "Scripted input file")
+        ->check(check(app_checks::input_file, "FILE"));
     sim_cmd->add_flag("--json", sim.json, "Print events as JSON lines");
     sim_cmd->add_flag("--autopilot", sim.autopilot, "Let the autopilot play the level");
-    sim_cmd->add_option("--watch", sim.watches,
-                        "Report changes of an object (NAME: activity, position, text, colour, alpha) "
-                        "or of a component field (NAME:Type.field); repeatable");
+    sim_cmd->add_option(
+        "--watch", sim.watches,
+        "Report changes of an object (NAME: activity, position, text, colour, alpha) "
+        "or of a component field (NAME:Type.field); repeatable");
 
     PictureOptions picture;
     std::string picture_size;
-    auto* picture_cmd = app.add_subcommand("picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
+    auto* picture_cmd = app.add_subcommand(
+        "picture", "Render a picture of a scene to a PNG (menu tiles, screenshot tests)");
     picture_cmd->add_option("scene", picture.scene, "Scene name, e.g. LEVEL1")->required();
-    picture_cmd->add_option("--out", picture.out, "PNG file to write")->required()->check(check(app_checks::output_file, "FILE"));
-    picture_cmd->add_option("--view", picture.view, "play (the game's view and HUD), top (the game's view without the HUD), overview (the whole map) or side (beside the tornado)");
-    picture_cmd->add_option("--stage", picture.stage, "The tornado's stage: EF2, EF3, EF4, EF5 or none");
-    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")->check(check(app_checks::frames, "N"));
+    picture_cmd->add_option("--out", picture.out, "PNG file to write")
+        ->required()
+        ->check(check(app_checks::output_file, "FILE"));
+    picture_cmd->add_option("--view", picture.view,
+                            "play (the game's view and HUD), top (the game's view without the "
+                            "HUD), overview (the whole map) or side (beside the tornado)");
+    picture_cmd->add_option("--stage", picture.stage,
+                            "The tornado's stage: EF2, EF3, EF4, EF5 or none");
+    picture_cmd->add_option("--frames", picture.frames, "Frames to run first")
+        ->check(check(app_checks::frames, "N"));
     picture_cmd->add_option("--size", picture_size, "Picture size WxH (default 320x240)")
         ->check(check(app_checks::window_size_value, "WxH"));
     picture_cmd->add_option("--seed", picture.seed, "Random seed");
     picture_cmd->add_option("--content", picture.content, "Content directory");
-    picture_cmd->add_option("--overlay", picture.overlays, "More folders of scenes/ and templates/ (test fixtures)");
+    picture_cmd->add_option("--overlay", picture.overlays,
+                            "More folders of scenes/ and templates/ (test fixtures)");
 
     std::string lint_dir;
-    auto* lint_cmd = app.add_subcommand("lint", "Load every scene and template and report content errors");
+    auto* lint_cmd =
+        app.add_subcommand("lint", "Load every scene and template and report content errors");
     lint_cmd->add_option("--content", lint_dir, "Content directory");
 
     std::string field_type;
-    auto* fields_cmd = app.add_subcommand("fields", "Print the designer fields of the component types");
+    auto* fields_cmd =
+        app.add_subcommand("fields", "Print the designer fields of the component types");
     fields_cmd->add_option("type", field_type, "One component type");
 
     bool goals_json = false;
-    auto* goals_cmd = app.add_subcommand("goals", "Print the tally categories and each level's goals and clock rules");
+    auto* goals_cmd = app.add_subcommand(
+        "goals", "Print the tally categories and each level's goals and clock rules");
     goals_cmd->add_flag("--json", goals_json, "As one JSON document (for tools)");
 
     // Usage errors are one line naming the option and its value, and exit 2.
@@ -93,7 +131,8 @@ int main(int argc, char** argv) {
     play.volume_set = volume->count() > 0;
     if (*sim_cmd) return run_sim(sim);
     if (*picture_cmd) {
-        if (!picture_size.empty()) app_checks::window_size(picture_size, picture.width, picture.height);  // checked above
+        if (!picture_size.empty())
+            app_checks::window_size(picture_size, picture.width, picture.height);  // checked above
         return run_picture(picture);
     }
     if (*lint_cmd) return run_lint(lint_dir);

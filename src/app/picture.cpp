@@ -20,7 +20,8 @@ int run_picture(const PictureOptions& o) {
     using namespace engine;
     tools::PictureView view;
     if (!tools::parse_picture_view(o.view, view)) {
-        std::fprintf(stderr, "tornado picture: --view is play, top, overview or side, not \"%s\"\n", o.view.c_str());
+        std::fprintf(stderr, "tornado picture: --view is play, top, overview or side, not \"%s\"\n",
+                     o.view.c_str());
         return 2;
     }
     GameWindowOptions options;
@@ -56,12 +57,14 @@ int run_picture(const PictureOptions& o) {
         return 1;
     }
     if (!o.stage.empty() && !tools::show_stage(*scene, o.stage)) {
-        std::fprintf(stderr, "tornado picture: %s: no tornado stage \"%s\" (EF2, EF3, EF4, EF5 or none)\n",
+        std::fprintf(stderr,
+                     "tornado picture: %s: no tornado stage \"%s\" (EF2, EF3, EF4, EF5 or none)\n",
                      o.scene.c_str(), o.stage.c_str());
         return 1;
     }
     if (!tools::frame_picture(*scene, view)) {
-        std::fprintf(stderr, "tornado picture: %s has no tornado to stand beside\n", o.scene.c_str());
+        std::fprintf(stderr, "tornado picture: %s has no tornado to stand beside\n",
+                     o.scene.c_str());
         return 1;
     }
     for (int i = 1; i < o.frames; ++i) game->frame(dt);

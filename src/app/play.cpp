@@ -6,7 +6,8 @@
 
 #ifndef TORNADO_HAS_WINDOW
 int run_play(const PlayOptions&) {
-    std::fprintf(stderr, "this build has no window; run a scene headless with `tornado sim SCENE`\n");
+    std::fprintf(stderr,
+                 "this build has no window; run a scene headless with `tornado sim SCENE`\n");
     return 1;
 }
 #else
@@ -17,13 +18,13 @@ int run_play(const PlayOptions&) {
 
 #include "app/play_recording.h"
 #include "game/components.h"
+#include "mission/level_goals.h"
 #include "platform/content/content.h"
 #include "platform/input_record.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/window/game_window.h"
 #include "tools/autopilot.h"
-#include "mission/level_goals.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -68,14 +69,20 @@ bool display_available(std::string& why) {
 // teardown is checked by the headless runs and the tests.
 struct ThirdPartyStartup {
 #if defined(__SANITIZE_ADDRESS__)
-    ThirdPartyStartup() { __lsan_disable(); }
-    ~ThirdPartyStartup() { __lsan_enable(); }
+    ThirdPartyStartup() {
+        __lsan_disable();
+    }
+    ~ThirdPartyStartup() {
+        __lsan_enable();
+    }
 #endif
 };
 
 struct LeakCheckAtEndOfPlay {
 #if defined(__SANITIZE_ADDRESS__)
-    ~LeakCheckAtEndOfPlay() { __lsan_do_leak_check(); }
+    ~LeakCheckAtEndOfPlay() {
+        __lsan_do_leak_check();
+    }
 #endif
 };
 
@@ -87,11 +94,14 @@ int run_play(const PlayOptions& o) {
     const bool scripted = !o.input_file.empty();
     const bool recording = !o.record_file.empty();
     if (o.autopilot && scripted) {
-        std::fprintf(stderr, "tornado play: --autopilot and --input both play the game; give one of them\n");
+        std::fprintf(
+            stderr, "tornado play: --autopilot and --input both play the game; give one of them\n");
         return 2;
     }
     if (o.autopilot && mission::level_number(o.scene) == 0) {
-        std::fprintf(stderr, "tornado play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 --autopilot`\n");
+        std::fprintf(stderr,
+                     "tornado play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 "
+                     "--autopilot`\n");
         return 2;
     }
     ScriptedInput script;
@@ -104,7 +114,9 @@ int run_play(const PlayOptions& o) {
     }
     std::string no_display;
     if (!display_available(no_display)) {
-        std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",
+        std::fprintf(stderr,
+                     "tornado play: no display to open a window on (%s); run a scene headless with "
+                     "`tornado sim SCENE`\n",
                      no_display.c_str());
         return 1;
     }
@@ -125,7 +137,8 @@ int run_play(const PlayOptions& o) {
     if (!o.quality.empty()) {
         RenderQuality q;
         if (!parse_render_quality(o.quality, q)) {
-            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n", o.quality.c_str());
+            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n",
+                         o.quality.c_str());
             return 2;
         }
         options.quality = q;
@@ -135,9 +148,10 @@ int run_play(const PlayOptions& o) {
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();
     options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
-    options.engine.seed = o.seed_set ? o.seed
-                                     : static_cast<std::uint64_t>(
-                                           std::chrono::system_clock::now().time_since_epoch().count());
+    options.engine.seed = o.seed_set
+                              ? o.seed
+                              : static_cast<std::uint64_t>(
+                                    std::chrono::system_clock::now().time_since_epoch().count());
     // A screenshot, a script and a recording step 1/60 s a frame, as `sim`
     // does: the same command draws the same picture, and a recorded game
     // replays frame for frame.
@@ -149,13 +163,17 @@ int run_play(const PlayOptions& o) {
     options.scene = o.scene;
     options.before_scene = [&](Engine& e) {
         if (scripted && !script.prefs().empty()) {
-            if (options.engine.prefs_path == ":memory:") load_recorded_store(e.prefs(), script);
+            if (options.engine.prefs_path == ":memory:")
+                load_recorded_store(e.prefs(), script);
             else
-                e.warn(o.input_file + " starts from a recorded store, which is not put into your own; "
-                       "the game may go another way (play it with --prefs :memory: to replay it exactly)");
+                e.warn(o.input_file +
+                       " starts from a recorded store, which is not put into your own; "
+                       "the game may go another way (play it with --prefs :memory: to replay it "
+                       "exactly)");
         }
-        if (recording) rec.start(e, o.scene.empty() ? e.content().project().start_scene : o.scene,
-                                 options.engine.seed);
+        if (recording)
+            rec.start(e, o.scene.empty() ? e.content().project().start_scene : o.scene,
+                      options.engine.seed);
     };
 
     std::string error;
@@ -168,7 +186,9 @@ int run_play(const PlayOptions& o) {
     [[maybe_unused]] LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
     if (!game) {
         if (failure == GameWindow::Failure::NoDisplay)
-            std::fprintf(stderr, "tornado play: no display to open a window on (%s); run a scene headless with `tornado sim SCENE`\n",
+            std::fprintf(stderr,
+                         "tornado play: no display to open a window on (%s); run a scene headless "
+                         "with `tornado sim SCENE`\n",
                          error.c_str());
         else
             std::fprintf(stderr, "tornado play: %s\n", error.c_str());
@@ -178,7 +198,8 @@ int run_play(const PlayOptions& o) {
     std::unique_ptr<tools::Autopilot> pilot;
     if (o.autopilot) {
         pilot = std::make_unique<tools::Autopilot>(eng);
-        std::printf("demo mode: the autopilot plays %s; the back key (Escape) leaves it\n", o.scene.c_str());
+        std::printf("demo mode: the autopilot plays %s; the back key (Escape) leaves it\n",
+                    o.scene.c_str());
         std::fflush(stdout);
     }
     bool reported = false;
@@ -198,9 +219,10 @@ int run_play(const PlayOptions& o) {
             Vec2 recorded;
             if (!warned_screen && script.screen_size(recorded) && recorded != screen) {
                 warned_screen = true;
-                eng.warn(o.input_file + " was recorded on a screen of " + std::to_string(int(recorded.x)) + "x" +
-                         std::to_string(int(recorded.y)) + " pixels; this window has " + std::to_string(int(screen.x)) +
-                         "x" + std::to_string(int(screen.y)) + ", so pointer presses may land elsewhere");
+                eng.warn(o.input_file + " was recorded on a screen of " +
+                         std::to_string(int(recorded.x)) + "x" + std::to_string(int(recorded.y)) +
+                         " pixels; this window has " + std::to_string(int(screen.x)) + "x" +
+                         std::to_string(int(screen.y)) + ", so pointer presses may land elsewhere");
             }
         } else if (pilot && !pilot->finished()) {
             pilot->steer();
@@ -231,18 +253,21 @@ int run_play(const PlayOptions& o) {
         if (screenshot && frame >= static_cast<std::uint64_t>(o.frames)) {
             if (recording) rec.finish(eng, frame);
             if (!game->save_screenshot(o.screenshot, error)) {
-                std::fprintf(stderr, "tornado play: cannot save the screenshot: %s\n", error.c_str());
+                std::fprintf(stderr, "tornado play: cannot save the screenshot: %s\n",
+                             error.c_str());
                 return 1;
             }
-            std::printf("screenshot: %s (%lu frames)\n", o.screenshot.c_str(), static_cast<unsigned long>(frame));
+            std::printf("screenshot: %s (%lu frames)\n", o.screenshot.c_str(),
+                        static_cast<unsigned long>(frame));
             return 0;
         }
         if (!go_on || (o.frames_set && frame >= static_cast<std::uint64_t>(o.frames))) break;
         // A fixed frame time plays at 60 frames a second on any display: wait
         // for the frame's time to come (a slow machine plays slower instead).
         if (fixed && !screenshot)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<double>(static_cast<double>(frame) * step)));
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(static_cast<double>(frame) * step)));
     }
     if (recording) rec.finish(eng, frame);
     return 0;

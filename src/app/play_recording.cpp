@@ -25,18 +25,22 @@ void PlayRecording::write(const std::string& text) {
     // Written as the game goes, so a game that ends badly keeps its input.
     if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
         failed_ = true;
-        std::fprintf(stderr, "tornado play: writing the recording %s failed: %s\n", path_.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tornado play: writing the recording %s failed: %s\n", path_.c_str(),
+                     std::strerror(errno));
     }
 }
 
 void PlayRecording::start(engine::Engine& eng, const std::string& scene, std::uint64_t seed) {
     scene_ = scene;
     seed_ = seed;
-    write("# The input of a game of tornado, recorded by `tornado play --record`, frame by frame.\n"
-          "# It started in " + scene + " with --seed " + std::to_string(seed) +
-          "; its frames step 1/60 s, and each event is stamped\n"
-          "# half a frame before the frame it came in. The end of the file gives the command that replays it.\n"
-          "# The store the game started from:\n");
+    write(
+        "# The input of a game of tornado, recorded by `tornado play --record`, frame by frame.\n"
+        "# It started in " +
+        scene + " with --seed " + std::to_string(seed) +
+        "; its frames step 1/60 s, and each event is stamped\n"
+        "# half a frame before the frame it came in. The end of the file gives the command that "
+        "replays it.\n"
+        "# The store the game started from:\n");
     write(engine::InputRecorder::pref_lines(eng.prefs().entries()));
 }
 
@@ -50,14 +54,15 @@ void PlayRecording::finish(engine::Engine& eng, std::uint64_t frames) {
     // A replay that runs this long steps exactly these frames.
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", (static_cast<double>(frames) - 0.5) / 60.0);
-    const std::string replay = "tornado sim " + scene_ + " --seed " + std::to_string(seed_) + " --input " + path_ +
-                               " --seconds " + seconds;
+    const std::string replay = "tornado sim " + scene_ + " --seed " + std::to_string(seed_) +
+                               " --input " + path_ + " --seconds " + seconds;
     std::string fields = end_state_fields(eng);
     if (!fields.empty()) fields[0] = '{';
-    write("# end after " + std::to_string(frames) + " frames: " + fields + "}\n# replay: " + replay + "\n");
+    write("# end after " + std::to_string(frames) + " frames: " + fields +
+          "}\n# replay: " + replay + "\n");
     std::fclose(file_);
     file_ = nullptr;
-    std::printf("recorded %llu frames into %s; replay with: %s\n", static_cast<unsigned long long>(frames),
-                path_.c_str(), replay.c_str());
+    std::printf("recorded %llu frames into %s; replay with: %s\n",
+                static_cast<unsigned long long>(frames), path_.c_str(), replay.c_str());
     std::fflush(stdout);
 }

@@ -15,7 +15,7 @@ class Engine;
 }
 
 class PlayRecording {
-public:
+  public:
     PlayRecording() = default;
     ~PlayRecording();
     PlayRecording(const PlayRecording&) = delete;
@@ -31,7 +31,7 @@ public:
     // standard output how to replay it.
     void finish(engine::Engine& eng, std::uint64_t frames);
 
-private:
+  private:
     void write(const std::string& text);
 
     std::FILE* file_ = nullptr;

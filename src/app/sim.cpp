@@ -1,21 +1,20 @@
 // `tornado sim`: runs a scene headless at a fixed frame time and reports scene
 // loads, debug lines, stored preferences and the mission figures.
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 #include "app/commands.h"
 #include "app/end_state.h"
 #include "game/components.h"
 #include "game/figures.h"
 #include "game/state_hash.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
 #include "platform/content/content.h"
+#include "platform/engine.h"
 #include "platform/input_record.h"
+#include "platform/scene.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
-
 
 int run_sim(const SimOptions& o) {
     engine::EngineConfig cfg;
@@ -28,22 +27,29 @@ int run_sim(const SimOptions& o) {
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {
         if (json)
-            std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), json_number(t).c_str(), fields.c_str());
+            std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), json_number(t).c_str(),
+                        fields.c_str());
     };
     eng.on_log = [&](const engine::LogLine& l) {
         if (json)
-            event(l.warning ? "warning" : "log", l.time, ",\"text\":\"" + json_escape(l.text) + "\"");
+            event(l.warning ? "warning" : "log", l.time,
+                  ",\"text\":\"" + json_escape(l.text) + "\"");
         else
             std::printf("%8.2f  %s%s\n", l.time, l.warning ? "warning: " : "", l.text.c_str());
     };
     eng.on_scene_load = [&](const engine::SceneLoadEvent& e) {
-        if (json) event("load", e.time, ",\"scene\":\"" + json_escape(e.scene) + "\"");
-        else std::printf("%8.2f  load %s\n", e.time, e.scene.c_str());
+        if (json)
+            event("load", e.time, ",\"scene\":\"" + json_escape(e.scene) + "\"");
+        else
+            std::printf("%8.2f  load %s\n", e.time, e.scene.c_str());
     };
     eng.prefs().on_write = [&](const std::string& key, const std::string& value) {
         double t = eng.clock().now();
-        if (json) event("pref", t, ",\"key\":\"" + json_escape(key) + "\",\"value\":\"" + json_escape(value) + "\"");
-        else std::printf("%8.2f  pref %s = %s\n", t, key.c_str(), value.c_str());
+        if (json)
+            event("pref", t,
+                  ",\"key\":\"" + json_escape(key) + "\",\"value\":\"" + json_escape(value) + "\"");
+        else
+            std::printf("%8.2f  pref %s = %s\n", t, key.c_str(), value.c_str());
     };
 
     engine::ScriptedInput script;
@@ -68,10 +74,11 @@ int run_sim(const SimOptions& o) {
     auto watch_sink = [&](const tools::WatchChange& c) {
         if (json)
             event("watch", c.time,
-                  ",\"object\":\"" + json_escape(c.object) + "\",\"property\":\"" + json_escape(c.property) +
-                      "\",\"value\":\"" + json_escape(c.value) + "\"");
+                  ",\"object\":\"" + json_escape(c.object) + "\",\"property\":\"" +
+                      json_escape(c.property) + "\",\"value\":\"" + json_escape(c.value) + "\"");
         else
-            std::printf("%8.2f  watch %s %s = %s\n", c.time, c.object.c_str(), c.property.c_str(), c.value.c_str());
+            std::printf("%8.2f  watch %s %s = %s\n", c.time, c.object.c_str(), c.property.c_str(),
+                        c.value.c_str());
     };
 
     // A recorded game replays from the store it started from: into the
@@ -82,7 +89,9 @@ int run_sim(const SimOptions& o) {
             engine::load_recorded_store(eng.prefs(), script);
             eng.prefs().on_write = std::move(report);
         } else {
-            std::fprintf(stderr, "sim: %s starts from a recorded store, which is not put into %s; the run may differ\n",
+            std::fprintf(stderr,
+                         "sim: %s starts from a recorded store, which is not put into %s; the run "
+                         "may differ\n",
                          o.input_file.c_str(), o.prefs.c_str());
         }
     }
@@ -104,9 +113,11 @@ int run_sim(const SimOptions& o) {
     const double seconds = play_out ? 905.0 : o.seconds;
     double after_level = 0;
     if (!watcher.empty()) watcher.observe(eng, watch_sink);
-    while (t + 1e-9 < seconds && !eng.quit_requested() && !(play_out && pilot->finished() && after_level > 2.0)) {
+    while (t + 1e-9 < seconds && !eng.quit_requested() &&
+           !(play_out && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
-        if (pilot) pilot->steer();
+        if (pilot)
+            pilot->steer();
         else if (scripted) {
             eng.set_raw_input(script.sample(t));
             engine::Vec2 screen;
@@ -118,29 +129,40 @@ int run_sim(const SimOptions& o) {
         if (pilot) {
             pilot->observe();
             if (pilot->finished() && wall_level < 0)
-                wall_level = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+                wall_level =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start)
+                        .count();
         }
     }
     if (pilot) {
         if (wall_level < 0)
-            wall_level = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+            wall_level =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start)
+                    .count();
         const tools::AutopilotReport& r = pilot->report();
         if (json) {
             event("autopilot", t,
-                  ",\"level\":\"" + json_escape(r.level) + "\",\"goals_met\":" + (r.goals_met ? "true" : "false") +
-                      ",\"goals_time\":" + json_number(r.goals_time) + ",\"level_clock\":" + json_number(r.level_clock) +
-                      ",\"level_game_time\":" + json_number(r.game_time) + ",\"next_scene\":\"" + json_escape(r.next_scene) +
-                      "\",\"Levelunlock\":" + std::to_string(r.levelunlock) + ",\"peak_objects\":" +
-                      std::to_string(r.peak_objects) + ",\"peak_bodies\":" + std::to_string(r.peak_bodies) +
+                  ",\"level\":\"" + json_escape(r.level) +
+                      "\",\"goals_met\":" + (r.goals_met ? "true" : "false") + ",\"goals_time\":" +
+                      json_number(r.goals_time) + ",\"level_clock\":" + json_number(r.level_clock) +
+                      ",\"level_game_time\":" + json_number(r.game_time) + ",\"next_scene\":\"" +
+                      json_escape(r.next_scene) +
+                      "\",\"Levelunlock\":" + std::to_string(r.levelunlock) +
+                      ",\"peak_objects\":" + std::to_string(r.peak_objects) +
+                      ",\"peak_bodies\":" + std::to_string(r.peak_bodies) +
                       ",\"wall_seconds\":" + json_number(wall_level));
         } else {
-            std::printf("autopilot in %s: goals %s", r.level.c_str(), r.goals_met ? "met" : "not met");
+            std::printf("autopilot in %s: goals %s", r.level.c_str(),
+                        r.goals_met ? "met" : "not met");
             if (r.goals_met) std::printf(" after %.2f s", r.goals_time);
             if (r.level_clock > 0) std::printf(" (clock %.0f s)", r.level_clock);
-            std::printf("; %.2f s of game time in the level, %.2f s of wall time\n", r.game_time, wall_level);
-            std::printf("          next scene: %s\n", r.next_scene.empty() ? "(none)" : r.next_scene.c_str());
+            std::printf("; %.2f s of game time in the level, %.2f s of wall time\n", r.game_time,
+                        wall_level);
+            std::printf("          next scene: %s\n",
+                        r.next_scene.empty() ? "(none)" : r.next_scene.c_str());
             std::printf("          Levelunlock = %d\n", static_cast<int>(r.levelunlock));
-            std::printf("          peak live objects %zu, peak rigid bodies %zu\n", r.peak_objects, r.peak_bodies);
+            std::printf("          peak live objects %zu, peak rigid bodies %zu\n", r.peak_objects,
+                        r.peak_bodies);
         }
     }
     const std::string scene = eng.scene() ? eng.scene()->name() : "";
@@ -148,8 +170,10 @@ int run_sim(const SimOptions& o) {
         event("end", t, end_state_fields(eng));
     } else {
         std::printf("%8.2f  end in %s after %s s of game time%s\n", t, scene.c_str(),
-                    json_number(eng.clock().game_time).c_str(), eng.quit_requested() ? " (quit)" : "");
-        for (auto& [k, v] : game_figures()) std::printf("          %s = %s\n", k.c_str(), json_number(v).c_str());
+                    json_number(eng.clock().game_time).c_str(),
+                    eng.quit_requested() ? " (quit)" : "");
+        for (auto& [k, v] : game_figures())
+            std::printf("          %s = %s\n", k.c_str(), json_number(v).c_str());
         std::printf("          state_hash = %s\n", state_hash_text(state_hash(eng)).c_str());
     }
     return 0;

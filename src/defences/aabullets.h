@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class AAbullets : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "AAbullets";
     engine::TemplateRef Explosion;  // brought into being at each hit
     static void describe(engine::Fields<AAbullets>& f);

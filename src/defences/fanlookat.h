@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class fanlookat : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "fanlookat";
     engine::ObjectHandle myTarget;      // "Collider4(Far)", found before the first step
     engine::ObjectHandle myTargetrans;  // the same object, whose place it turns to
@@ -23,6 +23,6 @@ public:
 
     bool turning() const { return lookat; }
 
-private:
+  private:
     bool lookat = false;
 };

@@ -12,7 +12,8 @@ void lookattag::on_frame(float dt) {
     engine::SceneObject* target = mytarget1.get();
     engine::SceneObject* pan = turretpan.get();
     if (!target || !pan) return;
-    pan->turn_towards(pan->look_rotation_to(target->position()), dt * 0.4f, engine::Blend::Spherical);
+    pan->turn_towards(pan->look_rotation_to(target->position()), dt * 0.4f,
+                      engine::Blend::Spherical);
 }
 
 void lookattag::on_trigger_begin(engine::SceneObject& other) {

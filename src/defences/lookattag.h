@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class lookattag : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "lookattag";
     engine::ObjectHandle turretpan;  // the part that turns
     static void describe(engine::Fields<lookattag>& f);
@@ -21,6 +21,6 @@ public:
 
     engine::SceneObject* tracked() const { return mytarget1.get(); }
 
-private:
+  private:
     engine::ObjectHandle mytarget1;
 };

@@ -13,14 +13,14 @@
 #include "platform/render/render_components.h"
 
 class SAMrocket : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "SAMrocket";
     engine::ComponentRef<engine::ParticleEmitter> emit;  // the exhaust trail, a child
-    engine::TemplateList explosion;  // one drawn per explosion
-    engine::ObjectHandle LookAt;     // "FireWorktarget", looked up every frame
-    engine::ObjectHandle myTarget;   // the same object, whose place the rocket turns to
-    float myRange = 0;               // distance after which it explodes
-    float mySpeed = 0;               // falls by 1 every second
+    engine::TemplateList explosion;                      // one drawn per explosion
+    engine::ObjectHandle LookAt;                         // "FireWorktarget", looked up every frame
+    engine::ObjectHandle myTarget;  // the same object, whose place the rocket turns to
+    float myRange = 0;              // distance after which it explodes
+    float mySpeed = 0;              // falls by 1 every second
     static void describe(engine::Fields<SAMrocket>& f);
 
     void on_frame(float dt) override;
@@ -30,7 +30,7 @@ public:
     bool armed() const { return onoff; }
     float distance_flown() const { return myDist; }
 
-private:
+  private:
     void Explode();
     void Detachparticals();
 

@@ -39,8 +39,10 @@ void TurretfireAAA::Fire() {
     if (engine::SceneObject* effect = instantiate(particleTemplate, gun.position(), gun.rotation()))
         remove(effect->handle(), 5.0);
     if (engine::SceneObject* port = shellcasepos.get())
-        launch(instantiate(emptyshell, port->position(), port->rotation()), gun.right() * emptyshellspeed);
-    launch(instantiate(projectile, gun.position(), gun.rotation()), gun.forward() * projectileSpeed);
+        launch(instantiate(emptyshell, port->position(), port->rotation()),
+               gun.right() * emptyshellspeed);
+    launch(instantiate(projectile, gun.position(), gun.rotation()),
+           gun.forward() * projectileSpeed);
     timer = 0;
 }
 

@@ -8,14 +8,14 @@
 #include "platform/registry.h"
 
 class AddforceUpdate : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "AddforceUpdate";
     float powermin = 5;  // range of the starting upward power
     float powermax = 5;
-    float power = 0;     // drawn before the first step; world y
-    float Right = 5;     // replaced by a draw in -Right..Right; world z
-    float Left = 5;      // replaced by a draw in -Left..Left; world x
-    float speed = 0;     // scale of the whole force
+    float power = 0;  // drawn before the first step; world y
+    float Right = 5;  // replaced by a draw in -Right..Right; world z
+    float Left = 5;   // replaced by a draw in -Left..Left; world x
+    float speed = 0;  // scale of the whole force
     static void describe(engine::Fields<AddforceUpdate>& f);
 
     void on_start() override;

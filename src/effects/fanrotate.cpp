@@ -132,7 +132,8 @@ void Fanrotate2::on_step(float dt) {
         o.move_own(engine::kUp * (SinkSpeed1 * dt));
         o.turn_own(kBack, turnspeed * dt);
     }
-    if (tank) o.turn_own(engine::kForward, turnspeed * dt);  // forward here, where Fanrotate uses up
+    if (tank)
+        o.turn_own(engine::kForward, turnspeed * dt);  // forward here, where Fanrotate uses up
     if (turbine) {
         turnspeed += 0.003f;
         SinkSpeed1 += 0.00028f;

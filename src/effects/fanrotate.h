@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class Fanrotate : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Fanrotate";
     bool tank = false;
     bool tank2 = false;
@@ -43,7 +43,7 @@ public:
     void TurnCamL();
     void TurnCamR();
 
-private:
+  private:
     // Nothing in the game ever sets this axis, so Building mode turns about a
     // zero axis and leaves the object as it is; kept so, since levels carry
     // Building objects that are meant to stand still.
@@ -52,7 +52,7 @@ private:
 };
 
 class Fanrotate2 : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Fanrotate2";
     bool tank = false;
     bool TitanicBack = false;
@@ -68,6 +68,6 @@ public:
     void TurnCamL();
     void TurnCamR();
 
-private:
+  private:
     engine::Vec3 randomDirection{0, 0, 0};  // zero, as in Fanrotate: Building turns nothing
 };

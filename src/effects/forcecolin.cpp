@@ -5,7 +5,9 @@
 #include "platform/scene_object.h"
 
 void FORCEcolin::describe(engine::Fields<FORCEcolin>& f) {
-    f.field("radius", &FORCEcolin::radius).field("power", &FORCEcolin::power).field("times", &FORCEcolin::times);
+    f.field("radius", &FORCEcolin::radius)
+        .field("power", &FORCEcolin::power)
+        .field("times", &FORCEcolin::times);
 }
 
 void FORCEcolin::on_step(float dt) {

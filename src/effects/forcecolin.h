@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 
 class FORCEcolin : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "FORCEcolin";
     float radius = 2;  // reach of the push
     float power = 2;   // strength

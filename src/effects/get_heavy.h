@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class GetHeavy : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "GetHeavy";
     float newmass = 0;      // the mass to apply next
     float Orginalmass = 0;  // the body's mass when the component started
@@ -22,6 +22,6 @@ public:
     void on_trigger_stay(engine::SceneObject& other) override;
     void on_trigger_end(engine::SceneObject& other) override;
 
-private:
+  private:
     bool onoff2 = true;  // the one vehicle start
 };

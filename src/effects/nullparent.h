@@ -8,11 +8,11 @@
 #include "platform/registry.h"
 
 class Nullparent : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Nullparent";
 
     void on_start() override;
 
-private:
+  private:
     engine::Routine Perantnull();
 };

@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class ANIMALmove : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "ANIMALmove";
     engine::ObjectHandle Tornado;     // the object named "Tornado", found before the first frame
     engine::ObjectHandle Tornadopos;  // its place, read each frame

@@ -20,7 +20,8 @@ void CreatPeopleManRun::on_start() {
 
 void CreatPeopleManRun::on_trigger_begin(engine::SceneObject& other) {
     // Bombs and nukes release at the carrier itself, building or truck.
-    if (off2 && (other.has_tag("Bomb") || other.has_tag("Nuke")) && release(People, object().position())) {
+    if (off2 && (other.has_tag("Bomb") || other.has_tag("Nuke")) &&
+        release(People, object().position())) {
         off2 = false;
         Clear();
     }

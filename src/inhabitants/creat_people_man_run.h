@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class CreatPeopleManRun : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "CreatPeopleManRun";
     bool building = false;              // people appear at the carrier itself
     bool truck = false;                 // people appear at SPAW
@@ -22,7 +22,7 @@ public:
     void on_start() override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine Clear();  // re-arms both latches 18 s after a bomb or nuke release
     bool release(const engine::TemplateList& list, engine::Vec3 at);
 

@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class FlyShaddow : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "FlyShaddow";
     engine::ObjectHandle FollowT;  // the object shadowed with FollowParent
     bool Findclosest = false;      // shadow the nearest "Heli"
@@ -26,7 +26,7 @@ public:
 
     engine::SceneObject* shadowed() const { return myTarget.get(); }
 
-private:
+  private:
     void find_closest();
 
     engine::ObjectHandle myTarget;

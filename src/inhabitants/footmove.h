@@ -12,17 +12,17 @@
 #include "platform/registry.h"
 
 class Footmove : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Footmove";
     engine::ObjectHandle FootGopoint;  // "ParticalsGroundmarksF2", found before the first frame
-    engine::ObjectHandle Ground;       // a cow finds "FarmLAND"; it reacts while that is tagged "Ground"
-    float waitspeed = 0;               // seconds of one phase of a foot's step
-    float wigglerate = 0;              // sideways drift of a foot: wigglerate * wiggleMagnitude
+    engine::ObjectHandle Ground;  // a cow finds "FarmLAND"; it reacts while that is tagged "Ground"
+    float waitspeed = 0;          // seconds of one phase of a foot's step
+    float wigglerate = 0;         // sideways drift of a foot: wigglerate * wiggleMagnitude
     float wiggleMagnitude = 0;
-    float FootSpeed = 0;               // along the own forward axis; negative backs away
+    float FootSpeed = 0;  // along the own forward axis; negative backs away
     bool COW = false;
     bool Robot = false;
-    bool TEST = false;                 // the tornado is touching the cow
+    bool TEST = false;  // the tornado is touching the cow
     static void describe(engine::Fields<Footmove>& f);
 
     void on_start() override;
@@ -30,7 +30,7 @@ public:
     void on_trigger_begin(engine::SceneObject& other) override;
     void on_trigger_end(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine Changeformat();  // a foot's step: move one phase, rest two
     engine::Routine CowEnergy();     // 10 s after a calming the cow stops reacting for good
     void calm();

@@ -9,13 +9,13 @@
 #include "platform/registry.h"
 
 class IceBurgTrigger : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "IceBurgTrigger";
     engine::ObjectHandle BrakeWater;  // switched on when a ship hits the iceberg
     static void describe(engine::Fields<IceBurgTrigger>& f);
 
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     bool onoff = true;  // each iceberg reacts once
 };

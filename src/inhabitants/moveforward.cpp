@@ -150,7 +150,9 @@ engine::Routine moveforward::Painfilldeath() {
     remove(object().handle());
 }
 
-void moveforward::turn_about() { object().turn_own(engine::kUp, 180); }
+void moveforward::turn_about() {
+    object().turn_own(engine::kUp, 180);
+}
 
 void moveforward::play(const char* state) {
     // Asked every step; a looping state already playing runs on.

@@ -12,17 +12,17 @@
 #include "platform/render/render_components.h"
 
 class moveforward : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "moveforward";
     bool Killchem = false;  // armed before the first frame: the painful death starts once
     bool walkingman = false;
     bool runningman = false;
-    bool dieingman = false;  // writhes, then dies the painful death
-    engine::TemplateList Burn;          // effects of total destruction
-    engine::TemplateList Explode1;      // effects of an aircraft hit
-    engine::TemplateList Explode2iron;  // effects of an iron-cannon hit
-    engine::TemplateList Explode3acid;  // effects of acid
-    engine::TemplateList CemExplode;    // effects of the painful (chemical) death
+    bool dieingman = false;                             // writhes, then dies the painful death
+    engine::TemplateList Burn;                          // effects of total destruction
+    engine::TemplateList Explode1;                      // effects of an aircraft hit
+    engine::TemplateList Explode2iron;                  // effects of an iron-cannon hit
+    engine::TemplateList Explode3acid;                  // effects of acid
+    engine::TemplateList CemExplode;                    // effects of the painful (chemical) death
     engine::ComponentRef<engine::TrailRenderer> emit2;  // outlives the person after nuclear damage
     float timerss = 20;   // counts down; a collision turns the person only below 0
     float timerss2 = 20;  // counts down to the next periodic about-turn
@@ -33,7 +33,7 @@ public:
     void on_collision_begin(engine::SceneObject& other) override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine Timer();   // the first 3 s: no fall, no contacts
     engine::Routine Timer2();  // nuclear damage: the person goes, its trail stays
     engine::Routine Timer3();  // touched "Ground": the person sinks away
@@ -46,10 +46,10 @@ private:
     void set_collider(bool on);
 
     // Latches, set before the first frame; rows 2 and 3 of the contacts share off2.
-    bool off2 = false;  // "Nukedamage" and "Totaldestroy"
-    bool off3 = false;  // "AAplane"
-    bool off4 = false;  // "Ground"
-    bool off5 = false;  // "IronCannon"
-    bool off6 = false;  // "Acid"
+    bool off2 = false;               // "Nukedamage" and "Totaldestroy"
+    bool off3 = false;               // "AAplane"
+    bool off4 = false;               // "Ground"
+    bool off5 = false;               // "IronCannon"
+    bool off6 = false;               // "Acid"
     engine::ObjectHandle animator_;  // the object of the first animator found
 };

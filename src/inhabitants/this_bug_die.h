@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class ThisBugDie : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "ThisBugDie";
     bool Civilian = false;
     bool CivilianSingle = false;

@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 
 class Appdontsleep : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Appdontsleep";
 
     static void describe(engine::Fields<Appdontsleep>& f);

@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class DeleteAllPrefs : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "DeleteAllPrefs";
 
     std::string Attention;  // a note for the designer; the code never reads it

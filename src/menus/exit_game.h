@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 
 class ExitGame : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "ExitGame";
 
     // Looks at the back key in each physics step, so the load takes effect at

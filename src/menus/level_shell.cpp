@@ -11,7 +11,9 @@ void LevelShell::on_frame(float dt) {
     if (engine().input().back_pressed) QuitS();
 }
 
-void LevelShell::DoneSinking() { load_scene("Menu"); }
+void LevelShell::DoneSinking() {
+    load_scene("Menu");
+}
 
 engine::Routine LevelShell::QuitS() {
     co_await engine::wait_seconds(0.1);

@@ -9,7 +9,7 @@
 #include "platform/routine.h"
 
 class LevelShell : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "LevelShell";
 
     static void describe(engine::Fields<LevelShell>& f);

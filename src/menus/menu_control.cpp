@@ -63,21 +63,46 @@ void MenuControl::on_start() {
 void MenuControl::light(const engine::ObjectHandle& button) const {
     engine::SceneObject* o = button.get();
     if (!o) return;
-    if (auto* image = o->get_component<engine::Image>()) image->set_color(engine::Color::from_bytes(255, 255, 255, 255));
+    if (auto* image = o->get_component<engine::Image>())
+        image->set_color(engine::Color::from_bytes(255, 255, 255, 255));
     if (auto* b = o->get_component<engine::Button>()) b->set_enabled(true);
 }
 
-void MenuControl::Level1start() { load_scene("LEVEL1"); }
-void MenuControl::Level2start() { load_scene("LEVEL2"); }
-void MenuControl::Level3start() { load_scene("LEVEL3"); }
-void MenuControl::Level4start() { load_scene("LEVEL4"); }
-void MenuControl::Level5start() { load_scene("LEVEL5"); }
-void MenuControl::Level6start() { load_scene("LEVEL6"); }
-void MenuControl::Level7start() { load_scene("LEVEL7"); }
-void MenuControl::Level8start() { load_scene("LEVEL8"); }
-void MenuControl::Level9start() { load_scene("LEVEL9"); }
-void MenuControl::Level10start() { load_scene("LEVEL10"); }
-void MenuControl::Level11start() { load_scene("LEVEL11"); }
-void MenuControl::Level12start() { load_scene("LEVEL12"); }
+void MenuControl::Level1start() {
+    load_scene("LEVEL1");
+}
+void MenuControl::Level2start() {
+    load_scene("LEVEL2");
+}
+void MenuControl::Level3start() {
+    load_scene("LEVEL3");
+}
+void MenuControl::Level4start() {
+    load_scene("LEVEL4");
+}
+void MenuControl::Level5start() {
+    load_scene("LEVEL5");
+}
+void MenuControl::Level6start() {
+    load_scene("LEVEL6");
+}
+void MenuControl::Level7start() {
+    load_scene("LEVEL7");
+}
+void MenuControl::Level8start() {
+    load_scene("LEVEL8");
+}
+void MenuControl::Level9start() {
+    load_scene("LEVEL9");
+}
+void MenuControl::Level10start() {
+    load_scene("LEVEL10");
+}
+void MenuControl::Level11start() {
+    load_scene("LEVEL11");
+}
+void MenuControl::Level12start() {
+    load_scene("LEVEL12");
+}
 
 TORNADO_REGISTER_COMPONENT(MenuControl);

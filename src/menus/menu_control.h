@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class MenuControl : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "MenuControl";
 
     // Level buttons, named after the tornado stages: levels 1-4, 5-7, 8-10, 11-12.
@@ -39,6 +39,6 @@ public:
     void Level11start();
     void Level12start();
 
-private:
+  private:
     void light(const engine::ObjectHandle& button) const;
 };

@@ -15,9 +15,17 @@ void MenuShell::on_frame(float dt) {
     if (engine().input().back_pressed) engine().quit();
 }
 
-void MenuShell::GameStartL1() { load_scene("LEVEL1"); }
-void MenuShell::GameStartL2() { load_scene("LEVEL2"); }
-void MenuShell::GameStartL3() { load_scene("LEVEL3"); }
-void MenuShell::GameStartL4() { load_scene("LEVEL4"); }
+void MenuShell::GameStartL1() {
+    load_scene("LEVEL1");
+}
+void MenuShell::GameStartL2() {
+    load_scene("LEVEL2");
+}
+void MenuShell::GameStartL3() {
+    load_scene("LEVEL3");
+}
+void MenuShell::GameStartL4() {
+    load_scene("LEVEL4");
+}
 
 TORNADO_REGISTER_COMPONENT(MenuShell);

@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 
 class MenuShell : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "MenuShell";
 
     static void describe(engine::Fields<MenuShell>& f);

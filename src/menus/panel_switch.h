@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 
 class PanelSwitch : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "PanelSwitch";
 
     engine::ObjectList Show;  // switched on when pressed

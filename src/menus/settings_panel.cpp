@@ -31,9 +31,13 @@ void SettingsPanel::describe(engine::Fields<SettingsPanel>& f) {
         .operation("QualityDown", &SettingsPanel::QualityDown);
 }
 
-void SettingsPanel::on_start() { show(); }
+void SettingsPanel::on_start() {
+    show();
+}
 
-void SettingsPanel::on_frame(float) { show(); }
+void SettingsPanel::on_frame(float) {
+    show();
+}
 
 void SettingsPanel::show() {
     const engine::DisplaySettings s = engine::read_settings(prefs());
@@ -46,7 +50,8 @@ void SettingsPanel::show() {
 // full volume reach silence exactly.
 void SettingsPanel::step_volume(int tenths) {
     const long now = std::lround(engine::read_settings(prefs()).volume * 10);
-    prefs().set_float(engine::kVolumeKey, static_cast<float>(std::clamp(now + tenths, 0L, 10L)) / 10.0f);
+    prefs().set_float(engine::kVolumeKey,
+                      static_cast<float>(std::clamp(now + tenths, 0L, 10L)) / 10.0f);
     show();
 }
 
@@ -56,10 +61,18 @@ void SettingsPanel::step_quality(int by) {
     show();
 }
 
-void SettingsPanel::VolumeUp() { step_volume(1); }
-void SettingsPanel::VolumeDown() { step_volume(-1); }
-void SettingsPanel::QualityUp() { step_quality(1); }
-void SettingsPanel::QualityDown() { step_quality(-1); }
+void SettingsPanel::VolumeUp() {
+    step_volume(1);
+}
+void SettingsPanel::VolumeDown() {
+    step_volume(-1);
+}
+void SettingsPanel::QualityUp() {
+    step_quality(1);
+}
+void SettingsPanel::QualityDown() {
+    step_quality(-1);
+}
 
 void SettingsPanel::FullscreenToggle() {
     prefs().set_int(engine::kFullscreenKey, engine::read_settings(prefs()).fullscreen ? 0 : 1);

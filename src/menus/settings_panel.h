@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 
 class SettingsPanel : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "SettingsPanel";
 
     engine::ObjectHandle VolumeText;      // label: "80%"
@@ -30,7 +30,7 @@ public:
     void QualityUp();
     void QualityDown();
 
-private:
+  private:
     void show();
     void step_volume(int tenths);
     void step_quality(int by);

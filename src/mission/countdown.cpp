@@ -150,7 +150,8 @@ void Countdown::describe(engine::Fields<Countdown>& f) {
         if (c.tick) ticks.emplace_back(c.tick_name);
     std::sort(ticks.begin(), ticks.end());
     for (std::string& t : ticks) f.looks_up(std::move(t), engine::Need::EveryLevel);
-    for (const auto& [member, name] : kFound) f.looks_up(std::string(name), engine::Need::EveryLevel);
+    for (const auto& [member, name] : kFound)
+        f.looks_up(std::string(name), engine::Need::EveryLevel);
     for (const mission::TallyCategory* c : mission::hud_line_order())
         if (!c->line_name.empty()) f.looks_up_when(c->shown, std::string(c->line_name));
 }
@@ -262,7 +263,8 @@ void Countdown::run_countdown_warnings() {
 
 void Countdown::write_hud_lines() {
     for (const mission::TallyCategory* c : mission::hud_line_order())
-        if (this->*c->shown) set_text(this->*c->line, mission::number_text(*c->counter) + this->*c->suffix);
+        if (this->*c->shown)
+            set_text(this->*c->line, mission::number_text(*c->counter) + this->*c->suffix);
 }
 
 bool Countdown::in_level_where(bool mission::LevelGoals::*rule, bool value) const {
@@ -279,7 +281,8 @@ void Countdown::check_goals() {
         bool all = true;
         for (const mission::Goal& g : lv.goals) {
             if (*g.category->counter >= g.value) {
-                if (g.category->tick) set_active(this->*g.category->tick, true);  // never switched off again
+                if (g.category->tick)
+                    set_active(this->*g.category->tick, true);  // never switched off again
             } else {
                 all = false;
             }

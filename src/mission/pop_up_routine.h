@@ -13,9 +13,9 @@
 namespace mission {
 
 struct TypeOut {
-    engine::ObjectHandle label;    // the object whose Label is written
-    engine::ObjectHandle animator; // plays "BigText" first and "BigTextin" last; empty: no states
-    double letter_pause = 1.0;     // seconds after each character, the last one included
+    engine::ObjectHandle label;     // the object whose Label is written
+    engine::ObjectHandle animator;  // plays "BigText" first and "BigTextin" last; empty: no states
+    double letter_pause = 1.0;      // seconds after each character, the last one included
 };
 
 // Runs as a routine of `owner`; `idle` is cleared at once and set at the end.

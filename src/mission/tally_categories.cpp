@@ -34,7 +34,9 @@ const TallyCategory kCategories[] = {
 
 }  // namespace
 
-std::span<const TallyCategory> tally_categories() { return kCategories; }
+std::span<const TallyCategory> tally_categories() {
+    return kCategories;
+}
 
 const TallyCategory* tally_category(std::string_view name) {
     for (const TallyCategory& c : kCategories)
@@ -46,7 +48,8 @@ const std::vector<const TallyCategory*>& hud_line_order() {
     static const std::vector<const TallyCategory*> order = [] {
         std::vector<const TallyCategory*> o;
         for (const TallyCategory& c : kCategories) o.push_back(&c);
-        std::sort(o.begin(), o.end(), [](auto* a, auto* b) { return a->hud_position < b->hud_position; });
+        std::sort(o.begin(), o.end(),
+                  [](auto* a, auto* b) { return a->hud_position < b->hud_position; });
         return o;
     }();
     return order;

@@ -40,7 +40,8 @@ void TextPopUpBig::MISSIONcomplete() {
 // One letter a second on the own label, framed by the animation states.
 engine::Routine TextPopUpBig::Showtext(std::string message1, float delay, float letterPause) {
     (void)letterPause;
-    return mission::type_out(*this, ShowText, {object().handle(), anim, 1.0}, std::move(message1), delay);
+    return mission::type_out(*this, ShowText, {object().handle(), anim, 1.0}, std::move(message1),
+                             delay);
 }
 
 TORNADO_REGISTER_COMPONENT(TextPopUpBig);

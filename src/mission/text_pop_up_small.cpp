@@ -61,11 +61,13 @@ void TextPopUpSmall::timeUp() {
 // 0.3 s a letter on the own label, framed by the animation states.
 engine::Routine TextPopUpSmall::Showtext(std::string message1, float delay, float letterPause) {
     (void)letterPause;
-    return mission::type_out(*this, ShowText, {object().handle(), anim, 0.3}, std::move(message1), delay);
+    return mission::type_out(*this, ShowText, {object().handle(), anim, 0.3}, std::move(message1),
+                             delay);
 }
 
 // The time warnings: 0.15 s a letter on the second label, no animation states.
-engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay, float letterPause) {
+engine::Routine TextPopUpSmall::Showtextsmall(std::string message1, float delay,
+                                              float letterPause) {
     (void)letterPause;
     return mission::type_out(*this, ShowText2, {Distext2, {}, 0.15}, std::move(message1), delay);
 }

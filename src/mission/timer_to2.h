@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class TimerTo2 : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "TimerTo2";
     bool OnOff = false;              // armed at set-up, cleared by the cut
     engine::ObjectHandle Countdown;  // the object carrying the mission controller

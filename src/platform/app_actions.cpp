@@ -4,10 +4,16 @@
 
 namespace engine {
 
-void AppActions::describe(Fields<AppActions>& f) { f.operation("Quit", &AppActions::Quit); }
+void AppActions::describe(Fields<AppActions>& f) {
+    f.operation("Quit", &AppActions::Quit);
+}
 
-void AppActions::Quit() { engine().quit(); }
+void AppActions::Quit() {
+    engine().quit();
+}
 
-void register_app_actions(ComponentRegistry& r) { r.add<AppActions>(); }
+void register_app_actions(ComponentRegistry& r) {
+    r.add<AppActions>();
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AppActions : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "AppActions";
     static void describe(Fields<AppActions>& f);
 

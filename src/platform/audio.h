@@ -17,10 +17,10 @@ namespace engine {
 // purpose; every sound of the game is one of these.
 struct SoundLayer {
     enum class Wave : std::uint8_t { Sine, Square, Saw, Triangle, Noise } wave = Wave::Sine;
-    float frequency = 440.0f;       // Hz at the start (ignored for noise)
-    float frequency_end = 440.0f;   // Hz at the end: a sweep
+    float frequency = 440.0f;      // Hz at the start (ignored for noise)
+    float frequency_end = 440.0f;  // Hz at the end: a sweep
     float gain = 1.0f;
-    float lowpass = 0.0f;           // 0: off; else cut-off in Hz (one-pole), for noise colour
+    float lowpass = 0.0f;  // 0: off; else cut-off in Hz (one-pole), for noise colour
     float vibrato_hz = 0.0f, vibrato_depth = 0.0f;  // depth as a fraction of frequency
     float tremolo_hz = 0.0f, tremolo_depth = 0.0f;  // depth 0..1
     float delay = 0.0f;  // seconds of silence before the layer sets in (a rumble after a crack)
@@ -29,7 +29,7 @@ struct SoundLayer {
 
 struct SoundRecipe {
     std::string name;
-    float duration = 1.0f;  // seconds
+    float duration = 1.0f;                                               // seconds
     float attack = 0.01f, decay = 0.1f, sustain = 0.8f, release = 0.2f;  // ADSR, seconds and level
     std::vector<SoundLayer> layers;
     float volume = 1.0f;
@@ -43,9 +43,9 @@ struct SoundRecipe {
 struct LoopSound {
     std::string clip;
     Vec3 position{0};
-    float volume = 0.0f;               // 0..1 before the master volume; 0 stops it
-    float pitch = 1.0f;                // playback rate, 0.5..2
-    bool around_listener = false;      // heard the same in both ears wherever the listener is (rain)
+    float volume = 0.0f;           // 0..1 before the master volume; 0 stops it
+    float pitch = 1.0f;            // playback rate, 0.5..2
+    bool around_listener = false;  // heard the same in both ears wherever the listener is (rain)
     float reference_distance = 10.0f;  // metres within which it plays at full volume
 };
 
@@ -53,14 +53,16 @@ struct LoopSound {
 std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::uint32_t seed = 1);
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Clips are registered once per content load, before any play.
     virtual void add_clip(const SoundRecipe& recipe) = 0;
     virtual void play(const std::string& clip, Vec3 position, float volume) = 0;
     // Starts, changes or (volume 0) stops the loop kept under `key`. Loops
     // play on sources of their own, so one-shots never cut them off.
-    virtual void set_loop(const std::string& key, const LoopSound& sound) { (void)key, (void)sound; }
+    virtual void set_loop(const std::string& key, const LoopSound& sound) {
+        (void)key, (void)sound;
+    }
     virtual void set_listener(Vec3 position, Quat rotation) = 0;
     virtual void set_master_volume(float volume) = 0;
     virtual void update() {}
@@ -68,7 +70,7 @@ public:
 
 // Records every play; what tests and the headless runner use.
 class RecordingAudio final : public AudioBackend {
-public:
+  public:
     struct Play {
         std::string clip;
         Vec3 position;
@@ -79,8 +81,10 @@ public:
         plays.push_back({clip, position, volume});
     }
     void set_loop(const std::string& key, const LoopSound& sound) override {
-        if (sound.volume > 0) loops[key] = sound;
-        else loops.erase(key);
+        if (sound.volume > 0)
+            loops[key] = sound;
+        else
+            loops.erase(key);
     }
     void set_listener(Vec3, Quat) override {}
     void set_master_volume(float v) override { master_volume = v; }

@@ -27,7 +27,9 @@ struct Noise {
     }
 };
 
-float non_negative(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float non_negative(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 
 // Envelope level at time t: attack ramp, decay to sustain, hold, then release
 // so the clip ends silent at its duration.
@@ -55,11 +57,16 @@ float envelope(const SoundRecipe& r, float t, float duration) {
 
 float wave_value(SoundLayer::Wave wave, double phase, Noise& noise) {
     switch (wave) {
-        case SoundLayer::Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
-        case SoundLayer::Wave::Square: return phase < 0.5 ? 1.0f : -1.0f;
-        case SoundLayer::Wave::Saw: return static_cast<float>(2.0 * phase - 1.0);
-        case SoundLayer::Wave::Triangle: return static_cast<float>(4.0 * std::abs(phase - 0.5) - 1.0);
-        case SoundLayer::Wave::Noise: return noise.next();
+        case SoundLayer::Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * phase));
+        case SoundLayer::Wave::Square:
+            return phase < 0.5 ? 1.0f : -1.0f;
+        case SoundLayer::Wave::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
+        case SoundLayer::Wave::Triangle:
+            return static_cast<float>(4.0 * std::abs(phase - 0.5) - 1.0);
+        case SoundLayer::Wave::Noise:
+            return noise.next();
     }
     return 0.0f;
 }
@@ -72,7 +79,8 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
     auto count = static_cast<std::size_t>(duration * static_cast<float>(rate));
     // A loop is rendered a little past its end; that tail is blended into its
     // start, so the last sample runs on into the first without a click.
-    const std::size_t overlap = recipe.loop ? std::min(count / 4, static_cast<std::size_t>(rate / 2)) : 0;
+    const std::size_t overlap =
+        recipe.loop ? std::min(count / 4, static_cast<std::size_t>(rate / 2)) : 0;
     std::vector<float> mix(count + overlap, 0.0f);
     const double dt = 1.0 / rate;
 
@@ -102,8 +110,9 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
             float amp = gain;
             if (layer.tremolo_depth > 0 && layer.tremolo_hz > 0) {
                 float depth = std::min(layer.tremolo_depth, 1.0f);
-                amp *= 1.0f - depth * 0.5f *
-                                  (1.0f + static_cast<float>(std::sin(kTwoPi * layer.tremolo_hz * t)));
+                amp *=
+                    1.0f - depth * 0.5f *
+                               (1.0f + static_cast<float>(std::sin(kTwoPi * layer.tremolo_hz * t)));
             }
             if (fade > 0) amp *= static_cast<float>(std::exp(-(t - delay) / fade));
             mix[i] += low * amp;
@@ -133,9 +142,12 @@ using nlohmann::json;
 std::string pointer_token(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -155,11 +167,12 @@ struct RecipeReader {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         std::string at = where + "/" + key;
-        if (!it->is_number()) return fail(at, std::string("expected a number, got ") + it->type_name());
+        if (!it->is_number())
+            return fail(at, std::string("expected a number, got ") + it->type_name());
         double v = it->get<double>();
         if (!std::isfinite(v) || v < lo || v > hi) {
-            return fail(at, std::string("value ") + it->dump() + " out of range [" + json(lo).dump() + ", " +
-                                json(hi).dump() + "]");
+            return fail(at, std::string("value ") + it->dump() + " out of range [" +
+                                json(lo).dump() + ", " + json(hi).dump() + "]");
         }
         out = static_cast<float>(v);
         return true;
@@ -168,8 +181,8 @@ struct RecipeReader {
     bool only_keys(const json& obj, const std::string& where,
                    std::initializer_list<const char*> keys) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool known = std::any_of(keys.begin(), keys.end(),
-                                     [&](const char* k) { return it.key() == k; });
+            bool known =
+                std::any_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; });
             if (!known) return fail(where + "/" + pointer_token(it.key()), "unknown field");
         }
         return true;
@@ -185,16 +198,18 @@ struct RecipeReader {
         if (w == obj.end()) return fail(where, "missing \"wave\"");
         if (!w->is_string()) return fail(where + "/wave", "expected a string");
         static const std::pair<const char*, SoundLayer::Wave> kWaves[] = {
-            {"sine", SoundLayer::Wave::Sine},         {"square", SoundLayer::Wave::Square},
-            {"saw", SoundLayer::Wave::Saw},           {"triangle", SoundLayer::Wave::Triangle},
+            {"sine", SoundLayer::Wave::Sine},
+            {"square", SoundLayer::Wave::Square},
+            {"saw", SoundLayer::Wave::Saw},
+            {"triangle", SoundLayer::Wave::Triangle},
             {"noise", SoundLayer::Wave::Noise}};
         bool found = false;
         for (auto& [name, wave] : kWaves) {
             if (*w == name) out.wave = wave, found = true;
         }
         if (!found)
-            return fail(where + "/wave",
-                        std::string("unknown wave ") + w->dump() + " (sine, square, saw, triangle, noise)");
+            return fail(where + "/wave", std::string("unknown wave ") + w->dump() +
+                                             " (sine, square, saw, triangle, noise)");
         bool has_end = obj.contains("frequency_end");
         if (!number(obj, where, "frequency", out.frequency, 0.0f, 20000.0f)) return false;
         out.frequency_end = out.frequency;  // no sweep unless asked for
@@ -212,11 +227,14 @@ struct RecipeReader {
 
     bool recipe(const json& obj, const std::string& where, SoundRecipe& out) {
         if (!obj.is_object()) return fail(where, "a sound must be an object");
-        if (!only_keys(obj, where,
-                       {"duration", "attack", "decay", "sustain", "release", "volume", "layers", "loop"}))
+        if (!only_keys(
+                obj, where,
+                {"duration", "attack", "decay", "sustain", "release", "volume", "layers", "loop"}))
             return false;
         if (auto loop = obj.find("loop"); loop != obj.end()) {
-            if (!loop->is_boolean()) return fail(where + "/loop", std::string("expected true or false, got ") + loop->type_name());
+            if (!loop->is_boolean())
+                return fail(where + "/loop",
+                            std::string("expected true or false, got ") + loop->type_name());
             out.loop = loop->get<bool>();
         }
         if (!obj.contains("duration")) return fail(where, "missing \"duration\"");

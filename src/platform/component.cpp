@@ -21,8 +21,12 @@ bool Component::is_live() const {
     return enabled_ && !destroyed_ && object_ && object_->active_in_scene() && !object_->removing();
 }
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 std::string_view Component::type_name() const {
     if (!type_) return "?";
     return type_->name;
@@ -46,7 +50,9 @@ std::size_t Component::running_routines() const {
     return n;
 }
 
-SceneObject* Component::find(std::string_view name) const { return scene().find(name); }
+SceneObject* Component::find(std::string_view name) const {
+    return scene().find(name);
+}
 
 void Component::set_active(const ObjectHandle& h, bool on) const {
     if (SceneObject* o = h.get()) o->set_active(on);
@@ -75,11 +81,23 @@ void Component::play_one_of(const ClipList& clips, Vec3 position, float volume) 
     if (const ClipRef* clip = pick_one(random(), clips)) play_clip(*clip, position, volume);
 }
 
-Random& Component::random() const { return engine().random(); }
-PrefStore& Component::prefs() const { return engine().prefs(); }
-void Component::load_scene(const std::string& name) const { engine().request_scene(name); }
-void Component::log(const std::string& line) const { engine().log(line); }
-float Component::step_length() const { return engine().clock().step_length; }
-float Component::frame_length() const { return engine().clock().frame_dt; }
+Random& Component::random() const {
+    return engine().random();
+}
+PrefStore& Component::prefs() const {
+    return engine().prefs();
+}
+void Component::load_scene(const std::string& name) const {
+    engine().request_scene(name);
+}
+void Component::log(const std::string& line) const {
+    engine().log(line);
+}
+float Component::step_length() const {
+    return engine().clock().step_length;
+}
+float Component::frame_length() const {
+    return engine().clock().frame_dt;
+}
 
 }  // namespace engine

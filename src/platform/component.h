@@ -32,17 +32,17 @@ enum CallMask : std::uint32_t {
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     // Engine calls. Overrides must be public.
-    virtual void on_create() {}            // when the object comes into being
-    virtual void on_start() {}             // once, just before its first frame or step
-    virtual void on_frame(float dt) { (void)dt; }      // each frame; dt in game time
-    virtual void on_step(float dt) { (void)dt; }       // each physics step
+    virtual void on_create() {}                    // when the object comes into being
+    virtual void on_start() {}                     // once, just before its first frame or step
+    virtual void on_frame(float dt) { (void)dt; }  // each frame; dt in game time
+    virtual void on_step(float dt) { (void)dt; }   // each physics step
     virtual void on_trigger_begin(SceneObject& other) { (void)other; }
     virtual void on_trigger_stay(SceneObject& other) { (void)other; }
     virtual void on_trigger_end(SceneObject& other) { (void)other; }
@@ -68,7 +68,7 @@ public:
     void stop_all_routines();
     std::size_t running_routines() const;
 
-protected:
+  protected:
     // Conveniences for the game's classes; every one skips an empty reference.
     SceneObject* find(std::string_view name) const;
     void set_active(const ObjectHandle& h, bool on) const;
@@ -89,20 +89,20 @@ protected:
     float step_length() const;
     float frame_length() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend struct Routine::promise_type;
 
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
-    std::uint32_t index_ = 0;       // position on its object
+    std::uint32_t index_ = 0;             // position on its object
     std::uint32_t list_pos_[2] = {0, 0};  // positions in the scene's frame and step lists
     bool enabled_ = true;
     bool started_ = false;
     bool start_queued_ = false;
-    bool live_ = false;             // last on_enable/on_disable state told
-    bool dispatch_ = false;         // live, started and not being removed: takes frame and step calls
+    bool live_ = false;      // last on_enable/on_disable state told
+    bool dispatch_ = false;  // live, started and not being removed: takes frame and step calls
     bool destroyed_ = false;
     Routine::promise_type* routines_ = nullptr;  // running routines, a list
 };

@@ -1,9 +1,10 @@
 #include "platform/engine.h"
 
-#include <cmath>
-#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
 
 #include "platform/content/content.h"
 #include "platform/registry.h"
@@ -25,7 +26,8 @@ Engine::Engine(EngineConfig config)
     if (!content_->load_base())
         for (auto& l : content_->base_errors().lines) warn(l);
     clock_.step_length = content_->project().physics_step;
-    prefs_ = std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
+    prefs_ =
+        std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
     for (auto& s : content_->sounds()) audio_->add_clip(s);
     url_opener = [](const std::string&) {};
 }
@@ -47,8 +49,10 @@ void Engine::log(std::string text) {
 void Engine::warn(std::string text) {
     log_.push_back({clock_.now(), std::move(text), true});
     // A listener (the headless runner) reports it itself; otherwise it goes to stderr.
-    if (on_log) on_log(log_.back());
-    else std::fprintf(stderr, "warning: %s\n", log_.back().text.c_str());
+    if (on_log)
+        on_log(log_.back());
+    else
+        std::fprintf(stderr, "warning: %s\n", log_.back().text.c_str());
 }
 
 void Engine::start_scene(const std::string& name) {
@@ -190,7 +194,8 @@ void Engine::open_link(const std::string& setting) {
 void open_url_with_desktop(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) ==
+        0) {
         int status = 0;
         waitpid(pid, &status, WNOHANG);
     }

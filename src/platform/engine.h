@@ -23,31 +23,31 @@ class Content;
 class Scene;
 
 struct EngineConfig {
-    std::string content_dir;           // empty: the built-in content directory
+    std::string content_dir;                // empty: the built-in content directory
     std::vector<std::string> overlay_dirs;  // more scenes/ and templates/ (test fixtures)
     std::string prefs_path = ":memory:";
     std::uint64_t seed = 1;
-    bool fixed_frame_time = true;      // headless: every frame lasts 1/60 s of real time
+    bool fixed_frame_time = true;  // headless: every frame lasts 1/60 s of real time
     double fixed_frame_seconds = 1.0 / 60.0;
-    Vec2 screen_size{1280, 720};       // the screen headless runs lay the HUD out on
+    Vec2 screen_size{1280, 720};  // the screen headless runs lay the HUD out on
     // The component types content may use, built by whoever creates the
     // engine (the game's: game_components()); null: the engine's own only.
     std::shared_ptr<const ComponentRegistry> components;
 };
 
 struct LogLine {
-    double time;       // game time
+    double time;  // game time
     std::string text;
     bool warning = false;
 };
 
 struct SceneLoadEvent {
-    double time;       // game time when it took effect
+    double time;  // game time when it took effect
     std::string scene;
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -116,7 +116,7 @@ public:
     std::function<void(const std::string& url)> url_opener;  // default: records only
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
-private:
+  private:
     void apply_pending_load();
     void sample_input();
     void start_scene(const std::string& name);

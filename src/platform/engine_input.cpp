@@ -52,7 +52,8 @@ void route_typing(Scene& scene, const RawInput& raw) {
 void route_focus(Scene& scene, const RawInput& raw, Vec2 screen) {
     if (raw.focus_move == FocusMove::None && !raw.press_focused) return;
     HudFocus& focus = scene.system<HudFocus>();
-    const bool steering = raw.focus_move != FocusMove::Next && raw.focus_move != FocusMove::Previous;
+    const bool steering =
+        raw.focus_move != FocusMove::Next && raw.focus_move != FocusMove::Previous;
     if (raw.focus_move != FocusMove::None) {
         const ControlScreenPoints c = control_points(scene, screen);
         if (!steering || !(c.has_forward || c.has_back || c.has_left || c.has_right))
@@ -68,7 +69,8 @@ void route_focus(Scene& scene, const RawInput& raw, Vec2 screen) {
 void Engine::sample_input() {
     Scene* scene = scene_.get();
     ControlScreenPoints points;
-    if (scene && raw_input_.keys.any() && !raw_input_.pointer_held) points = control_points(*scene, screen_size_);
+    if (scene && raw_input_.keys.any() && !raw_input_.pointer_held)
+        points = control_points(*scene, screen_size_);
     InputState in = map_steering_keys(raw_input_, points, clock_.frame);
     set_pointer_edges(in, pointer_was_held_);
     pointer_was_held_ = in.pointer_held;

@@ -46,8 +46,8 @@ FileRead read_regular_file(const std::string& path, std::size_t max_bytes, std::
         return r;
     }
     if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
-        r.why = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(max_bytes) +
-                " a file may hold";
+        r.why = "is " + std::to_string(st.st_size) + " bytes, more than the " +
+                std::to_string(max_bytes) + " a file may hold";
         ::close(fd);
         return r;
     }

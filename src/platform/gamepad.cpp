@@ -14,7 +14,9 @@ SteeringKeys directions(const GamepadState& g) {
     return k;
 }
 
-bool went_down(bool now, bool before) { return now && !before; }
+bool went_down(bool now, bool before) {
+    return now && !before;
+}
 
 }  // namespace
 
@@ -29,12 +31,18 @@ void map_gamepad(const GamepadState& now, const GamepadState& before, RawInput& 
 
     const bool before_on = before.connected;
     auto edge = [&](bool n, bool b) { return went_down(n, before_on && b); };
-    if (edge(held.forward, was.forward)) raw.focus_move = FocusMove::Up;
-    else if (edge(held.back, was.back)) raw.focus_move = FocusMove::Down;
-    else if (edge(held.left, was.left)) raw.focus_move = FocusMove::Left;
-    else if (edge(held.right, was.right)) raw.focus_move = FocusMove::Right;
-    else if (edge(now.right_shoulder, before.right_shoulder)) raw.focus_move = FocusMove::Next;
-    else if (edge(now.left_shoulder, before.left_shoulder)) raw.focus_move = FocusMove::Previous;
+    if (edge(held.forward, was.forward))
+        raw.focus_move = FocusMove::Up;
+    else if (edge(held.back, was.back))
+        raw.focus_move = FocusMove::Down;
+    else if (edge(held.left, was.left))
+        raw.focus_move = FocusMove::Left;
+    else if (edge(held.right, was.right))
+        raw.focus_move = FocusMove::Right;
+    else if (edge(now.right_shoulder, before.right_shoulder))
+        raw.focus_move = FocusMove::Next;
+    else if (edge(now.left_shoulder, before.left_shoulder))
+        raw.focus_move = FocusMove::Previous;
     if (edge(now.south, before.south)) raw.press_focused = true;
     if (edge(now.east, before.east)) raw.back_pressed = true;
     if (edge(now.start, before.start)) raw.pause_pressed = true;

@@ -17,7 +17,7 @@ class SceneObject;
 using ObjectTable = SlotTable<SceneObject>;
 
 class ObjectHandle {
-public:
+  public:
     ObjectHandle() = default;
     ObjectHandle(SceneObject* object);  // NOLINT: a null object gives an empty handle
 
@@ -31,7 +31,7 @@ public:
     }
     void reset() { *this = ObjectHandle(); }
 
-private:
+  private:
     const ObjectTable* table_ = nullptr;
     ObjectTable::Key key_{};
 };

@@ -23,14 +23,20 @@ InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& con
     // right), each only when its control object is on screen.
     const Vec2* along = nullptr;
     const Vec2* across = nullptr;
-    if (raw.keys.forward && controls.has_forward) along = &controls.forward;
-    else if (raw.keys.back && controls.has_back) along = &controls.back;
-    if (raw.keys.left && controls.has_left) across = &controls.left;
-    else if (raw.keys.right && controls.has_right) across = &controls.right;
+    if (raw.keys.forward && controls.has_forward)
+        along = &controls.forward;
+    else if (raw.keys.back && controls.has_back)
+        along = &controls.back;
+    if (raw.keys.left && controls.has_left)
+        across = &controls.left;
+    else if (raw.keys.right && controls.has_right)
+        across = &controls.right;
 
     const Vec2* chosen = nullptr;
-    if (along && across) chosen = (frame_index % 2 == 0) ? along : across;
-    else chosen = along ? along : across;
+    if (along && across)
+        chosen = (frame_index % 2 == 0) ? along : across;
+    else
+        chosen = along ? along : across;
     if (chosen) {
         state.pointer_held = true;
         state.pointer = *chosen;
@@ -55,8 +61,8 @@ bool read_number(const std::string& token, double& out) {
 }
 
 bool parse_focus(const std::string& name, FocusMove& out) {
-    for (FocusMove m : {FocusMove::Up, FocusMove::Down, FocusMove::Left, FocusMove::Right, FocusMove::Next,
-                        FocusMove::Previous})
+    for (FocusMove m : {FocusMove::Up, FocusMove::Down, FocusMove::Left, FocusMove::Right,
+                        FocusMove::Next, FocusMove::Previous})
         if (name == focus_move_name(m)) {
             out = m;
             return true;
@@ -85,9 +91,12 @@ bool read_quoted(const std::string& line, std::size_t& at, std::string& out, std
         }
         if (at >= line.size()) break;
         char e = line[at++];
-        if (e == '"' || e == '\\') out += e;
-        else if (e == 'n') out += '\n';
-        else if (e == 't') out += '\t';
+        if (e == '"' || e == '\\')
+            out += e;
+        else if (e == 'n')
+            out += '\n';
+        else if (e == 't')
+            out += '\t';
         else {
             why = std::string("unknown escape \"\\") + e + "\" in text";
             return false;
@@ -104,7 +113,8 @@ bool only_comment_after(const std::string& line, std::size_t at) {
 }
 
 // `pref "<key>" int|float <number>` or `pref "<key>" string "<text>"`.
-bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& out, std::string& why) {
+bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& out,
+                std::string& why) {
     at = line.find_first_not_of(" \t", at);
     if (at == std::string::npos || line[at] != '"') {
         why = "\"pref\" needs a quoted key";
@@ -114,7 +124,8 @@ bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& ou
     if (!read_quoted(line, at, out.key, why)) return false;
     std::size_t t0 = line.find_first_not_of(" \t", at);
     std::size_t t1 = t0 == std::string::npos ? std::string::npos : line.find_first_of(" \t", t0);
-    const std::string type = t0 == std::string::npos ? "" : line.substr(t0, t1 == std::string::npos ? t1 : t1 - t0);
+    const std::string type =
+        t0 == std::string::npos ? "" : line.substr(t0, t1 == std::string::npos ? t1 : t1 - t0);
     at = t1 == std::string::npos ? line.size() : t1;
     if (type == "string") {
         std::size_t q = line.find_first_not_of(" \t", at);
@@ -127,8 +138,10 @@ bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& ou
         out.type = 's';
     } else if (type == "int" || type == "float") {
         std::size_t v0 = line.find_first_not_of(" \t", at);
-        std::size_t v1 = v0 == std::string::npos ? std::string::npos : line.find_first_of(" \t#", v0);
-        const std::string value = v0 == std::string::npos ? "" : line.substr(v0, v1 == std::string::npos ? v1 : v1 - v0);
+        std::size_t v1 =
+            v0 == std::string::npos ? std::string::npos : line.find_first_of(" \t#", v0);
+        const std::string value =
+            v0 == std::string::npos ? "" : line.substr(v0, v1 == std::string::npos ? v1 : v1 - v0);
         double v = 0;
         if (!read_number(value, v)) {
             why = "bad " + type + " value \"" + value + "\"";
@@ -161,13 +174,20 @@ bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& ou
 
 const char* focus_move_name(FocusMove m) {
     switch (m) {
-        case FocusMove::Up: return "up";
-        case FocusMove::Down: return "down";
-        case FocusMove::Left: return "left";
-        case FocusMove::Right: return "right";
-        case FocusMove::Next: return "next";
-        case FocusMove::Previous: return "previous";
-        case FocusMove::None: break;
+        case FocusMove::Up:
+            return "up";
+        case FocusMove::Down:
+            return "down";
+        case FocusMove::Left:
+            return "left";
+        case FocusMove::Right:
+            return "right";
+        case FocusMove::Next:
+            return "next";
+        case FocusMove::Previous:
+            return "previous";
+        case FocusMove::None:
+            break;
     }
     return "";
 }
@@ -258,7 +278,8 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             e.kind = Event::Click;
         } else if (kind == "text") {
             expected = 3;
-            if (!has_quoted || tok.size() < 3 || tok[2] != "\"\"") return fail("\"text\" needs a quoted text");
+            if (!has_quoted || tok.size() < 3 || tok[2] != "\"\"")
+                return fail("\"text\" needs a quoted text");
             e.kind = Event::Text;
             e.text = quoted;
         } else if (kind == "backspace") {
@@ -278,8 +299,10 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             expected = 4;
             if (tok.size() < 4) return fail("\"screen\" needs a width and a height");
             double w = 0, h = 0;
-            if (!read_number(tok[2], w) || !read_number(tok[3], h) || w < 1 || h < 1 || w > 16384 || h > 16384)
-                return fail("bad screen size \"" + tok[2] + " " + tok[3] + "\" (1 to 16384 pixels each)");
+            if (!read_number(tok[2], w) || !read_number(tok[3], h) || w < 1 || h < 1 || w > 16384 ||
+                h > 16384)
+                return fail("bad screen size \"" + tok[2] + " " + tok[3] +
+                            "\" (1 to 16384 pixels each)");
             e.point = Vec2(static_cast<float>(w), static_cast<float>(h));
             e.kind = Event::Screen;
         } else if (kind == "key") {
@@ -288,14 +311,19 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
             e.key = key_index(tok[2]);
             if (e.key < 0)
                 return fail("unknown key \"" + tok[2] + "\" (forward, back, left, right)");
-            if (tok[3] == "down") e.kind = Event::KeyDown;
-            else if (tok[3] == "up") e.kind = Event::KeyUp;
-            else return fail("key state must be down or up, not \"" + tok[3] + "\"");
+            if (tok[3] == "down")
+                e.kind = Event::KeyDown;
+            else if (tok[3] == "up")
+                e.kind = Event::KeyUp;
+            else
+                return fail("key state must be down or up, not \"" + tok[3] + "\"");
         } else {
             return fail("unknown event \"" + kind +
-                        "\" (down, move, up, click, back, key, text, backspace, enter, focus, press, screen)");
+                        "\" (down, move, up, click, back, key, text, backspace, enter, focus, "
+                        "press, screen)");
         }
-        if (tok.size() > expected) return fail("unexpected \"" + tok[expected] + "\" at end of line");
+        if (tok.size() > expected)
+            return fail("unexpected \"" + tok[expected] + "\" at end of line");
         last_time = e.time;
         events.push_back(e);
     }
@@ -342,14 +370,30 @@ RawInput ScriptedInput::sample(double now) {
                 release_next_ = true;
                 pointer_ = e.point;
                 break;
-            case Event::Text: raw.typed += e.text; break;
-            case Event::Backspace: raw.backspace_pressed = true; break;
-            case Event::Enter: raw.enter_pressed = true; break;
-            case Event::Move: pointer_ = e.point; break;
-            case Event::Up: held_ = false; break;
-            case Event::Back: raw.back_pressed = true; break;
-            case Event::Press: raw.press_focused = true; break;
-            case Event::Focus: raw.focus_move = e.focus; break;
+            case Event::Text:
+                raw.typed += e.text;
+                break;
+            case Event::Backspace:
+                raw.backspace_pressed = true;
+                break;
+            case Event::Enter:
+                raw.enter_pressed = true;
+                break;
+            case Event::Move:
+                pointer_ = e.point;
+                break;
+            case Event::Up:
+                held_ = false;
+                break;
+            case Event::Back:
+                raw.back_pressed = true;
+                break;
+            case Event::Press:
+                raw.press_focused = true;
+                break;
+            case Event::Focus:
+                raw.focus_move = e.focus;
+                break;
             case Event::Screen:
                 has_screen_ = true;
                 screen_ = e.point;

@@ -37,7 +37,7 @@ struct RawInput {
     bool backspace_pressed = false;
     bool enter_pressed = false;
     FocusMove focus_move = FocusMove::None;  // this frame
-    bool press_focused = false;              // press the focused HUD button (a gamepad's south button)
+    bool press_focused = false;  // press the focused HUD button (a gamepad's south button)
 };
 
 // What the game reads.
@@ -90,7 +90,7 @@ void set_pointer_edges(InputState& state, bool was_held);
 // Times are seconds of real (frame) time from the start of the run and must
 // not decrease.
 class ScriptedInput {
-public:
+  public:
     // Returns false and sets `error` ("FILE:LINE: what") on a malformed script.
     bool parse(const std::string& text, const std::string& file_name, std::string& error);
     // Advances to `now` and returns the raw input for the frame.
@@ -102,10 +102,24 @@ public:
     using Pref = PrefStore::Entry;
     const std::vector<Pref>& prefs() const { return prefs_; }
 
-private:
+  private:
     struct Event {
         double time;
-        enum Kind { Down, Move, Up, Back, KeyDown, KeyUp, Click, Text, Backspace, Enter, Focus, Press, Screen } kind;
+        enum Kind {
+            Down,
+            Move,
+            Up,
+            Back,
+            KeyDown,
+            KeyUp,
+            Click,
+            Text,
+            Backspace,
+            Enter,
+            Focus,
+            Press,
+            Screen
+        } kind;
         Vec2 point;  // Screen: the size
         int key;     // 0 forward, 1 back, 2 left, 3 right
         std::string text;

@@ -22,10 +22,18 @@ std::string InputRecorder::quote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 // Other control characters type nothing into a field: drop them.
                 if (static_cast<unsigned char>(c) >= 0x20) out += c;
@@ -64,12 +72,16 @@ void InputRecorder::frame(std::uint64_t index, const RawInput& raw, Vec2 screen)
             line(t, std::string("key ") + k.name + (raw.keys.*k.held ? " down" : " up"));
     keys_ = raw.keys;
     const std::string at = number(raw.pointer.x) + " " + number(raw.pointer.y);
-    if (raw.pointer_held && !held_) line(t, "down " + at);
-    else if (raw.pointer_held && raw.pointer != pointer_) line(t, "move " + at);
-    else if (!raw.pointer_held && held_) line(t, "up");
+    if (raw.pointer_held && !held_)
+        line(t, "down " + at);
+    else if (raw.pointer_held && raw.pointer != pointer_)
+        line(t, "move " + at);
+    else if (!raw.pointer_held && held_)
+        line(t, "up");
     held_ = raw.pointer_held;
     if (raw.pointer_held) pointer_ = raw.pointer;
-    if (raw.focus_move != FocusMove::None) line(t, std::string("focus ") + focus_move_name(raw.focus_move));
+    if (raw.focus_move != FocusMove::None)
+        line(t, std::string("focus ") + focus_move_name(raw.focus_move));
     if (raw.press_focused) line(t, "press");
     if (raw.back_pressed) line(t, "back");
     if (!raw.typed.empty()) line(t, "text " + quote(raw.typed));
@@ -87,10 +99,14 @@ std::string InputRecorder::pref_lines(const std::vector<PrefStore::Entry>& entri
     std::string out;
     for (const PrefStore::Entry& e : entries) {
         const std::string head = "pref " + quote(e.key);
-        if (e.type == 'i') out += head + " int " + std::to_string(e.i) + "\n";
-        else if (e.type == 's') out += head + " string " + quote(e.s) + "\n";
-        else if (std::isfinite(e.f)) out += head + " float " + number(e.f) + "\n";
-        else out += "# " + head + " float: not a number, which a script cannot give back\n";
+        if (e.type == 'i')
+            out += head + " int " + std::to_string(e.i) + "\n";
+        else if (e.type == 's')
+            out += head + " string " + quote(e.s) + "\n";
+        else if (std::isfinite(e.f))
+            out += head + " float " + number(e.f) + "\n";
+        else
+            out += "# " + head + " float: not a number, which a script cannot give back\n";
     }
     return out;
 }
@@ -109,9 +125,12 @@ bool load_script_file(const std::string& path, ScriptedInput& out, std::string& 
 void load_recorded_store(PrefStore& store, const ScriptedInput& script) {
     store.delete_all();
     for (const ScriptedInput::Pref& p : script.prefs()) {
-        if (p.type == 'i') store.set_int(p.key, p.i);
-        else if (p.type == 'f') store.set_float(p.key, p.f);
-        else store.set_string(p.key, p.s);
+        if (p.type == 'i')
+            store.set_int(p.key, p.i);
+        else if (p.type == 'f')
+            store.set_float(p.key, p.f);
+        else
+            store.set_string(p.key, p.s);
     }
 }
 

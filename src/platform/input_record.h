@@ -20,7 +20,7 @@
 namespace engine {
 
 class InputRecorder {
-public:
+  public:
     explicit InputRecorder(double frame_seconds = 1.0 / 60.0) : frame_seconds_(frame_seconds) {}
 
     // The input the engine was given in frame `index`, on a screen of `screen` pixels.
@@ -35,7 +35,7 @@ public:
     // Quotes `text` for a script line: "...", with \" \\ \n \t.
     static std::string quote(const std::string& text);
 
-private:
+  private:
     void line(double time, const std::string& what);
 
     double frame_seconds_;

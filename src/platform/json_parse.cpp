@@ -12,14 +12,16 @@ using nlohmann::json;
 // stopped and why, for every kind of error the parser reports (a number out of
 // range included), instead of throwing.
 class PlacedSax : public nlohmann::detail::json_sax_dom_parser<json> {
-public:
+  public:
     explicit PlacedSax(json& out) : json_sax_dom_parser(out, false) {}
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& ex) {
         failed = true;
         // A syntax error stops at the byte that broke the syntax; a number too
         // large stops past it, so point at the number's start.
         bool number = ex.id == 406;
-        byte = number ? (position >= token.size() ? position - token.size() : 0) : (position > 0 ? position - 1 : 0);
+        byte = number ? (position >= token.size() ? position - token.size() : 0)
+                      : (position > 0 ? position - 1 : 0);
         what = ex.what();
         return false;
     }
@@ -46,9 +48,14 @@ std::string printable_text(const std::string& s) {
             ++i;
             continue;
         }
-        std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t n = c < 0x80             ? 1
+                        : (c & 0xE0) == 0xC0 ? 2
+                        : (c & 0xF0) == 0xE0 ? 3
+                        : (c & 0xF8) == 0xF0 ? 4
+                                             : 0;
         bool ok = n > 0 && i + n <= s.size() && (n == 1 || c >= 0xC2);
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        for (std::size_t k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         if (ok) {
             out.append(s, i, n);
             i += n;
@@ -61,7 +68,8 @@ std::string printable_text(const std::string& s) {
     return out;
 }
 
-bool parse_json_text(const std::string& text, const std::string& file, json& out, std::string& error) {
+bool parse_json_text(const std::string& text, const std::string& file, json& out,
+                     std::string& error) {
     json doc;
     PlacedSax sax(doc);
     bool parsed = false;
@@ -84,11 +92,14 @@ bool parse_json_text(const std::string& text, const std::string& file, json& out
             ++col;
         }
     }
-    // "[json.exception.parse_error.101] parse error at ...": the bracket is for us, not for designers.
+    // "[json.exception.parse_error.101] parse error at ...": the bracket is for us, not for
+    // designers.
     std::string what = sax.what;
-    if (auto p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != std::string::npos) what = what.substr(p + 2);
+    if (auto p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != std::string::npos)
+        what = what.substr(p + 2);
     if (what.empty()) what = "not valid JSON";
-    error = file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + printable_text(what);
+    error =
+        file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + printable_text(what);
     return false;
 }
 

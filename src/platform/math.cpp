@@ -60,7 +60,9 @@ Quat nlerp(Quat a, Quat b, float t) {
     return glm::normalize(q);
 }
 
-Quat slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, t); }
+Quat slerp(Quat a, Quat b, float t) {
+    return glm::slerp(a, b, t);
+}
 
 Quat blend_towards(Quat from, Quat to, float fraction, Blend blend) {
     float t = glm::clamp(fraction, 0.0f, 1.0f);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -27,7 +27,9 @@ inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 
-inline Quat identity_rotation() { return Quat(1, 0, 0, 0); }
+inline Quat identity_rotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Turn of `degrees` about `axis`; positive is clockwise looking along the axis,
 // so a positive turn about up turns right.

@@ -1,17 +1,17 @@
 #include "platform/prefs.h"
 
-#include "platform/file_read.h"
-
 #include <sqlite3.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <system_error>
+
+#include "platform/file_read.h"
 
 namespace engine {
 
@@ -77,7 +77,9 @@ bool exists(const fs::path& p) {
 // A directory, a pipe or a device is never a store and is never opened:
 // reading a pipe would block the game, and moving a device or a folder aside
 // would wreck what is there.
-std::string not_a_file(const fs::path& p) { return not_a_regular_file(p.string()); }
+std::string not_a_file(const fs::path& p) {
+    return not_a_regular_file(p.string());
+}
 
 // `path` as an SQLite URI, for opening it with query parameters.
 std::string file_uri(const std::string& path) {
@@ -115,7 +117,8 @@ PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(st
     if (opened == Opened::ReadOnly) {
         opened = copy_read_only(why);
         if (opened == Opened::Ok) {
-            tell("store file '" + path_ + "' is read-only; playing on with its preferences in memory, " +
+            tell("store file '" + path_ +
+                 "' is read-only; playing on with its preferences in memory, " +
                  "changes made in this run will not be saved");
             return;
         }
@@ -202,7 +205,8 @@ PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) 
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
         return fail(rc);
-    if (!has_table && (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if (!has_table &&
+        (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     if ((rc = prepare()) != SQLITE_OK) return fail(rc);
     return Opened::Ok;
@@ -273,9 +277,9 @@ PrefStore::Opened PrefStore::copy_read_only(std::string& why) {
         }
         if (rc != SQLITE_OK) why = db_error(ro);
         Opened result = rc != SQLITE_OK ? (is_damage(rc) ? Opened::Damaged : Opened::Unavailable)
-                        : !why.empty()  ? Opened::Damaged
-                                        : (adopt_copy(ro, has_table, why) ? Opened::Ok
-                                                                          : Opened::Unavailable);
+                        : !why.empty()
+                            ? Opened::Damaged
+                            : (adopt_copy(ro, has_table, why) ? Opened::Ok : Opened::Unavailable);
         sqlite3_close(ro);
         return result;
     };
@@ -285,15 +289,18 @@ PrefStore::Opened PrefStore::copy_read_only(std::string& why) {
     // index a WAL store is read through. With no log beside it, the file alone
     // holds every committed write and can be read as an unchanging file.
     std::error_code ec;
-    if (opened == Opened::Unavailable && (!exists(path_ + "-wal") || fs::file_size(path_ + "-wal", ec) == 0))
-        opened = attempt(file_uri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, has_table);
+    if (opened == Opened::Unavailable &&
+        (!exists(path_ + "-wal") || fs::file_size(path_ + "-wal", ec) == 0))
+        opened = attempt(file_uri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                         has_table);
     return opened;
 }
 
 // Makes an in-memory copy of `from` the store; false (with `why`) if it failed.
 bool PrefStore::adopt_copy(sqlite3* from, bool has_table, std::string& why) {
     sqlite3* mem = nullptr;
-    if (sqlite3_open_v2(kMemory, &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(kMemory, &mem, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         why = db_error(mem);
         sqlite3_close(mem);
         return false;
@@ -304,7 +311,8 @@ bool PrefStore::adopt_copy(sqlite3* from, bool has_table, std::string& why) {
         rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(mem);
         sqlite3_backup_finish(copy);
     } else {
-        rc = sqlite3_exec(mem, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE : SQLITE_ERROR;
+        rc = sqlite3_exec(mem, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK ? SQLITE_DONE
+                                                                                     : SQLITE_ERROR;
     }
     if (rc != SQLITE_DONE) {
         why = "copying into memory failed: " + std::string(db_error(has_table ? from : mem));

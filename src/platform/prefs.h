@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PrefStore {
-public:
+  public:
     using Warn = std::function<void(const std::string&)>;
 
     // Opens (or creates) the store at `path`; ":memory:" gives a store that
@@ -64,7 +64,7 @@ public:
     // $HOME/.local/share/tornado/prefs.db.
     static std::string default_path();
 
-private:
+  private:
     enum class Type : int { Int = 1, Float = 2, String = 3 };
     struct Value;
     // How opening a file went: a damaged file is moved aside and replaced, an

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     // Uniform integer in [min, max); min when the range is empty.
@@ -21,7 +21,7 @@ public:
     // each time; -1 and no draw for an empty list.
     int pick_index(std::size_t count);
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

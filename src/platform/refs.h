@@ -47,17 +47,17 @@ using ObjectList = std::vector<ObjectHandle>;
 // A reference to the component of type T on another object (the first one).
 // Content names the object; the loader checks that it carries a T.
 class ComponentRefBase {
-public:
+  public:
     const ObjectHandle& object() const { return object_; }
     void set(ObjectHandle h) { object_ = h; }
 
-protected:
+  protected:
     ObjectHandle object_;
 };
 
 template <class T>
 class ComponentRef : public ComponentRefBase {
-public:
+  public:
     ComponentRef() = default;
     explicit ComponentRef(ObjectHandle h) { object_ = h; }
     T* get() const;  // defined in scene_object.h

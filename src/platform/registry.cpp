@@ -9,22 +9,38 @@ namespace engine {
 
 const char* field_kind_name(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec3: return "vector";
-        case FieldKind::Color: return "colour";
-        case FieldKind::Object: return "object";
-        case FieldKind::ObjectList: return "object list";
-        case FieldKind::Template: return "template";
-        case FieldKind::TemplateList: return "template list";
-        case FieldKind::Material: return "material";
-        case FieldKind::Clip: return "clip";
-        case FieldKind::ClipList: return "clip list";
-        case FieldKind::LayerMask: return "layer mask";
-        case FieldKind::ComponentRef: return "component";
-        case FieldKind::Binding: return "binding";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec3:
+            return "vector";
+        case FieldKind::Color:
+            return "colour";
+        case FieldKind::Object:
+            return "object";
+        case FieldKind::ObjectList:
+            return "object list";
+        case FieldKind::Template:
+            return "template";
+        case FieldKind::TemplateList:
+            return "template list";
+        case FieldKind::Material:
+            return "material";
+        case FieldKind::Clip:
+            return "clip";
+        case FieldKind::ClipList:
+            return "clip list";
+        case FieldKind::LayerMask:
+            return "layer mask";
+        case FieldKind::ComponentRef:
+            return "component";
+        case FieldKind::Binding:
+            return "binding";
     }
     return "?";
 }
@@ -39,10 +55,14 @@ std::string show_float(float f) {
 
 std::string show_field_value(FieldKind kind, const void* a) {
     switch (kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(a) ? "true" : "false";
-        case FieldKind::Int: return std::to_string(*static_cast<const std::int32_t*>(a));
-        case FieldKind::Float: return show_float(*static_cast<const float*>(a));
-        case FieldKind::String: return "\"" + *static_cast<const std::string*>(a) + "\"";
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(a) ? "true" : "false";
+        case FieldKind::Int:
+            return std::to_string(*static_cast<const std::int32_t*>(a));
+        case FieldKind::Float:
+            return show_float(*static_cast<const float*>(a));
+        case FieldKind::String:
+            return "\"" + *static_cast<const std::string*>(a) + "\"";
         case FieldKind::Vec3: {
             const Vec3& v = *static_cast<const Vec3*>(a);
             return "[" + show_float(v.x) + ", " + show_float(v.y) + ", " + show_float(v.z) + "]";
@@ -53,15 +73,22 @@ std::string show_field_value(FieldKind kind, const void* a) {
                    show_float(c.a) + "]";
         }
         case FieldKind::Object:
-        case FieldKind::ComponentRef: return "null";
+        case FieldKind::ComponentRef:
+            return "null";
         case FieldKind::ObjectList:
         case FieldKind::TemplateList:
-        case FieldKind::ClipList: return "[]";
-        case FieldKind::Template: return "null";
-        case FieldKind::Material: return "null";
-        case FieldKind::Clip: return "null";
-        case FieldKind::LayerMask: return std::to_string(static_cast<const LayerMask*>(a)->bits);
-        case FieldKind::Binding: return "null";
+        case FieldKind::ClipList:
+            return "[]";
+        case FieldKind::Template:
+            return "null";
+        case FieldKind::Material:
+            return "null";
+        case FieldKind::Clip:
+            return "null";
+        case FieldKind::LayerMask:
+            return std::to_string(static_cast<const LayerMask*>(a)->bits);
+        case FieldKind::Binding:
+            return "null";
     }
     return "?";
 }
@@ -69,9 +96,12 @@ std::string show_field_value(FieldKind kind, const void* a) {
 std::string describe_need(const LookupInfo& lookup) {
     if (lookup.matched) return "against a contact's other object";
     switch (lookup.need) {
-        case Need::IfPresent: return "skipped when absent";
-        case Need::EveryLevel: return "every level";
-        case Need::WhenSet: return "when " + lookup.when;
+        case Need::IfPresent:
+            return "skipped when absent";
+        case Need::EveryLevel:
+            return "every level";
+        case Need::WhenSet:
+            return "when " + lookup.when;
     }
     return "?";
 }
@@ -103,9 +133,13 @@ std::vector<ComponentTypeOf>& registrations() {
 }
 }  // namespace
 
-ComponentRegistration::ComponentRegistration(ComponentTypeOf type_of) { registrations().push_back(type_of); }
+ComponentRegistration::ComponentRegistration(ComponentTypeOf type_of) {
+    registrations().push_back(type_of);
+}
 
-const std::vector<ComponentTypeOf>& registered_component_types() { return registrations(); }
+const std::vector<ComponentTypeOf>& registered_component_types() {
+    return registrations();
+}
 
 void ComponentRegistry::add_registered() {
     for (ComponentTypeOf type_of : registrations()) add(type_of());

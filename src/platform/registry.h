@@ -21,9 +21,22 @@
 namespace engine {
 
 enum class FieldKind {
-    Bool, Int, Float, String, Vec3, Color,
-    Object, ObjectList, Template, TemplateList, Material, Clip, ClipList, LayerMask,
-    ComponentRef, Binding,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Color,
+    Object,
+    ObjectList,
+    Template,
+    TemplateList,
+    Material,
+    Clip,
+    ClipList,
+    LayerMask,
+    ComponentRef,
+    Binding,
 };
 const char* field_kind_name(FieldKind k);
 
@@ -78,22 +91,68 @@ struct ComponentType {
 
 template <class M>
 struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<std::int32_t> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldTraits<ObjectHandle> { static constexpr FieldKind kind = FieldKind::Object; };
-template <> struct FieldTraits<ObjectList> { static constexpr FieldKind kind = FieldKind::ObjectList; };
-template <> struct FieldTraits<TemplateRef> { static constexpr FieldKind kind = FieldKind::Template; };
-template <> struct FieldTraits<TemplateList> { static constexpr FieldKind kind = FieldKind::TemplateList; };
-template <> struct FieldTraits<MaterialRef> { static constexpr FieldKind kind = FieldKind::Material; };
-template <> struct FieldTraits<ClipRef> { static constexpr FieldKind kind = FieldKind::Clip; };
-template <> struct FieldTraits<ClipList> { static constexpr FieldKind kind = FieldKind::ClipList; };
-template <> struct FieldTraits<LayerMask> { static constexpr FieldKind kind = FieldKind::LayerMask; };
-template <> struct FieldTraits<Binding> { static constexpr FieldKind kind = FieldKind::Binding; };
-template <class T> struct FieldTraits<ComponentRef<T>> {
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<std::int32_t> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+};
+template <>
+struct FieldTraits<ObjectHandle> {
+    static constexpr FieldKind kind = FieldKind::Object;
+};
+template <>
+struct FieldTraits<ObjectList> {
+    static constexpr FieldKind kind = FieldKind::ObjectList;
+};
+template <>
+struct FieldTraits<TemplateRef> {
+    static constexpr FieldKind kind = FieldKind::Template;
+};
+template <>
+struct FieldTraits<TemplateList> {
+    static constexpr FieldKind kind = FieldKind::TemplateList;
+};
+template <>
+struct FieldTraits<MaterialRef> {
+    static constexpr FieldKind kind = FieldKind::Material;
+};
+template <>
+struct FieldTraits<ClipRef> {
+    static constexpr FieldKind kind = FieldKind::Clip;
+};
+template <>
+struct FieldTraits<ClipList> {
+    static constexpr FieldKind kind = FieldKind::ClipList;
+};
+template <>
+struct FieldTraits<LayerMask> {
+    static constexpr FieldKind kind = FieldKind::LayerMask;
+};
+template <>
+struct FieldTraits<Binding> {
+    static constexpr FieldKind kind = FieldKind::Binding;
+};
+template <class T>
+struct FieldTraits<ComponentRef<T>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
 };
 
@@ -112,7 +171,7 @@ std::string name_among(const std::vector<FieldInfo>& fields, M T::*member) {
 // What a component type's static `describe` receives.
 template <class T>
 class Fields {
-public:
+  public:
     explicit Fields(ComponentType& t) : type_(t) {}
 
     template <class M>
@@ -176,12 +235,13 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class M>
     std::string declared_name(M T::*member) const {
         std::string name = name_among(type_.fields, member);
         if (name.empty()) {
-            std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n", type_.name.c_str());
+            std::fprintf(stderr, "%s: a lookup depends on a field not declared before it\n",
+                         type_.name.c_str());
             std::abort();
         }
         return name;
@@ -197,7 +257,7 @@ const ComponentType& component_type_of() {
         t.name = std::string(T::kType);
         t.calls = call_mask_of<T>();
         t.make = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(Fields<T>& f) { T::describe(f); }) {
+        if constexpr (requires(Fields<T> & f) { T::describe(f); }) {
             Fields<T> f(t);
             T::describe(f);
         }
@@ -220,9 +280,11 @@ std::string describe_need(const LookupInfo& lookup);
 // one and hands it over in the engine's configuration; it does not change
 // afterwards.
 class ComponentRegistry {
-public:
+  public:
     template <class T>
-    void add() { add(component_type_of<T>()); }
+    void add() {
+        add(component_type_of<T>());
+    }
     // A second, different type under a name already taken is a programming
     // error: it is reported naming the type and the program stops.
     void add(const ComponentType& type);
@@ -234,7 +296,7 @@ public:
     // The engine's own component types only (renderers, bodies, HUD, ...).
     static std::shared_ptr<const ComponentRegistry> engine_types();
 
-private:
+  private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
 };
 
@@ -255,5 +317,6 @@ const std::vector<ComponentTypeOf>& registered_component_types();
 
 }  // namespace engine
 
-#define TORNADO_REGISTER_COMPONENT(T) \
-    static const ::engine::ComponentRegistration tornado_registration_##T(&::engine::component_type_of<T>)
+#define TORNADO_REGISTER_COMPONENT(T)                                      \
+    static const ::engine::ComponentRegistration tornado_registration_##T( \
+        &::engine::component_type_of<T>)

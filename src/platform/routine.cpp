@@ -27,8 +27,10 @@ void Routine::promise_type::attach() {
 }
 
 void Routine::promise_type::detach() {
-    if (prev) prev->next = next;
-    else owner->routines_ = next;
+    if (prev)
+        prev->next = next;
+    else
+        owner->routines_ = next;
     if (next) next->prev = prev;
     scheduler->free_slot(this);
 }
@@ -63,14 +65,15 @@ void NextFrame::await_suspend(RoutineHandle h) const noexcept {
 
 Scheduler::~Scheduler() = default;
 
-
 void Scheduler::add_slot(Routine::promise_type* p) {
     auto key = slots_.add(p);
     p->slot = key.index;
     p->generation = key.generation;
 }
 
-void Scheduler::free_slot(const Routine::promise_type* p) { slots_.remove({p->slot, p->generation}); }
+void Scheduler::free_slot(const Routine::promise_type* p) {
+    slots_.remove({p->slot, p->generation});
+}
 
 namespace {
 struct FarLater {
@@ -134,12 +137,15 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
     const std::int64_t first = base_;
     base_ = last;
     std::vector<Entry>& keep = ring_[static_cast<std::size_t>(last & (kRing - 1))];
-    auto earlier = [](const Entry& a, const Entry& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; };
+    auto earlier = [](const Entry& a, const Entry& b) {
+        return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq;
+    };
     resuming_ = true;
     for (std::int64_t k = first; k <= last; ++k) {
         std::vector<Entry>& bucket = ring_[static_cast<std::size_t>(k & (kRing - 1))];
         if (bucket.empty()) continue;
-        if (!std::is_sorted(bucket.begin(), bucket.end(), earlier)) std::sort(bucket.begin(), bucket.end(), earlier);
+        if (!std::is_sorted(bucket.begin(), bucket.end(), earlier))
+            std::sort(bucket.begin(), bucket.end(), earlier);
         const bool is_keep = &bucket == &keep;
         std::size_t kept = 0;
         for (std::size_t i = 0, n = bucket.size(); i < n; ++i) {
@@ -151,7 +157,8 @@ void Scheduler::resume_due(double now, std::uint64_t frame) {
                 continue;
             }
             // Frame numbers compared in 32 bits, wrap-around safe.
-            if (e.wake > due || static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
+            if (e.wake > due ||
+                static_cast<std::int32_t>(e.min_frame - static_cast<std::uint32_t>(frame)) > 0) {
                 if (is_keep)
                     bucket[kept++] = e;
                 else

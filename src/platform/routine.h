@@ -26,13 +26,11 @@ class Component;
 class Scheduler;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         template <class C, class... Args>
-            requires std::derived_from<std::remove_cvref_t<C>, Component>
-        explicit promise_type(C& self, Args&&...) : owner(&self) {
-            attach();
-        }
+        requires std::derived_from<std::remove_cvref_t<C>, Component>
+        explicit promise_type(C& self, Args&&...) : owner(&self) { attach(); }
 
         Routine get_return_object() noexcept { return {}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -72,12 +70,16 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double seconds) { return WaitSeconds{seconds}; }
-inline NextFrame next_frame() { return NextFrame{}; }
+inline WaitSeconds wait_seconds(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline NextFrame next_frame() {
+    return NextFrame{};
+}
 
 // Keeps the waiting routines of one scene and resumes those whose time has come.
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -101,7 +103,7 @@ public:
     // which is marked and ends at its next wait.
     void stop(Routine::promise_type* p);
 
-private:
+  private:
     struct Entry {  // 24 bytes: waits are many
         double wake;
         std::uint32_t seq;        // wrap-around is harmless: ties are rare and short-lived
@@ -114,12 +116,14 @@ private:
     // once they have grown), with a heap for the rare waits beyond that.
     static constexpr int kBucketsPerSecond = 64;
     static constexpr std::int64_t kRing = 512;  // a power of two
-    static std::int64_t bucket_of(double t) { return static_cast<std::int64_t>(t * kBucketsPerSecond); }
+    static std::int64_t bucket_of(double t) {
+        return static_cast<std::int64_t>(t * kBucketsPerSecond);
+    }
     void place(const Entry& e);
     std::vector<std::vector<Entry>> ring_ = std::vector<std::vector<Entry>>(kRing);
-    std::int64_t base_ = 0;  // the earliest bucket that may hold entries
-    std::vector<Entry> far_;     // heap by wake time
-    std::vector<Entry> batch_;   // waits begun while resuming, placed afterwards
+    std::int64_t base_ = 0;     // the earliest bucket that may hold entries
+    std::vector<Entry> far_;    // heap by wake time
+    std::vector<Entry> batch_;  // waits begun while resuming, placed afterwards
     bool resuming_ = false;
     std::size_t waiting_ = 0;
     SlotTable<Routine::promise_type> slots_;

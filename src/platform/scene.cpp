@@ -48,7 +48,9 @@ void Scene::CallList::compact() {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
-Scene::~Scene() { destroy_all(); }
+Scene::~Scene() {
+    destroy_all();
+}
 
 void Scene::destroy_all() {
     destroying_ = true;
@@ -103,7 +105,9 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
     return ref;
 }
 
-void Scene::bring_into_being(SceneObject& root) { bring_into_being(std::vector<SceneObject*>{&root}); }
+void Scene::bring_into_being(SceneObject& root) {
+    bring_into_being(std::vector<SceneObject*>{&root});
+}
 
 void Scene::bring_into_being(const std::vector<SceneObject*>& roots) {
     // Three passes, so that every creation call sees the whole new subtree
@@ -117,11 +121,13 @@ void Scene::bring_into_being(const std::vector<SceneObject*>& roots) {
             stack.pop_back();
             o->in_scene_ = true;
             order.push_back(o);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                stack.push_back(*it);
         }
     }
     building_ = true;
-    for (SceneObject* root : roots) root->update_active_in_scene(root->parent_ ? root->parent_->active_in_scene_ : true);
+    for (SceneObject* root : roots)
+        root->update_active_in_scene(root->parent_ ? root->parent_->active_in_scene_ : true);
     building_ = false;
     // 2. creation calls in scene order, for what is still active (a creation
     //    call may switch later objects off; they are created when switched on);
@@ -136,7 +142,8 @@ void Scene::bring_into_being(const std::vector<SceneObject*>& roots) {
     for (const ObjectHandle& h : handles) {
         SceneObject* o = h.get();
         if (!o || !o->active_in_scene_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) component_enabled_changed(*o->components_[i]);
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            component_enabled_changed(*o->components_[i]);
     }
 }
 
@@ -203,8 +210,9 @@ void Scene::component_added(Component& c) {
 }
 
 void Scene::add_system(SceneSystem* s) {
-    auto pos = std::upper_bound(system_order_.begin(), system_order_.end(), s,
-                                [](const SceneSystem* a, const SceneSystem* b) { return a->order() < b->order(); });
+    auto pos = std::upper_bound(
+        system_order_.begin(), system_order_.end(), s,
+        [](const SceneSystem* a, const SceneSystem* b) { return a->order() < b->order(); });
     system_order_.insert(pos, s);
 }
 
@@ -250,7 +258,9 @@ void Scene::run_frames(float dt) {
     }
 }
 
-void Scene::run_routines(double now, std::uint64_t frame) { scheduler_.resume_due(now, frame); }
+void Scene::run_routines(double now, std::uint64_t frame) {
+    scheduler_.resume_due(now, frame);
+}
 
 void Scene::run_systems_frame(float dt) {
     for (std::size_t i = 0; i < system_order_.size(); ++i) system_order_[i]->frame(dt);
@@ -261,13 +271,22 @@ void Scene::deliver_contact(ContactKind kind, SceneObject& target, SceneObject* 
     auto deliver = [&](SceneObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component* c = o.components_[i].get();
-            std::uint32_t need = kind == ContactKind::CollisionBegin ? kCallCollision : kCallTrigger;
+            std::uint32_t need =
+                kind == ContactKind::CollisionBegin ? kCallCollision : kCallTrigger;
             if (!(c->type().calls & need) || !c->is_live()) continue;
             switch (kind) {
-                case ContactKind::TriggerBegin: c->on_trigger_begin(other); break;
-                case ContactKind::TriggerStay: c->on_trigger_stay(other); break;
-                case ContactKind::TriggerEnd: c->on_trigger_end(other); break;
-                case ContactKind::CollisionBegin: c->on_collision_begin(other); break;
+                case ContactKind::TriggerBegin:
+                    c->on_trigger_begin(other);
+                    break;
+                case ContactKind::TriggerStay:
+                    c->on_trigger_stay(other);
+                    break;
+                case ContactKind::TriggerEnd:
+                    c->on_trigger_end(other);
+                    break;
+                case ContactKind::CollisionBegin:
+                    c->on_collision_begin(other);
+                    break;
             }
         }
     };
@@ -369,9 +388,13 @@ void Scene::destroy_object(SceneObject& root) {
     }
 }
 
-SceneObject* Scene::find(std::string_view name) const { return by_name_.first(name); }
+SceneObject* Scene::find(std::string_view name) const {
+    return by_name_.first(name);
+}
 
-SceneObject* Scene::find_with_tag(std::string_view tag) const { return by_tag_.first(tag); }
+SceneObject* Scene::find_with_tag(std::string_view tag) const {
+    return by_tag_.first(tag);
+}
 
 std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
     return by_tag_.all(tag);

@@ -23,7 +23,7 @@ class Engine;
 
 // A per-scene engine system. The engine calls these at fixed points of a frame.
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // Physics step, after the components' step calls: simulate and report contacts.
     virtual void physics_step(float dt) { (void)dt; }
@@ -36,7 +36,7 @@ public:
 };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -122,7 +122,7 @@ public:
     void component_added(Component& c);
     void destroy_all();
 
-private:
+  private:
     friend class SceneObject;
     struct CallList {
         int which;
@@ -141,7 +141,8 @@ private:
     void build_tree(const ObjectDef& def, SceneObject* parent, std::vector<SceneObject*>& made);
     // Puts the object in the lookup index or takes it out, as its state says.
     void update_index(SceneObject& o);
-    void apply_values(const std::vector<const ObjectDef*>& defs, const std::vector<SceneObject*>& made,
+    void apply_values(const std::vector<const ObjectDef*>& defs,
+                      const std::vector<SceneObject*>& made,
                       const std::vector<SceneObject*>& scope_roots, bool scene_scope);
 
     Engine* engine_;

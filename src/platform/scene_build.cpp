@@ -25,7 +25,8 @@ void Scene::build_tree(const ObjectDef& def, SceneObject* parent, std::vector<Sc
 
 namespace {
 
-SceneObject* walk(const IndexPath& ip, const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
+SceneObject* walk(const IndexPath& ip, const std::vector<SceneObject*>& scope_roots,
+                  bool scene_scope) {
     if (!ip.set) return nullptr;
     std::size_t i = 0;
     SceneObject* at = nullptr;
@@ -44,17 +45,32 @@ SceneObject* walk(const IndexPath& ip, const std::vector<SceneObject*>& scope_ro
     return at;
 }
 
-void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& roots, bool scene_scope) {
+void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& roots,
+           bool scene_scope) {
     void* a = v.field->address(c);
     auto obj = [&](const IndexPath& ip) { return ObjectHandle(walk(ip, roots, scene_scope)); };
     switch (v.field->kind) {
-        case FieldKind::Bool: *static_cast<bool*>(a) = std::get<bool>(v.data); break;
-        case FieldKind::Int: *static_cast<std::int32_t*>(a) = std::get<std::int32_t>(v.data); break;
-        case FieldKind::Float: *static_cast<float*>(a) = std::get<float>(v.data); break;
-        case FieldKind::String: *static_cast<std::string*>(a) = std::get<std::string>(v.data); break;
-        case FieldKind::Vec3: *static_cast<Vec3*>(a) = std::get<Vec3>(v.data); break;
-        case FieldKind::Color: *static_cast<Color*>(a) = std::get<Color>(v.data); break;
-        case FieldKind::Object: *static_cast<ObjectHandle*>(a) = obj(std::get<IndexPath>(v.data)); break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(a) = std::get<bool>(v.data);
+            break;
+        case FieldKind::Int:
+            *static_cast<std::int32_t*>(a) = std::get<std::int32_t>(v.data);
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(a) = std::get<float>(v.data);
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(a) = std::get<std::string>(v.data);
+            break;
+        case FieldKind::Vec3:
+            *static_cast<Vec3*>(a) = std::get<Vec3>(v.data);
+            break;
+        case FieldKind::Color:
+            *static_cast<Color*>(a) = std::get<Color>(v.data);
+            break;
+        case FieldKind::Object:
+            *static_cast<ObjectHandle*>(a) = obj(std::get<IndexPath>(v.data));
+            break;
         case FieldKind::ComponentRef:
             static_cast<ComponentRefBase*>(a)->set(obj(std::get<IndexPath>(v.data)));
             break;
@@ -64,15 +80,28 @@ void apply(Component& c, const FieldValue& v, const std::vector<SceneObject*>& r
             for (auto& ip : std::get<std::vector<IndexPath>>(v.data)) out.push_back(obj(ip));
             break;
         }
-        case FieldKind::Template: *static_cast<TemplateRef*>(a) = std::get<TemplateRef>(v.data); break;
-        case FieldKind::TemplateList: *static_cast<TemplateList*>(a) = std::get<TemplateList>(v.data); break;
-        case FieldKind::Material: *static_cast<MaterialRef*>(a) = std::get<MaterialRef>(v.data); break;
-        case FieldKind::Clip: *static_cast<ClipRef*>(a) = std::get<ClipRef>(v.data); break;
-        case FieldKind::ClipList: *static_cast<ClipList*>(a) = std::get<ClipList>(v.data); break;
-        case FieldKind::LayerMask: *static_cast<LayerMask*>(a) = std::get<LayerMask>(v.data); break;
+        case FieldKind::Template:
+            *static_cast<TemplateRef*>(a) = std::get<TemplateRef>(v.data);
+            break;
+        case FieldKind::TemplateList:
+            *static_cast<TemplateList*>(a) = std::get<TemplateList>(v.data);
+            break;
+        case FieldKind::Material:
+            *static_cast<MaterialRef*>(a) = std::get<MaterialRef>(v.data);
+            break;
+        case FieldKind::Clip:
+            *static_cast<ClipRef*>(a) = std::get<ClipRef>(v.data);
+            break;
+        case FieldKind::ClipList:
+            *static_cast<ClipList*>(a) = std::get<ClipList>(v.data);
+            break;
+        case FieldKind::LayerMask:
+            *static_cast<LayerMask*>(a) = std::get<LayerMask>(v.data);
+            break;
         case FieldKind::Binding: {
             const BindingDef& b = std::get<BindingDef>(v.data);
-            *static_cast<Binding*>(a) = Binding{obj(b.target), b.component, b.operation, b.type, b.call};
+            *static_cast<Binding*>(a) =
+                Binding{obj(b.target), b.component, b.operation, b.type, b.call};
             break;
         }
     }
@@ -85,13 +114,15 @@ void collect(const ObjectDef& s, std::vector<const ObjectDef*>& out) {
 
 }  // namespace
 
-void Scene::apply_values(const std::vector<const ObjectDef*>& defs, const std::vector<SceneObject*>& made,
+void Scene::apply_values(const std::vector<const ObjectDef*>& defs,
+                         const std::vector<SceneObject*>& made,
                          const std::vector<SceneObject*>& scope_roots, bool scene_scope) {
     for (std::size_t i = 0; i < defs.size() && i < made.size(); ++i) {
         const ObjectDef& s = *defs[i];
         SceneObject& o = *made[i];
         for (std::size_t k = 0; k < s.components.size() && k < o.components_.size(); ++k)
-            for (const FieldValue& v : s.components[k].values) apply(*o.components_[k], v, scope_roots, scene_scope);
+            for (const FieldValue& v : s.components[k].values)
+                apply(*o.components_[k], v, scope_roots, scene_scope);
     }
 }
 

@@ -11,7 +11,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
     key_ = scene.engine().objects().add(this);
 }
 
-SceneObject::~SceneObject() { scene_->engine().objects().remove(key_); }
+SceneObject::~SceneObject() {
+    scene_->engine().objects().remove(key_);
+}
 
 // A live object is re-filed under its new name or tag.
 void SceneObject::set_name(std::string n) {
@@ -26,7 +28,9 @@ void SceneObject::set_tag(std::string t) {
     if (indexed_) scene_->by_tag_.insert(tag_, this);
 }
 
-void SceneObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::set_layer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::set_active(bool on) {
     if (active_self_ == on) return;
@@ -120,7 +124,9 @@ const Mat4& SceneObject::world_matrix() const {
     return world_;
 }
 
-Vec3 SceneObject::position() const { return Vec3(world_matrix()[3]); }
+Vec3 SceneObject::position() const {
+    return Vec3(world_matrix()[3]);
+}
 
 Quat SceneObject::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
@@ -151,7 +157,9 @@ void SceneObject::set_pose(Vec3 p, Quat q) {
     set_position(p);
 }
 
-void SceneObject::move_own(Vec3 local_offset) { set_position(position() + rotation() * local_offset); }
+void SceneObject::move_own(Vec3 local_offset) {
+    set_position(position() + rotation() * local_offset);
+}
 
 void SceneObject::turn_own(Vec3 axis, float degrees) {
     set_local_rotation(local_rotation_ * angle_axis(degrees, axis));

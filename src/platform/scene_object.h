@@ -18,7 +18,7 @@ namespace engine {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -111,7 +111,7 @@ public:
     Component* get_component(const ComponentType& type) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     void mark_world_dirty();
     void update_active_in_scene(bool parent_active);
@@ -126,7 +126,7 @@ private:
     int layer_ = 0;
     bool active_self_ = true;
     bool active_in_scene_ = false;
-    bool created_ = false;   // creation calls made
+    bool created_ = false;  // creation calls made
     bool removing_ = false;
     bool in_scene_ = false;  // registered with the scene's lists
     bool indexed_ = false;   // in the scene's lookup index (active, not being removed)

@@ -19,18 +19,24 @@ DisplaySettings read_settings(const PrefStore& prefs) {
 
 float render_scale(RenderQuality q) {
     switch (q) {
-        case RenderQuality::Low: return 0.5f;
-        case RenderQuality::Medium: return 0.7f;
-        case RenderQuality::High: break;
+        case RenderQuality::Low:
+            return 0.5f;
+        case RenderQuality::Medium:
+            return 0.7f;
+        case RenderQuality::High:
+            break;
     }
     return 1.0f;
 }
 
 const char* quality_name(RenderQuality q) {
     switch (q) {
-        case RenderQuality::Low: return "Low";
-        case RenderQuality::Medium: return "Medium";
-        case RenderQuality::High: break;
+        case RenderQuality::Low:
+            return "Low";
+        case RenderQuality::Medium:
+            return "Medium";
+        case RenderQuality::High:
+            break;
     }
     return "High";
 }

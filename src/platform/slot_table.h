@@ -10,7 +10,7 @@ namespace engine {
 
 template <class T>
 class SlotTable {
-public:
+  public:
     struct Key {
         std::uint32_t index = 0;
         std::uint32_t generation = 0;
@@ -45,7 +45,7 @@ public:
 
     std::size_t live() const { return slots_.size() - free_.size(); }
 
-private:
+  private:
     struct Slot {
         T* item = nullptr;
         std::uint32_t generation = 1;

@@ -69,15 +69,17 @@ std::string UserControl::bonus_set_name(int n) {
     return std::string(kBonusSetName) + std::to_string(n) + ")";
 }
 
-bool UserControl::is_bonus_set(std::string_view name) { return name.starts_with(kBonusSetName); }
+bool UserControl::is_bonus_set(std::string_view name) {
+    return name.starts_with(kBonusSetName);
+}
 
 std::array<ObjectHandle*, UserControl::kBonusSets> UserControl::sets() {
     return {&STUFFholder1, &STUFFholder2, &STUFFholder3, &STUFFholder4, &STUFFholder5};
 }
 
 std::array<float*, 12> UserControl::counters() {
-    return {&Loyaltycount1, &Loyaltycount2, &Loyaltycount3,  &Loyaltycount4,
-            &Loyaltycount5, &Loyaltycount6, &Loyaltycount7,  &Loyaltycount8,
+    return {&Loyaltycount1, &Loyaltycount2,  &Loyaltycount3,  &Loyaltycount4,
+            &Loyaltycount5, &Loyaltycount6,  &Loyaltycount7,  &Loyaltycount8,
             &Loyaltycount9, &Loyaltycount10, &Loyaltycount11, &Loyaltycount12};
 }
 
@@ -148,7 +150,7 @@ void UserControl::on_step(float dt) {
         if (engine::Camera* cam = engine::main_camera(scene())) {
             ray = cam->screen_ray(in.pointer, scene().system<engine::UiSystem>().screen);
             hit = scene().system<engine::PhysicsSystem>().ray_cast(ray.origin, ray.direction,
-                                                                    engine::kInfinity, Maskedlayers);
+                                                                   engine::kInfinity, Maskedlayers);
         }
         if (hit_tagged("FORWARD")) Speed -= Acceleration * dt;
         // Backing up uses its own fixed rate, not Acceleration.

@@ -16,7 +16,7 @@
 #include "platform/render/render_components.h"
 
 class UserControl : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "UserControl";
 
     // Steering.
@@ -30,8 +30,8 @@ public:
     float turnSpeed2 = 0.1f;  // left turn, degrees per second (0 or below)
     float turnTotals = 0;
     engine::LayerMask Maskedlayers;
-    engine::Camera::Ray ray{};                 // the pointer ray of the last held step
-    std::optional<engine::RaycastHit> hit;     // what that ray hit, if anything
+    engine::Camera::Ray ray{};              // the pointer ray of the last held step
+    std::optional<engine::RaycastHit> hit;  // what that ray hit, if anything
     bool left = false;
     bool right = false;
 
@@ -54,9 +54,9 @@ public:
     void on_start() override;
     void on_step(float dt) override;
 
-private:
+  private:
     std::array<engine::ObjectHandle*, kBonusSets> sets();  // the five bonus sets, in order
-    std::array<float*, 12> counters();            // the play counters, level 1 first
+    std::array<float*, 12> counters();                     // the play counters, level 1 first
     void choose_bonus_set();
     bool hit_tagged(std::string_view tag) const;  // the last ray met an existing object with it
 };

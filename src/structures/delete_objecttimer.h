@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 
 class DeleteObjecttimer : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "DeleteObjecttimer";
     float timerdel = 11;  // seconds until removal
     static void describe(engine::Fields<DeleteObjecttimer>& f);

@@ -8,13 +8,13 @@
 #include "platform/registry.h"
 
 class desable : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "desable";
     float settime = 0;  // seconds until the object switches itself off
     static void describe(engine::Fields<desable>& f);
 
     void on_start() override;
 
-private:
+  private:
     engine::Routine Timer();
 };

@@ -2,7 +2,9 @@
 
 #include "platform/scene_object.h"
 
-void DestroyGameOBJ::describe(engine::Fields<DestroyGameOBJ>& f) { f.matches_name("Ocean"); }
+void DestroyGameOBJ::describe(engine::Fields<DestroyGameOBJ>& f) {
+    f.matches_name("Ocean");
+}
 
 // Matched by name, not by tag: the sea's trigger volume carries the sea's tag.
 void DestroyGameOBJ::on_collision_begin(engine::SceneObject& other) {

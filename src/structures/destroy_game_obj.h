@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 
 class DestroyGameOBJ : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "DestroyGameOBJ";
     static void describe(engine::Fields<DestroyGameOBJ>& f);
 

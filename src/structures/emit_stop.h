@@ -7,6 +7,6 @@
 #include "platform/registry.h"
 
 class EmitStop : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "EmitStop";
 };

@@ -8,7 +8,7 @@
 #include "platform/registry.h"
 
 class EnableTimer : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "EnableTimer";
     engine::ObjectHandle enablesomething1;
     engine::ObjectHandle enablesomething2;
@@ -23,6 +23,6 @@ public:
 
     void on_create() override;
 
-private:
+  private:
     engine::Routine Timer();
 };

@@ -6,8 +6,7 @@
 #include "platform/scene_object.h"
 
 void FadeOut::describe(engine::Fields<FadeOut>& f) {
-    f.field("FadeTime", &FadeOut::FadeTime)
-        .tests_tag("SeaSurface");
+    f.field("FadeTime", &FadeOut::FadeTime).tests_tag("SeaSurface");
 }
 
 void FadeOut::on_trigger_begin(engine::SceneObject& other) {

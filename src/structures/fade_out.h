@@ -7,14 +7,14 @@
 #include "platform/registry.h"
 
 class FadeOut : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "FadeOut";
     float FadeTime = 22;  // seconds
     static void describe(engine::Fields<FadeOut>& f);
 
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine FadeTo(float aValue, float aTime);
 
     bool onoff = true;

@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class MaterialChange : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "MaterialChange";
     bool fueltank = false;
     bool car = false;
@@ -21,6 +21,6 @@ public:
     void on_trigger_begin(engine::SceneObject& other) override;
     void on_collision_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     void dress(engine::MaterialRef m);
 };

@@ -11,7 +11,7 @@
 #include "platform/render/render_components.h"
 
 class particalstart : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "particalstart";
     engine::ComponentRef<engine::ParticleEmitter> Particals1;
     engine::ComponentRef<engine::ParticleEmitter> Particals2;
@@ -28,7 +28,7 @@ public:
         float rate1, rate2, wait;
     };
 
-private:
+  private:
     engine::Routine ParticalSET1();
     engine::Routine ParticalSET2();
     engine::Routine ParticalSET3();

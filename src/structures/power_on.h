@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 
 class PowerON : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "PowerON";
     bool LightsON = false;  // an "IronCannon" hit breaks it
     bool BLINK = false;     // flicker as it comes into being
@@ -22,7 +22,7 @@ public:
     void on_start() override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine Blink();
     void show_lit(bool lit);
 };

@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 
 class SinkSpeed : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "SinkSpeed";
     float SinkSpeed1 = 0.0001f;  // current sinking speed
     static void describe(engine::Fields<SinkSpeed>& f);

@@ -8,11 +8,11 @@
 #include "platform/registry.h"
 
 class Sinkobjects : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Sinkobjects";
 
     void on_create() override;
 
-private:
+  private:
     engine::Routine Quit();
 };

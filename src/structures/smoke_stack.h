@@ -10,7 +10,7 @@
 #include "platform/render/render_components.h"
 
 class SmokeStack : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "SmokeStack";
     engine::ComponentRef<engine::ParticleEmitter> emit;  // the smoke
     engine::ObjectHandle rope;                           // cable pieces, held still until they drop
@@ -23,7 +23,7 @@ public:
     void on_start() override;
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine EnableFall();
     void Detachparticals();
     void drop(const engine::ObjectHandle& piece);

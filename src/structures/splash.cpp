@@ -3,8 +3,7 @@
 #include "platform/scene_object.h"
 
 void Splash::describe(engine::Fields<Splash>& f) {
-    f.field("Water1", &Splash::Water1)
-        .tests_tag("SeaSurface");
+    f.field("Water1", &Splash::Water1).tests_tag("SeaSurface");
 }
 
 void Splash::on_trigger_begin(engine::SceneObject& other) {

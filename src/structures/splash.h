@@ -8,13 +8,13 @@
 #include "platform/registry.h"
 
 class Splash : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Splash";
     engine::TemplateList Water1;  // splash effects
     static void describe(engine::Fields<Splash>& f);
 
     void on_trigger_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     bool onoff = true;
 };

@@ -11,7 +11,7 @@
 #include "platform/registry.h"
 
 class Walldestroy : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kType = "Walldestroy";
     bool GoHighARMED = false;      // armed once it reaches the high zone
     bool ARMEDspawn = false;       // armed: the fuse runs and a landing breaks it
@@ -41,7 +41,7 @@ public:
     void on_trigger_begin(engine::SceneObject& other) override;
     void on_collision_begin(engine::SceneObject& other) override;
 
-private:
+  private:
     engine::Routine SetExplosion();  // the armed fuse
     engine::Routine Timer3();        // a released turbine part gains its weight
 

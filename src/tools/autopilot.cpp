@@ -22,7 +22,9 @@ namespace tools {
 
 namespace {
 
-float tally(const mission::TallyCategory& category) { return *category.counter; }
+float tally(const mission::TallyCategory& category) {
+    return *category.counter;
+}
 
 const std::vector<mission::Goal>& goals_of(int level) {
     static const std::vector<mission::Goal> none;
@@ -38,9 +40,13 @@ float wrap_degrees(float a) {
     return a;
 }
 
-float yaw_of(engine::Vec3 forward) { return std::atan2(forward.x, forward.z) * kDegrees; }
+float yaw_of(engine::Vec3 forward) {
+    return std::atan2(forward.x, forward.z) * kDegrees;
+}
 
-float flat_distance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat_distance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Degrees to the right of the tornado's heading at which `to` lies.
 float bearing(const engine::SceneObject& tornado, engine::Vec3 to) {
@@ -70,7 +76,8 @@ constexpr int kClusterMost = 4;
 float segment_distance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
     const float dx = b.x - a.x, dz = b.z - a.z;
     const float len2 = dx * dx + dz * dz;
-    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(p.x - (a.x + t * dx), p.z - (a.z + t * dz));
 }
 // The target is chosen again this often, and at once when it breaks or stops counting.
@@ -79,7 +86,9 @@ constexpr std::uint64_t kRepickFrames = 15;
 // Held on a turn control the tornado drifts sideways as it turns and runs
 // round a circle: about 25 m from rest (the turn's sideways push against its
 // drag, over the turn rate), wider while it still has forward speed.
-float turn_radius(float ahead_speed) { return std::sqrt(ahead_speed * ahead_speed + 56.0f) / 0.30f; }
+float turn_radius(float ahead_speed) {
+    return std::sqrt(ahead_speed * ahead_speed + 56.0f) / 0.30f;
+}
 
 // Whether `to` lies inside the circle that a held turn towards it runs round,
 // where turning cannot reach it.
@@ -104,7 +113,8 @@ Autopilot::Autopilot(engine::Engine& engine) : engine_(engine) {
         report_.level = s->name();
         level_ = mission::level_number(s->name());
         if (engine::SceneObject* c = s->find(Countdown::kObject))
-            if (auto* cd = c->get_component<Countdown>(); cd && cd->CountDOWNtimer) report_.level_clock = cd->SetTIMEtogo;
+            if (auto* cd = c->get_component<Countdown>(); cd && cd->CountDOWNtimer)
+                report_.level_clock = cd->SetTIMEtogo;
     }
     level_start_ = engine_.clock().game_time;
     trace_ = std::getenv("TORNADO_AUTOPILOT_TRACE") != nullptr;
@@ -138,7 +148,8 @@ int Autopilot::neighbours(engine::SceneObject& o) {
     // Counted once, among the breakables the level's goals count at the start.
     int n = 0;
     for (engine::SceneObject* other : engine_.scene()->all_objects()) {
-        if (other == &o || !other->active_in_scene() || !other->get_component<Walldestroy>()) continue;
+        if (other == &o || !other->active_in_scene() || !other->get_component<Walldestroy>())
+            continue;
         if (flat_distance(other->position(), o.position()) > kNeighbourhood) continue;
         bool counts = false;
         for (const std::string& c : categories_of(*other)) counts = counts || goal_open(c);
@@ -170,13 +181,15 @@ const Hazard* Autopilot::hazard_between(engine::Vec3 from, engine::Vec3 to) cons
 
 bool Autopilot::wanted(engine::SceneObject& o) {
     if (!o.active_in_scene() || o.removing() || reached_.count(o.sequence())) return false;
-    if (auto r = rest_until_.find(o.sequence()); r != rest_until_.end() && r->second > engine_.clock().game_time)
+    if (auto r = rest_until_.find(o.sequence());
+        r != rest_until_.end() && r->second > engine_.clock().game_time)
         return false;  // left alone for a while after circling round it
     auto* w = o.get_component<Walldestroy>();
     if (!w || !w->enabled()) return false;
     // A burst house or fuel station stays standing in its damaged look.
     if (w->mytexture)
-        if (auto* r = o.get_component<engine::MeshRenderer>(); r && r->material.index == w->mytexture.index) {
+        if (auto* r = o.get_component<engine::MeshRenderer>();
+            r && r->material.index == w->mytexture.index) {
             reached_.insert(o.sequence());
             return false;
         }
@@ -228,7 +241,8 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
 void Autopilot::steer() {
     engine::RawInput raw;
     engine::Scene* scene = engine_.scene();
-    engine::SceneObject* tornado = scene && !finished() && scene->name() == report_.level ? scene->find("Tornado") : nullptr;
+    engine::SceneObject* tornado =
+        scene && !finished() && scene->name() == report_.level ? scene->find("Tornado") : nullptr;
     engine::Camera* camera = tornado ? engine::main_camera(*scene) : nullptr;
     if (!camera) {
         engine_.set_raw_input(raw);
@@ -297,8 +311,8 @@ void Autopilot::steer() {
     // turn runs round): leave it for a while; it comes round again later from
     // further off.
     if (target_ != orbit_target_ || now - orbit_since_ >= kOrbitCheck) {
-        if (target_ == orbit_target_ && distance > orbit_distance_ - 3.0f && distance < 2.2f * radius &&
-            std::abs(angle) > 60.0f)
+        if (target_ == orbit_target_ && distance > orbit_distance_ - 3.0f &&
+            distance < 2.2f * radius && std::abs(angle) > 60.0f)
             // Everything round here rests, so the tornado leaves and turns back in.
             for (engine::SceneObject* o : scene->all_objects())
                 if (o->get_component<Walldestroy>() &&
@@ -325,13 +339,15 @@ void Autopilot::steer() {
             goals += " " + std::string(g.category->name) + " " +
                      std::to_string(static_cast<int>(tally(*g.category))) + "/" +
                      std::to_string(static_cast<int>(g.value));
-        std::fprintf(stderr,
-                     "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f circle %.0f m%s: %s %.1f m at %.0f "
-                     "(bearing %.0f), %s, %.1f m/s;%s\n",
-                     engine_.clock().game_time, tornado->position().x, tornado->position().z, yaw, yaw_rate_,
-                     radius, inside_turn(*tornado, target->position(), radius) ? " (inside)" : "",
-                     target->name().c_str(), flat_distance(target->position(), tornado->position()), angle,
-                     bearing(*tornado, target->position()), tag, glm::length(velocity), goals.c_str());
+        std::fprintf(
+            stderr,
+            "autopilot %7.2f at (%.0f, %.0f) heading %.0f turning %.1f circle %.0f m%s: %s %.1f m "
+            "at %.0f "
+            "(bearing %.0f), %s, %.1f m/s;%s\n",
+            engine_.clock().game_time, tornado->position().x, tornado->position().z, yaw, yaw_rate_,
+            radius, inside_turn(*tornado, target->position(), radius) ? " (inside)" : "",
+            target->name().c_str(), flat_distance(target->position(), tornado->position()), angle,
+            bearing(*tornado, target->position()), tag, glm::length(velocity), goals.c_str());
     }
 
     // Hold the pointer where the control shows on screen, as a thumb would.
@@ -376,7 +392,8 @@ void Autopilot::observe() {
 
 AutopilotReport Autopilot::run(double max_seconds) {
     const double dt = engine_.config().fixed_frame_seconds;
-    for (double t = 0; t + 1e-9 < max_seconds && !finished() && !engine_.quit_requested(); t += dt) {
+    for (double t = 0; t + 1e-9 < max_seconds && !finished() && !engine_.quit_requested();
+         t += dt) {
         steer();
         engine_.frame(dt);
         observe();

@@ -22,13 +22,13 @@
 namespace tools {
 
 struct AutopilotReport {
-    std::string level;          // the scene the run started in
-    bool goals_met = false;     // every goal of the level reached while in it
-    double goals_time = -1;     // game seconds from the level's start until then
-    double level_clock = 0;     // the countdown's start value; 0 for a counting-up level
-    std::string next_scene;     // the first scene loaded after the level ("" while still in it)
+    std::string level;       // the scene the run started in
+    bool goals_met = false;  // every goal of the level reached while in it
+    double goals_time = -1;  // game seconds from the level's start until then
+    double level_clock = 0;  // the countdown's start value; 0 for a counting-up level
+    std::string next_scene;  // the first scene loaded after the level ("" while still in it)
     std::int32_t levelunlock = 0;
-    double game_time = 0;       // game seconds spent in the level
+    double game_time = 0;          // game seconds spent in the level
     std::size_t peak_objects = 0;  // live scene objects, highest seen
     std::size_t peak_bodies = 0;   // rigid bodies, highest seen
 };
@@ -40,7 +40,7 @@ struct Hazard {
 };
 
 class Autopilot {
-public:
+  public:
     // Takes over the pointer of `engine`, whose scene is the level to play.
     explicit Autopilot(engine::Engine& engine);
 
@@ -55,7 +55,7 @@ public:
     // Runs the level to its end or for at most `max_seconds` of frames.
     AutopilotReport run(double max_seconds);
 
-private:
+  private:
     bool goal_open(const std::string& category) const;
     const std::set<std::string>& categories_of(engine::SceneObject& o);
     // Whether `o` is an intact breakable that still counts towards an open goal.

@@ -41,11 +41,16 @@ void add_camera(engine::Scene& scene, engine::Vec3 at, engine::Vec3 look_at, flo
 }  // namespace
 
 bool parse_picture_view(const std::string& name, PictureView& out) {
-    if (name == "play") out = PictureView::Play;
-    else if (name == "top") out = PictureView::Top;
-    else if (name == "overview") out = PictureView::Overview;
-    else if (name == "side") out = PictureView::Side;
-    else return false;
+    if (name == "play")
+        out = PictureView::Play;
+    else if (name == "top")
+        out = PictureView::Top;
+    else if (name == "overview")
+        out = PictureView::Overview;
+    else if (name == "side")
+        out = PictureView::Side;
+    else
+        return false;
     return true;
 }
 
@@ -62,7 +67,8 @@ bool show_stage(engine::Scene& scene, const std::string& stage) {
         found = true;
         o->set_active(i == chosen);
     }
-    if (engine::SceneObject* small = any_named(scene, "Small Vortex")) small->set_active(chosen >= 1);
+    if (engine::SceneObject* small = any_named(scene, "Small Vortex"))
+        small->set_active(chosen >= 1);
     return found;
 }
 
@@ -73,7 +79,8 @@ bool frame_picture(engine::Scene& scene, PictureView view) {
     engine::SceneObject* game_camera = nullptr;
     if (engine::Camera* cam = engine::main_camera(scene)) game_camera = &cam->object();
     for (engine::SceneObject* o : scene.all_objects())
-        if (!o->parent() && o->layer() == ui && o->get_component<engine::ScreenRect>()) o->set_active(false);
+        if (!o->parent() && o->layer() == ui && o->get_component<engine::ScreenRect>())
+            o->set_active(false);
     if (view == PictureView::Top) return true;
     if (game_camera) game_camera->set_active(false);
 
@@ -83,10 +90,12 @@ bool frame_picture(engine::Scene& scene, PictureView view) {
         float height = 30.0f;
         for (engine::SceneObject* o : scene.all_objects())
             if (o->active_in_scene() && under(*o, tornado))
-                if (auto* f = o->get_component<engine::FunnelCloud>()) height = std::max(height, f->height);
+                if (auto* f = o->get_component<engine::FunnelCloud>())
+                    height = std::max(height, f->height);
         const engine::Vec3 base = tornado->position();
         const engine::Vec3 target = base + engine::Vec3(0, height * 0.5f, 0);
-        const engine::Vec3 from = base + engine::Vec3(-height * 1.15f, height * 0.32f, -height * 1.55f);
+        const engine::Vec3 from =
+            base + engine::Vec3(-height * 1.15f, height * 0.32f, -height * 1.55f);
         add_camera(scene, from, target, 50.0f);
         return true;
     }

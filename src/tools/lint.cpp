@@ -64,8 +64,9 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     if (levels)
         for (const char* state : mission::kPlayedStates)
             if (!content.animation(state))
-                out.push_back("content/animations.json:" + engine::content_detail::ptr_join("", state) +
-                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
+                out.push_back(
+                    "content/animations.json:" + engine::content_detail::ptr_join("", state) +
+                    ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -19,7 +19,8 @@ const std::vector<std::pair<std::string, std::string>>& category_flags() {
     return flags;
 }
 
-void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<const engine::ObjectDef*>& visiting);
+void collect(const engine::ObjectDef& o, std::set<std::string>& out,
+             std::set<const engine::ObjectDef*>& visiting);
 
 void collect_lists(const engine::ComponentDef& wd, std::set<std::string>& out,
                    std::set<const engine::ObjectDef*>& visiting) {
@@ -33,7 +34,8 @@ void collect_lists(const engine::ComponentDef& wd, std::set<std::string>& out,
     }
 }
 
-void collect(const engine::ObjectDef& o, std::set<std::string>& out, std::set<const engine::ObjectDef*>& visiting) {
+void collect(const engine::ObjectDef& o, std::set<std::string>& out,
+             std::set<const engine::ObjectDef*>& visiting) {
     // A template that (through its pieces) brings itself into being again is
     // followed once.
     if (!visiting.insert(&o).second) return;

@@ -20,7 +20,9 @@ std::string fixed(float v) {
     return buf;
 }
 
-std::string show_vec(engine::Vec3 v) { return fixed(v.x) + ", " + fixed(v.y) + ", " + fixed(v.z); }
+std::string show_vec(engine::Vec3 v) {
+    return fixed(v.x) + ", " + fixed(v.y) + ", " + fixed(v.z);
+}
 
 std::string show_colour(engine::Color c) {
     return fixed(c.r) + ", " + fixed(c.g) + ", " + fixed(c.b) + ", " + fixed(c.a);
@@ -28,7 +30,8 @@ std::string show_colour(engine::Color c) {
 
 }  // namespace
 
-bool Watcher::add(const std::string& what, const engine::ComponentRegistry& registry, std::string& error) {
+bool Watcher::add(const std::string& what, const engine::ComponentRegistry& registry,
+                  std::string& error) {
     Watch w;
     w.text = what;
     const std::size_t colon = what.find(':');

@@ -28,10 +28,11 @@ struct WatchChange {
 };
 
 class Watcher {
-public:
+  public:
     // `what` is "NAME" or "NAME:Type.field". Returns false with `error` set
     // when the form is wrong or the type has no such field.
-    bool add(const std::string& what, const engine::ComponentRegistry& registry, std::string& error);
+    bool add(const std::string& what, const engine::ComponentRegistry& registry,
+             std::string& error);
     bool empty() const { return watches_.empty(); }
     // Compares everything watched with what was last reported (call after each
     // frame); reports each change through `sink`.
@@ -40,11 +41,11 @@ public:
     // Positions closer than this to the last one reported are not a change.
     static constexpr float kMoveThreshold = 0.01f;
 
-private:
+  private:
     struct Watch {
-        std::string text;   // as written
-        std::string name;   // the object
-        std::string type;   // empty: the object's own properties
+        std::string text;  // as written
+        std::string name;  // the object
+        std::string type;  // empty: the object's own properties
         std::string field;
         engine::ObjectHandle object;
         std::size_t scene_generation = 0;

@@ -22,16 +22,20 @@ namespace fs = std::filesystem;
 // Runs the command with a time limit, so a value that slips through and
 // starts an endless run fails the test instead of hanging it.
 testing_support::CommandResult run(const std::string& args) {
-    return testing_support::run_command("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
-                                        std::string(TORNADO_BINARY) + " " + args + " 2>&1");
+    return testing_support::run_command(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+        std::string(TORNADO_BINARY) + " " + args + " 2>&1");
 }
 
-int exit_code(const testing_support::CommandResult& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1; }
+int exit_code(const testing_support::CommandResult& r) {
+    return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
+}
 
 // Folders, pipes and files the cases point at, made once per test process.
 fs::path scratch() {
     static const fs::path dir = [] {
-        fs::path d = fs::path(testing::TempDir()) / ("tornado_command_line_" + std::to_string(getpid()));
+        fs::path d =
+            fs::path(testing::TempDir()) / ("tornado_command_line_" + std::to_string(getpid()));
         fs::remove_all(d);
         fs::create_directories(d / "a_folder");
         mkfifo((d / "a_pipe").c_str(), 0600);
@@ -42,15 +46,16 @@ fs::path scratch() {
 
 // "DIR" in a case stands for the scratch folder.
 std::string in_scratch(std::string text) {
-    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, scratch().string());
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+        text.replace(at, 3, scratch().string());
     return text;
 }
 
 struct BadValue {
     const char* name;
-    std::string args;      // after the sub-command
-    std::string option;    // named in the message
-    std::string value;     // quoted in the message
+    std::string args;    // after the sub-command
+    std::string option;  // named in the message
+    std::string value;   // quoted in the message
 };
 
 std::vector<BadValue> bad_values() {
@@ -63,10 +68,12 @@ std::vector<BadValue> bad_values() {
         {"seconds_words", "sim LEVEL1 --seconds ten", "--seconds", "\"ten\""},
         {"input_folder", "sim LEVEL1 --input " + d + "/a_folder", "--input", d + "/a_folder\""},
         {"input_pipe", "sim LEVEL1 --input " + d + "/a_pipe", "--input", d + "/a_pipe\""},
-        {"input_missing", "sim LEVEL1 --input " + d + "/missing.txt", "--input", d + "/missing.txt\""},
+        {"input_missing", "sim LEVEL1 --input " + d + "/missing.txt", "--input",
+         d + "/missing.txt\""},
         {"screenshot_empty", "play --screenshot ''", "--screenshot", "\"\""},
         {"screenshot_folder", "play --screenshot " + d, "--screenshot", d + "\""},
-        {"screenshot_no_folder", "play --screenshot " + d + "/none/shot.png", "--screenshot", d + "/none/shot.png\""},
+        {"screenshot_no_folder", "play --screenshot " + d + "/none/shot.png", "--screenshot",
+         d + "/none/shot.png\""},
         {"size_junk", "play --size 1280x720junk", "--size", "\"1280x720junk\""},
         {"size_huge", "play --size 16384x16384", "--size", "\"16384x16384\""},
         {"size_past_the_pixel_budget", "play --size 8192x8192", "--size", "\"8192x8192\""},
@@ -91,18 +98,24 @@ TEST_P(CommandLine, BadValueIsOneLineNamingOptionAndValueAndExits2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadValues, CommandLine, testing::ValuesIn(bad_values()),
-                         [](const testing::TestParamInfo<BadValue>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<BadValue>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(CommandLineGood, TheLargestAllowedValuesPassTheChecks) {
     // These get as far as the display check (no display here), so they were accepted.
-    for (const std::string& args : std::vector<std::string>{"play --size 8192x4096 --volume 1", "play --size 64x64 --volume 0",
-                             "play --screenshot " + (scratch() / "s.png").string() + " --frames 1000000"}) {
+    for (const std::string& args : std::vector<std::string>{
+             "play --size 8192x4096 --volume 1", "play --size 64x64 --volume 0",
+             "play --screenshot " + (scratch() / "s.png").string() + " --frames 1000000"}) {
         auto r = run(args);
         EXPECT_EQ(exit_code(r), 1) << args << "\n" << r.out;
-        EXPECT_TRUE(r.out.find("no display") != std::string::npos || r.out.find("no window") != std::string::npos)
-            << args << "\n" << r.out;
+        EXPECT_TRUE(r.out.find("no display") != std::string::npos ||
+                    r.out.find("no window") != std::string::npos)
+            << args << "\n"
+            << r.out;
     }
-    auto r = run("sim test_sim_basic --seconds 0 --overlay " + std::string(TORNADO_SOURCE_DIR) + "/tests/content");
+    auto r = run("sim test_sim_basic --seconds 0 --overlay " + std::string(TORNADO_SOURCE_DIR) +
+                 "/tests/content");
     EXPECT_EQ(exit_code(r), 0) << r.out;
 }
 

@@ -33,12 +33,14 @@ TEST(StateHash, PinnedForOneLevelRunAndTheSameInTextAndJson) {
     ASSERT_EQ(text.status, 0) << text.out;
     // The hash ends the output, as the last field of the last line.
     EXPECT_EQ(hash_in(json.out, json_hash), kPinned) << json.out.substr(json.out.rfind('{'));
-    EXPECT_EQ(hash_in(text.out, text_hash), kPinned) << text.out.substr(text.out.size() > 400 ? text.out.size() - 400 : 0);
+    EXPECT_EQ(hash_in(text.out, text_hash), kPinned)
+        << text.out.substr(text.out.size() > 400 ? text.out.size() - 400 : 0);
 }
 
 TEST(StateHash, OneFrameLessEndsInAnotherState) {
     const std::regex json_hash(R"re("state_hash":"([0-9a-f]{16})")re");
-    auto a = testing_support::run_tornado("sim LEVEL1 --autopilot --seconds 19.98 --seed 1 --json 2>/dev/null");
+    auto a = testing_support::run_tornado(
+        "sim LEVEL1 --autopilot --seconds 19.98 --seed 1 --json 2>/dev/null");
     ASSERT_EQ(a.status, 0);
     std::string h = hash_in(a.out, json_hash);
     EXPECT_EQ(h.size(), 16u);

@@ -1,12 +1,13 @@
 // Spin and drift: rotors that spin up while the tornado's volumes touch them
 // and run down after, the other modes' per-step rates, and the camera-turn
 // buttons.
+#include "effects/fanrotate.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "effects/fanrotate.h"
 #include "platform/physics/physics_components.h"
 #include "support/test_engine.h"
 
@@ -17,11 +18,12 @@ using testing_support::make_engine;
 namespace {
 
 class FanrotateTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     void load(const std::string& objects) {
         std::string errors;
-        ASSERT_TRUE(load_inline_scene(*eng, "test_fan_inline", "{\"objects\": [" + objects + "]}", &errors))
+        ASSERT_TRUE(
+            load_inline_scene(*eng, "test_fan_inline", "{\"objects\": [" + objects + "]}", &errors))
             << errors;
     }
     void step(int n = 1) {
@@ -42,8 +44,10 @@ protected:
 std::string rotor_scene(const std::string& volume_tag, const std::string& rotor_fields) {
     return R"({"name": "Rotor", "position": [0, 10, 0],
                "components": [{"type": "BoxCollider", "size": [1, 6, 0.3]},
-                              {"type": "Fanrotate", "Windturbine": true)" + rotor_fields + R"(}]},
-              {"name": "Volume", "tag": ")" + volume_tag + R"(", "position": [0, 10, 2],
+                              {"type": "Fanrotate", "Windturbine": true)" +
+           rotor_fields + R"(}]},
+              {"name": "Volume", "tag": ")" +
+           volume_tag + R"(", "position": [0, 10, 2],
                "components": [{"type": "RigidBody", "is_kinematic": true},
                               {"type": "SphereCollider", "radius": 3, "is_trigger": true}]})";
 }
@@ -163,9 +167,10 @@ TEST_F(FanrotateTest, CameraTurnButtonsActOnlyInTankMode) {
         const char* op;
         float expect;
     };
-    const Case cases[] = {{"Tank", "Fanrotate", "TurnCamL", -0.9f},   {"Tank", "Fanrotate", "TurnCamR", 0.9f},
-                          {"Rotor", "Fanrotate", "TurnCamL", 3.0f},   {"Rotor", "Fanrotate", "TurnCamR", 3.0f},
-                          {"Tank2", "Fanrotate2", "TurnCamL", -0.5f}, {"Tank2", "Fanrotate2", "TurnCamR", 0.5f}};
+    const Case cases[] = {
+        {"Tank", "Fanrotate", "TurnCamL", -0.9f},   {"Tank", "Fanrotate", "TurnCamR", 0.9f},
+        {"Rotor", "Fanrotate", "TurnCamL", 3.0f},   {"Rotor", "Fanrotate", "TurnCamR", 3.0f},
+        {"Tank2", "Fanrotate2", "TurnCamL", -0.5f}, {"Tank2", "Fanrotate2", "TurnCamR", 0.5f}};
     for (const Case& c : cases) {
         Component* target = nullptr;
         for (auto& comp : obj(c.object).components())
@@ -173,8 +178,9 @@ TEST_F(FanrotateTest, CameraTurnButtonsActOnlyInTankMode) {
         ASSERT_NE(target, nullptr);
         // Through the registry, as a bound button calls it.
         target->type().operation(c.op)->call(*target);
-        const float speed = std::string(c.type) == "Fanrotate" ? static_cast<Fanrotate*>(target)->turnspeed
-                                                                : static_cast<Fanrotate2*>(target)->turnspeed;
+        const float speed = std::string(c.type) == "Fanrotate"
+                                ? static_cast<Fanrotate*>(target)->turnspeed
+                                : static_cast<Fanrotate2*>(target)->turnspeed;
         EXPECT_FLOAT_EQ(speed, c.expect) << c.object << " " << c.op;
     }
     step(10);

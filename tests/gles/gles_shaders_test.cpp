@@ -24,19 +24,24 @@ TEST_P(GlslEs, CompilesForItsStage) {
     fs::create_directories(dir);
     fs::path file = dir / (std::string(s.name) + (s.fragment ? ".frag" : ".vert"));
     std::ofstream(file) << engine::gl::shader_source(s.body, true);
-    auto r = testing_support::run_command(std::string(GLSLANG_VALIDATOR) + " " + file.string() + " 2>&1");
+    auto r = testing_support::run_command(std::string(GLSLANG_VALIDATOR) + " " + file.string() +
+                                          " 2>&1");
     fs::remove(file);
-    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << file.filename() << ":\n" << r.out;
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << file.filename() << ":\n"
+                                                                   << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaders, GlslEs, testing::ValuesIn(engine::gl::all_shader_bodies()),
                          [](const testing::TestParamInfo<engine::gl::ShaderBody>& i) {
-                             return std::string(i.param.name) + (i.param.fragment ? "_fragment" : "_vertex");
+                             return std::string(i.param.name) +
+                                    (i.param.fragment ? "_fragment" : "_vertex");
                          });
 
 TEST(GlslDesktop, KeepsTheVersionLineOfOpenGl33) {
     for (const auto& s : engine::gl::all_shader_bodies())
-        EXPECT_EQ(engine::gl::shader_source(s.body, false), std::string("#version 330 core\n") + s.body) << s.name;
+        EXPECT_EQ(engine::gl::shader_source(s.body, false),
+                  std::string("#version 330 core\n") + s.body)
+            << s.name;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Animals that face the tornado, cows that flee its ground marks and calm
 // down, and a walker's foot stepping in its cadence.
-#include "inhabitants/footmove.h"
-
 #include <gtest/gtest.h>
 
 #include "inhabitants/animal_move.h"
+#include "inhabitants/footmove.h"
 #include "inhabitants_support.h"
 #include "support/test_engine.h"
 
@@ -51,7 +50,8 @@ TEST_F(AnimalsScene, ATouchedCowBacksAwayEverFasterToJustBelowPointEight) {
     EXPECT_GT(facing_marks(*cow), 0.95f) << "it faces the ground marks";
     const Vec3 moved = cow->position() - from;
     EXPECT_GT(glm::length(moved), 5.0f);
-    EXPECT_LT(glm::dot(glm::normalize(moved), cow->forward()), -0.95f) << "backing away, not walking";
+    EXPECT_LT(glm::dot(glm::normalize(moved), cow->forward()), -0.95f)
+        << "backing away, not walking";
 }
 
 TEST_F(AnimalsScene, WhenTheTornadoLeavesTheCowCalmsAndStopsReactingAfter10s) {
@@ -131,13 +131,16 @@ TEST_F(AnimalsScene, AnimalsFaceTheTornadoWalkingTowardsOrBackingAway) {
     eng->frame();
     const Vec3 first = toward->position() - start;
     EXPECT_NEAR(glm::length(first - heading * (2.0f / 60)), 0.0f, 1e-5f);
-    auto distance = [&](const ObjectHandle& o) { return glm::length(tornado->position() - o->position()); };
+    auto distance = [&](const ObjectHandle& o) {
+        return glm::length(tornado->position() - o->position());
+    };
     const float toward0 = distance(toward), away0 = distance(away);
     run(*eng, 15.0);
     EXPECT_LT(distance(toward), toward0 - 15.0f);
     EXPECT_GT(distance(away), away0 + 15.0f);
     for (const ObjectHandle* o : {&toward, &away})
-        EXPECT_GT(glm::dot((*o)->forward(), glm::normalize(tornado->position() - (*o)->position())), 0.95f);
+        EXPECT_GT(glm::dot((*o)->forward(), glm::normalize(tornado->position() - (*o)->position())),
+                  0.95f);
 }
 
 // With waitspeed 0.5 a foot moves for 0.5 s and rests for 1 s, over and over.
@@ -153,7 +156,8 @@ TEST_F(AnimalsScene, AWalkersFootMovesOnePhaseAndRestsTwo) {
         last = foot->position();
         if (phases.empty() || phases.back().second != moving) phases.push_back({now(*eng), moving});
     });
-    if (!phases.empty() && !phases[0].second) phases.erase(phases.begin());  // the frame before the first step
+    if (!phases.empty() && !phases[0].second)
+        phases.erase(phases.begin());  // the frame before the first step
     ASSERT_GE(phases.size(), 7u);
     ASSERT_TRUE(phases[0].second);
     for (std::size_t i = 0; i + 1 < phases.size(); ++i) {

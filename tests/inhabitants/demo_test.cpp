@@ -23,7 +23,8 @@ TEST_F(DemoScene, TheLinerStrikesItsIcebergAndPutsFourBoatsOnTheWater) {
     ObjectHandle afloat = liner->child("Afloat")->handle();
     ObjectHandle sinking = liner->child("Sinking")->handle();
     std::vector<ObjectHandle> hanging;
-    for (int i = 1; i <= 4; ++i) hanging.push_back(sinking->child("Davit" + std::to_string(i))->handle());
+    for (int i = 1; i <= 4; ++i)
+        hanging.push_back(sinking->child("Davit" + std::to_string(i))->handle());
     ASSERT_FALSE(sinking->active_self());
     run(*eng, 2.5);
     EXPECT_TRUE(afloat->active_self()) << "it sails on until the iceberg";
@@ -31,7 +32,8 @@ TEST_F(DemoScene, TheLinerStrikesItsIcebergAndPutsFourBoatsOnTheWater) {
     EXPECT_TRUE(sinking->active_self()) << "the iceberg switched the sinking ship on";
     EXPECT_FALSE(afloat->active_self()) << "and it took the sailing one's place";
     run(*eng, 6.0);
-    for (const ObjectHandle& h : hanging) EXPECT_FALSE(h) << "a released boat takes each hanging boat's place";
+    for (const ObjectHandle& h : hanging)
+        EXPECT_FALSE(h) << "a released boat takes each hanging boat's place";
     EXPECT_EQ(count_named(*eng, "SailingLifeboat"), 4u);
     run(*eng, 8.0);
     EXPECT_FALSE(sinking->active_self()) << "gone under";
@@ -45,7 +47,8 @@ TEST_F(DemoScene, LimbsSwingAndCowsFaceTheTornadoTheyFlee) {
     SceneObject* cow_leg = cow->child("Body")->child("Leg0");
     float leg_min = 1e9f, leg_max = -1e9f, cow_min = 1e9f, cow_max = -1e9f;
     run(*eng, 2.0, [&] {
-        const float a = to_euler_degrees(leg->local_rotation()).z, b = to_euler_degrees(cow_leg->local_rotation()).x;
+        const float a = to_euler_degrees(leg->local_rotation()).z,
+                    b = to_euler_degrees(cow_leg->local_rotation()).x;
         leg_min = std::min(leg_min, a), leg_max = std::max(leg_max, a);
         cow_min = std::min(cow_min, b), cow_max = std::max(cow_max, b);
     });

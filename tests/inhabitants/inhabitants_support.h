@@ -25,8 +25,8 @@ inline void run_to(engine::Engine& e, double t) {
 
 // The game times at which an object's heading flipped (its right axis now
 // points the other way), sampled each frame while running to `until`.
-inline std::vector<double> flips_until(engine::Engine& e, const engine::ObjectHandle& o, double until,
-                                       const std::function<void()>& each_frame = {}) {
+inline std::vector<double> flips_until(engine::Engine& e, const engine::ObjectHandle& o,
+                                       double until, const std::function<void()>& each_frame = {}) {
     std::vector<double> out;
     float last = o ? o->right().x : 0;
     run(e, until - now(e), [&] {

@@ -1,14 +1,13 @@
 // People: their modes of motion, the first inert seconds, the about-turns,
 // the damage zones in their order, the painful death, and the buildings and
 // trucks that release running people.
-#include "inhabitants/moveforward.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "inhabitants/creat_people_man_run.h"
+#include "inhabitants/moveforward.h"
 #include "inhabitants_support.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -50,11 +49,14 @@ class PersonModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(PersonModes, EachSetModeAddsItsOwnShiftAlongTheRightAxis) {
     const ModeCase& k = GetParam();
     auto eng = testing_support::make_engine();
-    nlohmann::json scene = {{"objects", {{{"template", "test_inh_person"}, {"name", "P"},
-                                          {"rotation", {0, 90, 0}},
-                                          {"overrides", {{"moveforward", {{"walkingman", k.walk},
-                                                                          {"runningman", k.run},
-                                                                          {"dieingman", k.die}}}}}}}}};
+    nlohmann::json scene = {
+        {"objects",
+         {{{"template", "test_inh_person"},
+           {"name", "P"},
+           {"rotation", {0, 90, 0}},
+           {"overrides",
+            {{"moveforward",
+              {{"walkingman", k.walk}, {"runningman", k.run}, {"dieingman", k.die}}}}}}}}};
     ASSERT_TRUE(testing_support::load_inline_scene(*eng, "modes", scene.dump()));
     SceneObject* p = eng->scene()->find("P");
     const Vec3 right = p->right();
@@ -62,7 +64,8 @@ TEST_P(PersonModes, EachSetModeAddsItsOwnShiftAlongTheRightAxis) {
     eng->run_for(2.0);
     const double t = double(eng->clock().steps - steps0) * 0.02;
     const Vec3 moved = p->position();
-    EXPECT_NEAR(glm::length(moved - right * glm::dot(moved, right)), 0.0f, 1e-4f) << "left its right axis";
+    EXPECT_NEAR(glm::length(moved - right * glm::dot(moved, right)), 0.0f, 1e-4f)
+        << "left its right axis";
     EXPECT_GE(glm::dot(moved, right), k.min_speed * t - 1e-4);
     EXPECT_LE(glm::dot(moved, right), k.max_speed * t + 1e-4);
     auto* anim = p->get_component_in_children<Animator>();
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"Walking", true, false, false, 1.1f, 1.2f, "WalkingMan"},
                       ModeCase{"RunningIsTheSlowest", false, true, false, 0.2f, 0.5f, "RunningMan"},
                       ModeCase{"Dying", false, false, true, 6.0f, 6.0f, "DieMan"},
-                      ModeCase{"WalkingAndRunningAddUp", true, true, false, 1.3f, 1.7f, "WalkingMan"},
+                      ModeCase{"WalkingAndRunningAddUp", true, true, false, 1.3f, 1.7f,
+                               "WalkingMan"},
                       ModeCase{"NoModeStands", false, false, false, 0.0f, 0.0f, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -98,7 +102,8 @@ TEST_F(PeopleScene, AWalkerTurnsAboutAt20sAndThenEvery10s) {
     ObjectHandle p = named("Walker");
     const std::vector<double> flips = flips_until(*eng, p, 41.0);
     ASSERT_EQ(flips.size(), 3u);
-    for (std::size_t i = 0; i < flips.size(); ++i) EXPECT_NEAR(flips[i], 20.0 + 10.0 * double(i), 0.04);
+    for (std::size_t i = 0; i < flips.size(); ++i)
+        EXPECT_NEAR(flips[i], 20.0 + 10.0 * double(i), 0.04);
     EXPECT_NEAR(p->position().x, 1.15f * (20 - 10 + 10), 1.0f) << "walked out, back and out again";
 }
 
@@ -149,10 +154,10 @@ struct ZoneCase {
     const char* name;
     const char* person;
     std::vector<std::pair<double, const char*>> zones;  // switched on at these times
-    const char* effect;   // brought into being, or "" for none
+    const char* effect;                                 // brought into being, or "" for none
     double effect_at;
-    bool own_rotation;    // the effect keeps the person's turn
-    double gone_at;       // < 0: still there at the end
+    bool own_rotation;  // the effect keeps the person's turn
+    double gone_at;     // < 0: still there at the end
 };
 
 class DamageZones : public ::testing::TestWithParam<ZoneCase> {};
@@ -197,17 +202,46 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DamageZones,
     ::testing::Values(
         ZoneCase{"GroundVanishesAfter4s", "P_Ground", {{4.0, "Z_Ground"}}, "", 0, false, 8.0},
-        ZoneCase{"GroundAlreadyThereIsHeardWhenTheColliderComesOn", "P_InsideGround", {}, "", 0, false, 7.0},
+        ZoneCase{"GroundAlreadyThereIsHeardWhenTheColliderComesOn",
+                 "P_InsideGround",
+                 {},
+                 "",
+                 0,
+                 false,
+                 7.0},
         ZoneCase{"NukedamageLeaves10sLater", "P_Nuke", {{4.0, "Z_Nuke"}}, "", 0, false, 14.0},
-        ZoneCase{"TotaldestroyBurnsUpright", "P_Total", {{4.0, "Z_Total"}}, "Fx_burn", 4.0, false, 4.0},
-        ZoneCase{"AAplaneBlowsUpUpright", "P_AAplane", {{4.0, "Z_AAplane"}}, "Fx_blast", 4.0, false, 4.0},
+        ZoneCase{
+            "TotaldestroyBurnsUpright", "P_Total", {{4.0, "Z_Total"}}, "Fx_burn", 4.0, false, 4.0},
+        ZoneCase{"AAplaneBlowsUpUpright",
+                 "P_AAplane",
+                 {{4.0, "Z_AAplane"}},
+                 "Fx_blast",
+                 4.0,
+                 false,
+                 4.0},
         ZoneCase{"IronCannonUpright", "P_Iron", {{4.0, "Z_Iron"}}, "Fx_iron", 4.0, false, 4.0},
         ZoneCase{"AcidKeepsThePersonsTurn", "P_Acid", {{4.0, "Z_Acid"}}, "Fx_acid", 4.0, true, 4.0},
-        ZoneCase{"NukedPeopleCannotBeTotallyDestroyed", "P_NukeThenTotal",
-                 {{4.0, "Z_NukeThenTotal_1"}, {7.0, "Z_NukeThenTotal_2"}}, "", 0, false, 14.0},
-        ZoneCase{"NukedPeopleStillMeetAcid", "P_NukeThenAcid",
-                 {{4.0, "Z_NukeThenAcid_1"}, {7.0, "Z_NukeThenAcid_2"}}, "Fx_acid", 7.0, false, 7.0},
-        ZoneCase{"AnEmptyEffectListLeavesThePerson", "P_EmptyBurn", {{4.0, "Z_EmptyBurn"}}, "", 0, false, -1}),
+        ZoneCase{"NukedPeopleCannotBeTotallyDestroyed",
+                 "P_NukeThenTotal",
+                 {{4.0, "Z_NukeThenTotal_1"}, {7.0, "Z_NukeThenTotal_2"}},
+                 "",
+                 0,
+                 false,
+                 14.0},
+        ZoneCase{"NukedPeopleStillMeetAcid",
+                 "P_NukeThenAcid",
+                 {{4.0, "Z_NukeThenAcid_1"}, {7.0, "Z_NukeThenAcid_2"}},
+                 "Fx_acid",
+                 7.0,
+                 false,
+                 7.0},
+        ZoneCase{"AnEmptyEffectListLeavesThePerson",
+                 "P_EmptyBurn",
+                 {{4.0, "Z_EmptyBurn"}},
+                 "",
+                 0,
+                 false,
+                 -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PeopleScene, GroundSwitchesTheColliderOffHalfwayToVanishing) {
@@ -286,7 +320,8 @@ TEST_F(PeopleScene, ADyingPersonDiesThePainfulDeathOnce) {
 std::size_t runners_near(Engine& e, Vec3 at, float within = 1.0f) {
     std::size_t n = 0;
     for (SceneObject* o : e.scene()->all_objects())
-        if (o->name() == "Runner" && !o->removing() && glm::length(o->position() - at) < within) ++n;
+        if (o->name() == "Runner" && !o->removing() && glm::length(o->position() - at) < within)
+            ++n;
     return n;
 }
 

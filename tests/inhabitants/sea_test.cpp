@@ -1,12 +1,11 @@
 // Lifeboats from the davit to the open sea, and icebergs that each react to
 // the first ship that runs into them.
-#include "inhabitants/lifeboat.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "inhabitants/ice_burg_trigger.h"
+#include "inhabitants/lifeboat.h"
 #include "inhabitants_support.h"
 #include "platform/physics/physics_components.h"
 #include "support/test_engine.h"
@@ -83,9 +82,9 @@ TEST_F(SeaScene, EachIcebergSwitchesItsBrokenWaterOnForTheFirstShipOnly) {
 struct TurnCase {
     const char* name;
     bool neg, pos;
-    float turn;       // starting TurnS
-    int steps;        // physics steps until it is 0 (0: never)
-    float degrees;    // how far it turns in all, left (about its down axis)
+    float turn;     // starting TurnS
+    int steps;      // physics steps until it is 0 (0: never)
+    float degrees;  // how far it turns in all, left (about its down axis)
 };
 
 class SailingTurn : public ::testing::TestWithParam<TurnCase> {};
@@ -93,9 +92,14 @@ class SailingTurn : public ::testing::TestWithParam<TurnCase> {};
 TEST_P(SailingTurn, TheRateStepsTowardsZeroAndStaysThere) {
     const TurnCase& k = GetParam();
     auto eng = testing_support::make_engine();
-    nlohmann::json scene = {{"objects", {{{"name", "Boat"},
-        {"components", {{{"type", "lifeboat"}, {"OnWater", true}, {"Neg", k.neg}, {"Pos", k.pos},
-                         {"TurnS", k.turn}}}}}}}};
+    nlohmann::json scene = {{"objects",
+                             {{{"name", "Boat"},
+                               {"components",
+                                {{{"type", "lifeboat"},
+                                  {"OnWater", true},
+                                  {"Neg", k.neg},
+                                  {"Pos", k.pos},
+                                  {"TurnS", k.turn}}}}}}}};
     ASSERT_TRUE(testing_support::load_inline_scene(*eng, "turn", scene.dump()));
     SceneObject* boat = eng->scene()->find("Boat");
     auto* c = boat->get_component<lifeboat>();

@@ -19,7 +19,8 @@ const char* const kStages[12] = {"EF21", "EF22", "EF23", "EF24", "EF31", "EF32",
                                  "EF33", "EF41", "EF42", "EF43", "EF51", "EF52"};
 const engine::Color kWhite{1, 1, 1, 1};
 
-std::unique_ptr<engine::Engine> open_menu(std::optional<int> levelunlock, const char* scene = "Menu") {
+std::unique_ptr<engine::Engine> open_menu(std::optional<int> levelunlock,
+                                          const char* scene = "Menu") {
     auto e = testing_support::make_engine();
     if (levelunlock) e->prefs().set_int("Levelunlock", *levelunlock);
     EXPECT_TRUE(e->load_scene_now(scene));
@@ -35,7 +36,8 @@ struct LightCase {
 
 // Failures name the case.
 [[maybe_unused]] void PrintTo(const LightCase& c, std::ostream* os) {
-    *os << (c.stored ? "stored " + std::to_string(*c.stored) : std::string("nothing stored")) << " lights " << c.lit << ", shows " << c.picture;
+    *os << (c.stored ? "stored " + std::to_string(*c.stored) : std::string("nothing stored"))
+        << " lights " << c.lit << ", shows " << c.picture;
 }
 
 class MenuLighting : public ::testing::TestWithParam<LightCase> {};
@@ -63,11 +65,11 @@ TEST_P(MenuLighting, LightsButtonsAndPictureForStoredProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levelunlock, MenuLighting,
-                         ::testing::Values(LightCase{std::nullopt, 1, "TOR2"}, LightCase{0, 1, "TOR2"},
-                                           LightCase{1, 2, "TOR2"}, LightCase{3, 4, "TOR3"},
-                                           LightCase{7, 8, "TOR3"}, LightCase{8, 9, "TOR4"},
-                                           LightCase{11, 12, "TOR4"}, LightCase{12, 12, "TOR4"},
-                                           LightCase{-1, 0, "TOR2"}));
+                         ::testing::Values(LightCase{std::nullopt, 1, "TOR2"},
+                                           LightCase{0, 1, "TOR2"}, LightCase{1, 2, "TOR2"},
+                                           LightCase{3, 4, "TOR3"}, LightCase{7, 8, "TOR3"},
+                                           LightCase{8, 9, "TOR4"}, LightCase{11, 12, "TOR4"},
+                                           LightCase{12, 12, "TOR4"}, LightCase{-1, 0, "TOR2"}));
 
 // The real menus hand over only the buttons of levels that are built: the
 // others stay locked whatever the progress, and the pictures still follow it.

@@ -23,7 +23,9 @@ struct Stored {
     DisplaySettings expected;
 };
 
-[[maybe_unused]] void PrintTo(const Stored& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const Stored& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadSettings : public ::testing::TestWithParam<Stored> {};
 
@@ -35,36 +37,39 @@ TEST_P(ReadSettings, GivesTheSettingToApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, ReadSettings,
-    ::testing::Values(
-        Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
-        Stored{"AllSet",
-               [](PrefStore& s) {
-                   s.set_float("Volume", 0.3f);
-                   s.set_int("Fullscreen", 1);
-                   s.set_int("Quality", 0);
-               },
-               {0.3f, true, RenderQuality::Low}},
-        Stored{"SilenceKept", [](PrefStore& s) { s.set_float("Volume", 0.0f); }, {0.0f, false, RenderQuality::Medium}},
-        Stored{"OutOfRangeClamped",
-               [](PrefStore& s) {
-                   s.set_float("Volume", 4.0f);
-                   s.set_int("Quality", 9);
-                   s.set_int("Fullscreen", 7);
-               },
-               {1.0f, true, RenderQuality::High}},
-        Stored{"BelowRangeClamped",
-               [](PrefStore& s) {
-                   s.set_float("Volume", -2.0f);
-                   s.set_int("Quality", -1);
-               },
-               {0.0f, false, RenderQuality::Low}},
-        Stored{"NotANumberIsFullVolume",
-               [](PrefStore& s) { s.set_float("Volume", std::numeric_limits<float>::quiet_NaN()); },
-               {1.0f, false, RenderQuality::Medium}}),
+    ::testing::Values(Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
+                      Stored{"AllSet",
+                             [](PrefStore& s) {
+                                 s.set_float("Volume", 0.3f);
+                                 s.set_int("Fullscreen", 1);
+                                 s.set_int("Quality", 0);
+                             },
+                             {0.3f, true, RenderQuality::Low}},
+                      Stored{"SilenceKept",
+                             [](PrefStore& s) { s.set_float("Volume", 0.0f); },
+                             {0.0f, false, RenderQuality::Medium}},
+                      Stored{"OutOfRangeClamped",
+                             [](PrefStore& s) {
+                                 s.set_float("Volume", 4.0f);
+                                 s.set_int("Quality", 9);
+                                 s.set_int("Fullscreen", 7);
+                             },
+                             {1.0f, true, RenderQuality::High}},
+                      Stored{"BelowRangeClamped",
+                             [](PrefStore& s) {
+                                 s.set_float("Volume", -2.0f);
+                                 s.set_int("Quality", -1);
+                             },
+                             {0.0f, false, RenderQuality::Low}},
+                      Stored{"NotANumberIsFullVolume",
+                             [](PrefStore& s) {
+                                 s.set_float("Volume", std::numeric_limits<float>::quiet_NaN());
+                             },
+                             {1.0f, false, RenderQuality::Medium}}),
     [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 class SettingsPanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         e = testing_support::make_engine();
         ASSERT_TRUE(e->load_scene_now("Menu"));

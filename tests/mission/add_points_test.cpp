@@ -11,9 +11,9 @@
 #include "game/figures.h"
 #include "mission/level_score_total.h"
 #include "mission_fixture.h"
-#include "support/run_tornado.h"
 #include "platform/content/content.h"
 #include "platform/scene.h"
+#include "support/run_tornado.h"
 
 using namespace mission_test;
 
@@ -97,7 +97,8 @@ TEST_F(AddPointsTest, FiguresReportTheTally) {
 
 TEST(MissionSim, LevelOneCompletesAndLeavesForMenuTA) {
     const std::string out =
-        testing_support::run_tornado("sim test_mission_sim --seconds 9 --json " + testing_support::fixtures() + " 2>&1")
+        testing_support::run_tornado("sim test_mission_sim --seconds 9 --json " +
+                                     testing_support::fixtures() + " 2>&1")
             .out;
     EXPECT_NE(out.find(R"("text":"Mission DONE")"), std::string::npos) << out;
     EXPECT_NE(out.find(R"("text":"GO TO MENU")"), std::string::npos) << out;

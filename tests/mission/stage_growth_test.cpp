@@ -20,11 +20,14 @@ json with_stages() {
     json scene = fixture_scene();
     json stages = json::array();
     for (const char* name : {"F2", "F3", "F4", "F5"})
-        stages.push_back({{"name", name}, {"components", json::array({{{"type", "Fanrotate"}, {"enabled", false}}})}});
+        stages.push_back(
+            {{"name", name},
+             {"components", json::array({{{"type", "Fanrotate"}, {"enabled", false}}})}});
     stages.push_back({{"name", "Small Vortex"}});
     stages.push_back({{"name", "ParticalsGroundmarksF4"}});
     json& objs = scene["objects"];
-    objs.insert(objs.begin(), stages.begin(), stages.end());  // before the controller, which looks them up
+    objs.insert(objs.begin(), stages.begin(),
+                stages.end());  // before the controller, which looks them up
     return scene;
 }
 
@@ -55,7 +58,8 @@ struct StageGrowth : ::testing::Test {
 };
 
 TEST_F(StageGrowth, StartsAsEF2WithTheLaterStagesOff) {
-    for (const char* name : {"F3", "F4", "F5", "Small Vortex", "ParticalsGroundmarksF4"}) EXPECT_FALSE(on(*eng, name)) << name;
+    for (const char* name : {"F3", "F4", "F5", "Small Vortex", "ParticalsGroundmarksF4"})
+        EXPECT_FALSE(on(*eng, name)) << name;
     EXPECT_TRUE(on(*eng, "F2"));
     EXPECT_EQ(controller(*eng).TornadowType, "EF2: ");
 }
@@ -66,9 +70,10 @@ TEST_F(StageGrowth, ThresholdsAreStrictlyAbove) {
         const char* label;
         bool vortex;
     };
-    for (Case c : {Case{240, "EF2: ", false}, Case{240.5f, "EF3: ", false}, Case{400, "EF3: ", false},
-                   Case{401, "EF3: ", true}, Case{600, "EF3: ", true}, Case{601, "EF4: ", true},
-                   Case{1000, "EF4: ", true}, Case{1001, "EF5: ", true}}) {
+    for (Case c :
+         {Case{240, "EF2: ", false}, Case{240.5f, "EF3: ", false}, Case{400, "EF3: ", false},
+          Case{401, "EF3: ", true}, Case{600, "EF3: ", true}, Case{601, "EF4: ", true},
+          Case{1000, "EF4: ", true}, Case{1001, "EF5: ", true}}) {
         score(c.score);
         EXPECT_EQ(controller(*eng).TornadowType, c.label) << c.score;
         EXPECT_EQ(on(*eng, "Small Vortex"), c.vortex) << c.score;
@@ -76,13 +81,15 @@ TEST_F(StageGrowth, ThresholdsAreStrictlyAbove) {
     // Every funnel before the last is spinning away; all stages are on.
     EXPECT_TRUE(spinning(*eng, "F2") && spinning(*eng, "F3") && spinning(*eng, "F4"));
     EXPECT_FALSE(spinning(*eng, "F5"));
-    for (const char* name : {"F2", "F3", "F4", "F5", "ParticalsGroundmarksF4"}) EXPECT_TRUE(on(*eng, name)) << name;
+    for (const char* name : {"F2", "F3", "F4", "F5", "ParticalsGroundmarksF4"})
+        EXPECT_TRUE(on(*eng, name)) << name;
 }
 
 TEST_F(StageGrowth, OneBigJumpRunsEveryStageButOnlyTheFirstAnnouncementShows) {
     score(1200);
     EXPECT_EQ(controller(*eng).TornadowType, "EF5: ");
-    for (const char* name : {"F3", "F4", "F5", "Small Vortex", "ParticalsGroundmarksF4"}) EXPECT_TRUE(on(*eng, name)) << name;
+    for (const char* name : {"F3", "F4", "F5", "Small Vortex", "ParticalsGroundmarksF4"})
+        EXPECT_TRUE(on(*eng, name)) << name;
     // The big pop-up types "EF3" (one letter a second) and ignores the rest.
     eng->run_for(2.5);
     SceneObject* big = eng->scene()->find("DesplayTextBIG");
@@ -109,12 +116,16 @@ TEST(FinishTrigger, StoresTheClockAndOpensTheResultsInTheSameStep) {
             o["components"][0]["CountDOWNtimer"] = false;
             o["components"][0]["Normaltimer"] = true;
             o["position"] = {0, 0, 0};
-            o["components"].push_back({{"type", "RigidBody"}, {"is_kinematic", true}, {"use_gravity", false}});
+            o["components"].push_back(
+                {{"type", "RigidBody"}, {"is_kinematic", true}, {"use_gravity", false}});
             o["components"].push_back({{"type", "BoxCollider"}, {"is_trigger", true}});
         }
     // The finish line starts switched off, far from nothing, and is switched on later.
-    scene["objects"].push_back({{"name", "Finish"}, {"tag", "timer"}, {"active", false},
-                                {"components", json::array({{{"type", "BoxCollider"}, {"size", {4, 4, 4}}}})}});
+    scene["objects"].push_back(
+        {{"name", "Finish"},
+         {"tag", "timer"},
+         {"active", false},
+         {"components", json::array({{{"type", "BoxCollider"}, {"size", {4, 4, 4}}}})}});
     load_level(*eng, json::object(), scene);
     eng->run_for(12.37);
     SceneObject* finish = nullptr;

@@ -1,11 +1,12 @@
 // The clock-cut volume: the tornado's destruction volume entering it sets the
 // mission clock to 2 s, the first time only.
+#include "mission/timer_to2.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "mission/countdown.h"
-#include "mission/timer_to2.h"
 #include "platform/physics/physics_components.h"
 #include "support/test_engine.h"
 
@@ -16,7 +17,7 @@ using testing_support::make_engine;
 namespace {
 
 class TimerTo2Test : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     void SetUp() override { Countdown::reset_all(); }
     void TearDown() override { Countdown::reset_all(); }
@@ -27,7 +28,8 @@ protected:
             {"name": "Cut", "position": [0, 0, 0],
              "components": [{"type": "BoxCollider", "size": [4, 4, 4], "is_trigger": true},
                             {"type": "TimerTo2"}]},
-            {"name": "Destruction", "tag": ")" + explode_tag + R"(", "position": [0, 0, 30],
+            {"name": "Destruction", "tag": ")" +
+                                  explode_tag + R"(", "position": [0, 0, 30],
              "components": [{"type": "RigidBody", "is_kinematic": true},
                             {"type": "SphereCollider", "radius": 1, "is_trigger": true}]}]})";
         std::string errors;
@@ -40,7 +42,9 @@ protected:
         }
     }
     void move_volume(float z) { eng->scene()->find("Destruction")->set_position({0, 0, z}); }
-    ::Countdown* clock() { return eng->scene()->find("COUNTDOWNcontrol")->get_component<::Countdown>(); }
+    ::Countdown* clock() {
+        return eng->scene()->find("COUNTDOWNcontrol")->get_component<::Countdown>();
+    }
 };
 
 const char* kController =

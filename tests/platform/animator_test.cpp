@@ -13,7 +13,9 @@ using namespace engine;
 
 namespace {
 
-float eased(float u) { return u * u * (3 - 2 * u); }
+float eased(float u) {
+    return u * u * (3 - 2 * u);
+}
 
 struct AnimatorStates : ::testing::Test {
     std::unique_ptr<Engine> eng;

@@ -1,10 +1,11 @@
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "platform/audio.h"
 #include "platform/audio_recipes.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ TEST(SoundsJson, LoadsEveryClipTheGameUses) {
     std::vector<SoundRecipe> recipes;
     std::string error;
     ASSERT_TRUE(load_sound_recipes(read_text(path), path, recipes, error)) << error;
-    for (const char* name : {"wind", "crash", "glass", "moo", "baa", "engine", "siren", "alarm",
-                             "thunder", "rain"}) {
+    for (const char* name :
+         {"wind", "crash", "glass", "moo", "baa", "engine", "siren", "alarm", "thunder", "rain"}) {
         auto it = std::find_if(recipes.begin(), recipes.end(),
                                [&](const SoundRecipe& r) { return r.name == name; });
         ASSERT_NE(it, recipes.end()) << name;
@@ -88,9 +89,9 @@ TEST(Synthesize, WavesHaveTheirPitchAndTheEnvelopeShapesThem) {
         for (int i = from; i < to; ++i) p = std::max(p, std::abs(int(pcm[i])));
         return p;
     };
-    EXPECT_LT(peak(0, 400), 4000);        // early in the attack: quiet
-    EXPECT_GT(peak(4000, 6000), 30000);   // sustain at full level
-    EXPECT_LT(peak(7980, 8000), 500);     // released by the end
+    EXPECT_LT(peak(0, 400), 4000);       // early in the attack: quiet
+    EXPECT_GT(peak(4000, 6000), 30000);  // sustain at full level
+    EXPECT_LT(peak(7980, 8000), 500);    // released by the end
     EXPECT_TRUE(synthesize(r, 0).empty());
 }
 

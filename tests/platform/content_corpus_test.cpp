@@ -38,7 +38,8 @@ std::vector<MalformedCase> corpus() {
 }
 
 std::string test_name(const std::string& path) {
-    std::string n = path.substr(0, path.rfind(".json") == std::string::npos ? path.size() : path.rfind(".json"));
+    std::string n = path.substr(
+        0, path.rfind(".json") == std::string::npos ? path.size() : path.rfind(".json"));
     for (char& c : n)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
@@ -47,19 +48,22 @@ std::string test_name(const std::string& path) {
 // A fresh copy of base/ with the case laid over it. Where the case lands:
 // a scene or template file keeps its name; a shared file replaces the base's.
 fs::path lay_out(const MalformedCase& c, std::string& own_file) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_corpus_" + std::to_string(getpid())) / test_name(c.path);
+    fs::path dir = fs::temp_directory_path() / ("tornado_corpus_" + std::to_string(getpid())) /
+                   test_name(c.path);
     fs::remove_all(dir);
     fs::create_directories(dir.parent_path());
     fs::copy(kCorpus / "base", dir, fs::copy_options::recursive);
     const std::string kind = c.path.substr(0, c.path.find('/'));
     const std::string file = fs::path(c.path).filename().string();
     if (kind == "multi") {
-        fs::copy(kCorpus / c.path, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(kCorpus / c.path, dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     } else if (kind == "scenes" || kind == "templates") {
         fs::copy_file(kCorpus / c.path, dir / kind / file);
         own_file = "content/" + kind + "/" + file;
     } else {
-        fs::copy_file(kCorpus / c.path, dir / (kind + ".json"), fs::copy_options::overwrite_existing);
+        fs::copy_file(kCorpus / c.path, dir / (kind + ".json"),
+                      fs::copy_options::overwrite_existing);
         own_file = "content/" + kind + ".json";
     }
     return dir;
@@ -77,7 +81,8 @@ TEST(MalformedCorpus, HasAHundredCasesOverEveryKindOfContentFile) {
     int total = 0;
     for (auto& [k, n] : kinds) total += n;
     EXPECT_GE(total, 100);
-    for (const char* k : {"scenes", "templates", "project", "materials", "animations", "sounds", "multi"})
+    for (const char* k :
+         {"scenes", "templates", "project", "materials", "animations", "sounds", "multi"})
         EXPECT_GE(kinds[k], 5) << k;
 }
 
@@ -100,7 +105,8 @@ TEST_P(MalformedContent, GivesAClearErrorWithFileAndPlace) {
     bool found = false;
     for (const std::string& e : errors) {
         found = found || e.find(expect) != std::string::npos;
-        // FILE:/pointer: what, or FILE:LINE:COLUMN: what, or FILE: what; one line, not a wall of text.
+        // FILE:/pointer: what, or FILE:LINE:COLUMN: what, or FILE: what; one line, not a wall of
+        // text.
         EXPECT_EQ(e.rfind("content/", 0), 0u) << e;
         EXPECT_NE(e.find(".json:"), std::string::npos) << e;
         EXPECT_EQ(e.find('\n'), std::string::npos) << e;
@@ -112,11 +118,14 @@ TEST_P(MalformedContent, GivesAClearErrorWithFileAndPlace) {
     // shared file may take with it what the base's scene uses).
     const std::string kind = c.path.substr(0, c.path.find('/'));
     if (kind == "scenes" || kind == "templates") {
-        for (const std::string& e : errors) EXPECT_EQ(e.find("content/scenes/ok.json"), std::string::npos) << e;
+        for (const std::string& e : errors)
+            EXPECT_EQ(e.find("content/scenes/ok.json"), std::string::npos) << e;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, MalformedContent, testing::ValuesIn(corpus()),
-                         [](const testing::TestParamInfo<MalformedCase>& i) { return test_name(i.param.path); });
+                         [](const testing::TestParamInfo<MalformedCase>& i) {
+                             return test_name(i.param.path);
+                         });
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string nested_children(int depth) {
 }
 
 class ContentDepth : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(content.load_base()); }
     std::shared_ptr<const engine::ComponentRegistry> registry = game_components();
     engine::Content content{kBase, *registry};
@@ -34,17 +34,20 @@ protected:
 
 TEST_F(ContentDepth, TwentyThousandLevelsOfChildrenGiveOneErrorAtTheLimit) {
     engine::ContentErrors errors;
-    auto scene = content.compile_scene_text(nested_children(20000), "content/scenes/deep.json", errors);
+    auto scene =
+        content.compile_scene_text(nested_children(20000), "content/scenes/deep.json", errors);
     EXPECT_EQ(scene, nullptr);
     ASSERT_EQ(errors.lines.size(), 1u);
     std::string pointer = "/objects/0";
     for (int i = 0; i < 64; ++i) pointer += "/children/0";
-    EXPECT_EQ(errors.lines[0], "content/scenes/deep.json:" + pointer + ": objects nest more than 64 deep here");
+    EXPECT_EQ(errors.lines[0],
+              "content/scenes/deep.json:" + pointer + ": objects nest more than 64 deep here");
 }
 
 TEST_F(ContentDepth, SixtyFourLevelsAreStillALevel) {
     engine::ContentErrors errors;
-    auto scene = content.compile_scene_text(nested_children(63), "content/scenes/deep.json", errors);
+    auto scene =
+        content.compile_scene_text(nested_children(63), "content/scenes/deep.json", errors);
     EXPECT_NE(scene, nullptr);
     EXPECT_TRUE(errors.empty()) << errors.lines.front();
 }
@@ -54,15 +57,19 @@ TEST_F(ContentDepth, AValueNestedAHundredThousandDeepIsAWrongValue) {
     value += std::string(100000, ']');
     engine::ContentErrors errors;
     auto scene = content.compile_scene_text(
-        "{\"objects\": [{\"name\": \"A\", \"position\": " + value + "}]}", "content/scenes/deep.json", errors);
+        "{\"objects\": [{\"name\": \"A\", \"position\": " + value + "}]}",
+        "content/scenes/deep.json", errors);
     EXPECT_EQ(scene, nullptr);
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0].rfind("content/scenes/deep.json:/objects/0/position: a position is [x, y, z]", 0), 0u)
+    EXPECT_EQ(errors.lines[0].rfind(
+                  "content/scenes/deep.json:/objects/0/position: a position is [x, y, z]", 0),
+              0u)
         << errors.lines[0];
 }
 
 TEST(ContentNesting, AThousandTemplatesEachPlacingTheNextStopAtTheNestingLimit) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_template_chain_" + std::to_string(getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("tornado_template_chain_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(kBase, dir, fs::copy_options::recursive);
     for (int i = 0; i < 1000; ++i)
@@ -76,7 +83,8 @@ TEST(ContentNesting, AThousandTemplatesEachPlacingTheNextStopAtTheNestingLimit) 
     EXPECT_EQ(content.template_def("T0", errors), nullptr);
     fs::remove_all(dir);
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.lines[0].find("templates nest more than 16 deep: T0 > T1 > "), std::string::npos)
+    EXPECT_NE(errors.lines[0].find("templates nest more than 16 deep: T0 > T1 > "),
+              std::string::npos)
         << errors.lines[0];
     EXPECT_LE(errors.lines.size(), 20u);
 }

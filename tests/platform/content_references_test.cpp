@@ -13,11 +13,13 @@ namespace {
 
 // A component that plays clips, as sound-making behaviours do.
 class ClipUser : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "ClipUser";
     ClipRef Hit;
     ClipList Crashes;
-    static void describe(Fields<ClipUser>& f) { f.field("Hit", &ClipUser::Hit).field("Crashes", &ClipUser::Crashes); }
+    static void describe(Fields<ClipUser>& f) {
+        f.field("Hit", &ClipUser::Hit).field("Crashes", &ClipUser::Crashes);
+    }
 };
 
 const std::string kBase = std::string(TORNADO_SOURCE_DIR) + "/tests/content/malformed/base";
@@ -31,15 +33,19 @@ struct Reference {
 const Reference kReferences[] = {
     {"clip_defined", R"({"type": "ClipUser", "Hit": "beep", "Crashes": ["beep"]})", ""},
     {"clip_missing", R"({"type": "ClipUser", "Hit": "boom"})",
-     "content/scenes/refs.json:/objects/0/components/0/Hit: no clip \"boom\" in sounds.json or sounds/"},
+     "content/scenes/refs.json:/objects/0/components/0/Hit: no clip \"boom\" in sounds.json or "
+     "sounds/"},
     {"clip_in_list_missing", R"({"type": "ClipUser", "Crashes": ["beep", "boom"]})",
-     "content/scenes/refs.json:/objects/0/components/0/Crashes/1: no clip \"boom\" in sounds.json or sounds/"},
+     "content/scenes/refs.json:/objects/0/components/0/Crashes/1: no clip \"boom\" in sounds.json "
+     "or sounds/"},
     {"clip_list_null", R"({"type": "ClipUser", "Crashes": [null]})",
-     "content/scenes/refs.json:/objects/0/components/0/Crashes/0: Crashes: a clip list holds clip names, not null"},
+     "content/scenes/refs.json:/objects/0/components/0/Crashes/0: Crashes: a clip list holds clip "
+     "names, not null"},
     {"state_defined", R"({"type": "Animator", "state": "Spin"})", ""},
     {"state_none", R"({"type": "Animator", "state": ""})", ""},
     {"state_missing", R"({"type": "Animator", "state": "Wobble"})",
-     "content/scenes/refs.json:/objects/0/components/0/state: no animation state \"Wobble\" in animations.json or animations/"},
+     "content/scenes/refs.json:/objects/0/components/0/state: no animation state \"Wobble\" in "
+     "animations.json or animations/"},
 };
 
 class References : public testing::TestWithParam<Reference> {};
@@ -52,8 +58,9 @@ TEST_P(References, AreCheckedAgainstTheSharedFiles) {
     Content content(kBase, registry);
     ASSERT_TRUE(content.load_base()) << content.base_errors().lines.front();
     ContentErrors errors;
-    auto scene = content.compile_scene_text(std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}",
-                                            "content/scenes/refs.json", errors);
+    auto scene = content.compile_scene_text(
+        std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}",
+        "content/scenes/refs.json", errors);
     if (std::string(c.error).empty()) {
         EXPECT_NE(scene, nullptr);
         EXPECT_TRUE(errors.empty()) << errors.lines.front();
@@ -65,7 +72,9 @@ TEST_P(References, AreCheckedAgainstTheSharedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, References, testing::ValuesIn(kReferences),
-                         [](const testing::TestParamInfo<Reference>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<Reference>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine

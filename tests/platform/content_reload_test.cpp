@@ -17,25 +17,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kMaterials = R"({"Paint": {"color": [1, 0, 0, 1], "blend": "opaque", "lit": true, "emissive": 0}})";
-const char* kMaterialsBlue = R"({"Paint": {"color": [0, 0, 1, 1], "blend": "opaque", "lit": true, "emissive": 0}})";
+const char* kMaterials =
+    R"({"Paint": {"color": [1, 0, 0, 1], "blend": "opaque", "lit": true, "emissive": 0}})";
+const char* kMaterialsBlue =
+    R"({"Paint": {"color": [0, 0, 1, 1], "blend": "opaque", "lit": true, "emissive": 0}})";
 const char* kTemplate = R"({"name": "test_reload_post", "children": [{"name": "Cap"}]})";
 const char* kTemplateRenamed = R"({"name": "test_reload_post", "children": [{"name": "Lamp"}]})";
 
 std::string scene_text(float x) {
     return R"({"environment": {}, "objects": [
         {"name": "Block", "position": [)" +
-           std::to_string(x) + R"(, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "Paint"}]},
+           std::to_string(x) +
+           R"(, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "box", "material": "Paint"}]},
         {"template": "test_reload_post", "name": "Post", "position": [0, 0, 5]}]})";
 }
 
 // A content folder of its own: the game's project settings, one material,
 // one template and one scene, which the tests then edit on disk.
 class ContentReload : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tornado_reload_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("tornado_reload_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "templates");
@@ -55,8 +59,12 @@ protected:
         e.reset();
         fs::remove_all(dir);
     }
-    void write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
-    engine::Color paint() { return e->content().materials()[e->content().material_index("Paint")].color; }
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(dir / file) << text;
+    }
+    engine::Color paint() {
+        return e->content().materials()[e->content().material_index("Paint")].color;
+    }
 
     fs::path dir;
     std::unique_ptr<engine::Engine> e;
@@ -85,7 +93,9 @@ struct BadEdit {
     const char* names;  // what the first error line starts with
 };
 
-[[maybe_unused]] void PrintTo(const BadEdit& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const BadEdit& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContentReloadError : public ContentReload, public ::testing::WithParamInterface<BadEdit> {};
 
@@ -109,22 +119,25 @@ TEST_P(ContentReloadError, LeavesTheSceneRunningAndNamesTheFile) {
     EXPECT_TRUE(e->log_lines().back().warning);
     e->frame();
     // Once fixed, the next reload takes.
-    write(c.file, std::string(c.file) == "materials.json"             ? kMaterials
+    write(c.file, std::string(c.file) == "materials.json"           ? kMaterials
                   : std::string(c.file).rfind("templates/", 0) == 0 ? kTemplate
-                                                                     : scene_text(2));
+                                                                    : scene_text(2));
     EXPECT_TRUE(e->reload_content().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reload, ContentReloadError,
     ::testing::Values(
-        BadEdit{"HalfWrittenScene", "scenes/test_reload.json", R"({"objects": [{"name": )", "content/scenes/test_reload.json:"},
+        BadEdit{"HalfWrittenScene", "scenes/test_reload.json", R"({"objects": [{"name": )",
+                "content/scenes/test_reload.json:"},
         BadEdit{"UnknownComponent", "scenes/test_reload.json",
                 R"({"objects": [{"name": "Block", "components": [{"type": "NoSuchThing"}]}]})",
                 "content/scenes/test_reload.json:/objects/0/components/0"},
-        BadEdit{"BrokenTemplate", "templates/test_reload_post.json", R"({"name": "test_reload_post", "children": 3})",
+        BadEdit{"BrokenTemplate", "templates/test_reload_post.json",
+                R"({"name": "test_reload_post", "children": 3})",
                 "content/templates/test_reload_post.json:"},
-        BadEdit{"BrokenMaterials", "materials.json", R"({"Paint": {"color": "red"}})", "content/materials.json:"}),
+        BadEdit{"BrokenMaterials", "materials.json", R"({"Paint": {"color": "red"}})",
+                "content/materials.json:"}),
     [](const ::testing::TestParamInfo<BadEdit>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -22,7 +22,7 @@ void note(const std::string& s) {
 
 // Records every engine call it gets.
 class Recorder : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestRecorder";
     std::string id = "r";
     void on_create() override { note(id + ":create"); }
@@ -32,7 +32,7 @@ public:
 };
 
 class Waiter : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestWaiter";
     int resumed = 0;
     double woke_at = -1;
@@ -51,7 +51,7 @@ public:
 
 // Looks another object up in its creation call, as the mission controller does.
 class CreationFinder : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestCreationFinder";
     std::string wanted;
     bool found = false;
@@ -59,7 +59,7 @@ public:
 };
 
 class SelfRemover : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestSelfRemover";
     int steps = 0;
     bool ran_after_remove = false;
@@ -309,7 +309,8 @@ TEST_F(EngineContract, UnknownSceneIsLoggedAndTheSceneGoesOn) {
     eng->frame();
     EXPECT_NE(eng->scene()->find("Stay"), nullptr);
     bool warned = false;
-    for (auto& l : eng->log_lines()) warned |= l.warning && l.text.find("NoSuchScene") != std::string::npos;
+    for (auto& l : eng->log_lines())
+        warned |= l.warning && l.text.find("NoSuchScene") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 

@@ -2,7 +2,6 @@
 // where the damage hides inside glyph data, drawn without a crash; the next
 // font of the list is used instead of a damaged one.
 #include "platform/render/font_file.h"
-#include "platform/render/glyph_atlas.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +13,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/render/glyph_atlas.h"
 
 namespace engine {
 namespace {
@@ -31,11 +32,13 @@ Bytes read_all(const std::string& path) {
 }
 
 void write_all(const fs::path& p, const Bytes& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 std::uint32_t get32(const Bytes& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -54,7 +57,8 @@ std::size_t table_record(const Bytes& b, const char* tag) {
     return 0;
 }
 
-// Overwrites a table's bytes (or its first `limit`) with seeded noise, leaving the directory intact.
+// Overwrites a table's bytes (or its first `limit`) with seeded noise, leaving the directory
+// intact.
 void scramble_table(Bytes& b, const char* tag, std::size_t limit = SIZE_MAX) {
     std::size_t rec = table_record(b, tag);
     std::size_t off = get32(b, rec + 8), len = std::min<std::size_t>(get32(b, rec + 12), limit);
@@ -64,23 +68,61 @@ void scramble_table(Bytes& b, const char* tag, std::size_t limit = SIZE_MAX) {
 
 struct FontCase {
     const char* name;
-    const char* source;            // the intact font the damaged copy is made from
+    const char* source;  // the intact font the damaged copy is made from
     Bytes (*damage)(Bytes);
-    std::optional<bool> loads;     // nullopt: FreeType may use it or turn it down
-    const char* error_says;        // part of the error, when it is turned down
+    std::optional<bool> loads;  // nullopt: FreeType may use it or turn it down
+    const char* error_says;     // part of the error, when it is turned down
 };
 
 const FontCase kFonts[] = {
-    {"cut_in_half", kDefaultFontPath, [](Bytes b) { b.resize(b.size() / 2); return b; }, false, "runs past the end"},
-    {"cut_to_header", kDefaultFontPath, [](Bytes b) { b.resize(40); return b; }, false, "past the end"},
-    {"cut_to_8_bytes", kDefaultFontPath, [](Bytes b) { b.resize(8); return b; }, false, "too short"},
-    {"single_cut", kDejaVu, [](Bytes b) { b.resize(b.size() - 1000); return b; }, false, "runs past the end"},
+    {"cut_in_half", kDefaultFontPath,
+     [](Bytes b) {
+         b.resize(b.size() / 2);
+         return b;
+     },
+     false, "runs past the end"},
+    {"cut_to_header", kDefaultFontPath,
+     [](Bytes b) {
+         b.resize(40);
+         return b;
+     },
+     false, "past the end"},
+    {"cut_to_8_bytes", kDefaultFontPath,
+     [](Bytes b) {
+         b.resize(8);
+         return b;
+     },
+     false, "too short"},
+    {"single_cut", kDejaVu,
+     [](Bytes b) {
+         b.resize(b.size() - 1000);
+         return b;
+     },
+     false, "runs past the end"},
     {"glyf_offset_past_end", kDefaultFontPath,
-     [](Bytes b) { put32(b, table_record(b, "glyf") + 8, 0xFFFFFF00u); return b; }, false, "'glyf'"},
+     [](Bytes b) {
+         put32(b, table_record(b, "glyf") + 8, 0xFFFFFF00u);
+         return b;
+     },
+     false, "'glyf'"},
     {"cmap_length_past_end", kDejaVu,
-     [](Bytes b) { put32(b, table_record(b, "cmap") + 12, 0x7FFFFFFFu); return b; }, false, "'cmap'"},
-    {"face_offset_past_end", kDefaultFontPath, [](Bytes b) { put32(b, 12, 0xFFFFFFF0u); return b; }, false, "past the end"},
-    {"too_many_faces", kDefaultFontPath, [](Bytes b) { put32(b, 8, 0x40000000u); return b; }, false, "faces"},
+     [](Bytes b) {
+         put32(b, table_record(b, "cmap") + 12, 0x7FFFFFFFu);
+         return b;
+     },
+     false, "'cmap'"},
+    {"face_offset_past_end", kDefaultFontPath,
+     [](Bytes b) {
+         put32(b, 12, 0xFFFFFFF0u);
+         return b;
+     },
+     false, "past the end"},
+    {"too_many_faces", kDefaultFontPath,
+     [](Bytes b) {
+         put32(b, 8, 0x40000000u);
+         return b;
+     },
+     false, "faces"},
     {"random_bytes", kDefaultFontPath,
      [](Bytes b) {
          std::mt19937 rng(7);
@@ -89,12 +131,43 @@ const FontCase kFonts[] = {
          return b;
      },
      false, "not a TrueType or OpenType font"},
-    {"no_head_magic", kDejaVu, [](Bytes b) { put32(b, get32(b, table_record(b, "head") + 8) + 12, 0); return b; }, false, "'head'"},
-    {"glyph_outlines_scrambled", kDefaultFontPath, [](Bytes b) { scramble_table(b, "glyf"); return b; }, std::nullopt, ""},
-    {"glyph_index_scrambled", kDejaVu, [](Bytes b) { scramble_table(b, "loca"); return b; }, std::nullopt, ""},
-    {"char_map_scrambled", kDejaVu, [](Bytes b) { scramble_table(b, "cmap"); return b; }, std::nullopt, ""},
-    {"metrics_scrambled", kDefaultFontPath, [](Bytes b) { scramble_table(b, "hhea"); scramble_table(b, "hmtx", 4096); return b; }, std::nullopt, ""},
-    {"maxp_scrambled", kDejaVu, [](Bytes b) { scramble_table(b, "maxp"); return b; }, std::nullopt, ""},
+    {"no_head_magic", kDejaVu,
+     [](Bytes b) {
+         put32(b, get32(b, table_record(b, "head") + 8) + 12, 0);
+         return b;
+     },
+     false, "'head'"},
+    {"glyph_outlines_scrambled", kDefaultFontPath,
+     [](Bytes b) {
+         scramble_table(b, "glyf");
+         return b;
+     },
+     std::nullopt, ""},
+    {"glyph_index_scrambled", kDejaVu,
+     [](Bytes b) {
+         scramble_table(b, "loca");
+         return b;
+     },
+     std::nullopt, ""},
+    {"char_map_scrambled", kDejaVu,
+     [](Bytes b) {
+         scramble_table(b, "cmap");
+         return b;
+     },
+     std::nullopt, ""},
+    {"metrics_scrambled", kDefaultFontPath,
+     [](Bytes b) {
+         scramble_table(b, "hhea");
+         scramble_table(b, "hmtx", 4096);
+         return b;
+     },
+     std::nullopt, ""},
+    {"maxp_scrambled", kDejaVu,
+     [](Bytes b) {
+         scramble_table(b, "maxp");
+         return b;
+     },
+     std::nullopt, ""},
 };
 
 fs::path case_dir() {
@@ -144,7 +217,9 @@ TEST_P(DamagedFont, IsTurnedDownOrDrawnWithoutACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DamagedFont, testing::ValuesIn(kFonts),
-                         [](const testing::TestParamInfo<FontCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<FontCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(FontFile, NotAFileIsTurnedDownWithoutReading) {
     fs::path dir = case_dir() / "odd";
@@ -194,7 +269,8 @@ TEST(FontFile, TheDefaultListStartsWithTheGameFontAndHasLatinFallbacks) {
 TEST(FontFile, AMissingOptionalFallbackIsPassedOverWithoutAWord) {
     GlyphAtlas atlas;
     std::vector<std::string> errors;
-    ASSERT_TRUE(atlas.load_first_font({{"/usr/share/fonts/none/Missing.ttf", 0, true}, {kDefaultFontPath, 0}}, errors));
+    ASSERT_TRUE(atlas.load_first_font(
+        {{"/usr/share/fonts/none/Missing.ttf", 0, true}, {kDefaultFontPath, 0}}, errors));
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(atlas.font_warning(errors), "");
     EXPECT_EQ(atlas.font().path, kDefaultFontPath);

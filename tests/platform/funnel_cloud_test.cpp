@@ -2,12 +2,13 @@
 // that tapers to the ground and darkens towards it, that turns with time and
 // changes nothing in the game, that thins away when its stage retires, and
 // clouds that shade the ground.
-#include <algorithm>
-#include <cmath>
+#include "platform/render/funnel_cloud.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/render/funnel_cloud.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/render_components.h"
 #include "support/test_engine.h"
 
@@ -30,11 +31,15 @@ constexpr const char* kFunnelScene = R"({
   ]
 })";
 
-float flat_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-float brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
+float flat_distance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+float brightness(const Color& c) {
+    return (c.r + c.g + c.b) / 3;
+}
 
 class FunnelCloudTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string errors;
         ASSERT_TRUE(load_inline_scene(*e, "funnel", kFunnelScene, &errors)) << errors;
@@ -48,7 +53,8 @@ protected:
     std::vector<Billboard> funnel_puffs(const RenderFrame& f) const {
         std::vector<Billboard> out;
         for (const Billboard& b : f.billboards)
-            if (b.style == BillboardStyle::Puff && b.position.y < 29 && flat_distance(b.position, {10, 0, 5}) < 12)
+            if (b.style == BillboardStyle::Puff && b.position.y < 29 &&
+                flat_distance(b.position, {10, 0, 5}) < 12)
                 out.push_back(b);
         return out;
     }
@@ -63,8 +69,10 @@ TEST_F(FunnelCloudTest, ATaperingColumnDarkerAtTheGround) {
     int low = 0, high = 0;
     for (const Billboard& b : column) {
         const float d = flat_distance(b.position, {10, 0, 5}) + b.size * 0.5f;
-        if (b.position.y < 8) low_reach = std::max(low_reach, d), low_light += brightness(b.color), ++low;
-        if (b.position.y > 20) high_reach = std::max(high_reach, d), high_light += brightness(b.color), ++high;
+        if (b.position.y < 8)
+            low_reach = std::max(low_reach, d), low_light += brightness(b.color), ++low;
+        if (b.position.y > 20)
+            high_reach = std::max(high_reach, d), high_light += brightness(b.color), ++high;
     }
     ASSERT_GT(low, 0);
     ASSERT_GT(high, 0);
@@ -72,8 +80,9 @@ TEST_F(FunnelCloudTest, ATaperingColumnDarkerAtTheGround) {
     EXPECT_GT(high_reach, 8.0f);
     EXPECT_LT(high_light / high, 1.0f);
     EXPECT_LT(low_light / low, high_light / high) << "darker towards the ground";
-    const bool chunks = std::any_of(f.billboards.begin(), f.billboards.end(),
-                                    [](const Billboard& b) { return b.style == BillboardStyle::Chunk; });
+    const bool chunks =
+        std::any_of(f.billboards.begin(), f.billboards.end(),
+                    [](const Billboard& b) { return b.style == BillboardStyle::Chunk; });
     EXPECT_TRUE(chunks) << "debris orbits the foot";
     // Its wall cloud and the cap both shade the ground.
     ASSERT_EQ(f.ground_shades.size(), 2u);
@@ -109,13 +118,16 @@ TEST_F(FunnelCloudTest, ARetiringFunnelThinsAwayAsItDrifts) {
     RenderFrame half = frame();
     std::size_t thinner = 0;
     for (const Billboard& b : half.billboards)
-        if (b.style == BillboardStyle::Puff && b.position.y < 29 && flat_distance(b.position, {10, 0, -5}) < 12) ++thinner;
+        if (b.style == BillboardStyle::Puff && b.position.y < 29 &&
+            flat_distance(b.position, {10, 0, -5}) < 12)
+            ++thinner;
     EXPECT_LT(thinner, full * 3 / 4);
     EXPECT_GT(thinner, 0u);
     funnel->set_position({10, 0, -16});
     RenderFrame gone = frame();
     EXPECT_EQ(gone.ground_shades.size(), 1u) << "only the cap's shade is left";
-    for (const Billboard& b : gone.billboards) EXPECT_GT(b.position.y, 35) << "only the cap's puffs are left";
+    for (const Billboard& b : gone.billboards)
+        EXPECT_GT(b.position.y, 35) << "only the cap's puffs are left";
 }
 
 TEST(FunnelCloudFields, OutOfRangeFieldsWarnAndStillDraw) {
@@ -124,10 +136,12 @@ TEST(FunnelCloudFields, OutOfRangeFieldsWarnAndStillDraw) {
     ASSERT_TRUE(load_inline_scene(*e, "bad", R"({"objects": [
         {"name": "Cam", "components": [{"type": "Camera"}]},
         {"name": "Bad", "components": [{"type": "FunnelCloud", "height": -4, "rings": 100000, "flare": 0}]}]})",
-                                  &errors)) << errors;
+                                  &errors))
+        << errors;
     e->frame();
     int warnings = 0;
-    for (const LogLine& l : e->log_lines()) warnings += l.warning && l.text.find("FunnelCloud on \"Bad\"") != std::string::npos;
+    for (const LogLine& l : e->log_lines())
+        warnings += l.warning && l.text.find("FunnelCloud on \"Bad\"") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     RenderFrame f;
     build_render_frame(*e->scene(), f, 1.0f);

@@ -1,12 +1,12 @@
 // A game controller steers like the keys, presses the focused HUD button with
 // its south button and goes back with its east button; each press counts once.
+#include "platform/gamepad.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <ostream>
 #include <string>
-
-#include "platform/gamepad.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,9 @@ struct PadCase {
     bool press, back, pause;
 };
 
-[[maybe_unused]] void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const PadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 GamepadState with(void (*set)(GamepadState&)) {
     GamepadState g = pad();
@@ -51,8 +53,10 @@ TEST_P(MapGamepad, GivesTheKeysAndPressesOfAFrame) {
 
 const GamepadState kIdle = pad();
 const GamepadState kStickUp = with([](GamepadState& g) { g.stick_y = -0.9f; });
-const GamepadState kStickLeftUp = with([](GamepadState& g) { g.stick_x = -0.7f, g.stick_y = -0.7f; });
-const GamepadState kStickSlight = with([](GamepadState& g) { g.stick_x = 0.3f, g.stick_y = 0.45f; });
+const GamepadState kStickLeftUp =
+    with([](GamepadState& g) { g.stick_x = -0.7f, g.stick_y = -0.7f; });
+const GamepadState kStickSlight =
+    with([](GamepadState& g) { g.stick_x = 0.3f, g.stick_y = 0.45f; });
 const GamepadState kDpadRight = with([](GamepadState& g) { g.dpad_right = true; });
 const GamepadState kDpadDown = with([](GamepadState& g) { g.dpad_down = true; });
 const GamepadState kSouth = with([](GamepadState& g) { g.south = true; });
@@ -69,25 +73,89 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MapGamepad,
     ::testing::Values(
         PadCase{"idle", kIdle, kIdle, {}, FocusMove::None, false, false, false},
-        PadCase{"stick up pushed: forward held, focus up", kStickUp, kIdle, {true, false, false, false},
-                FocusMove::Up, false, false, false},
-        PadCase{"stick up held: forward, no second move", kStickUp, kStickUp, {true, false, false, false},
-                FocusMove::None, false, false, false},
-        PadCase{"stick up and left: forward and left", kStickLeftUp, kIdle, {true, false, true, false},
-                FocusMove::Up, false, false, false},
-        PadCase{"stick barely leaning: nothing", kStickSlight, kIdle, {}, FocusMove::None, false, false, false},
-        PadCase{"d-pad right", kDpadRight, kIdle, {false, false, false, true}, FocusMove::Right, false, false,
+        PadCase{"stick up pushed: forward held, focus up",
+                kStickUp,
+                kIdle,
+                {true, false, false, false},
+                FocusMove::Up,
+                false,
+                false,
                 false},
-        PadCase{"d-pad down held", kDpadDown, kDpadDown, {false, true, false, false}, FocusMove::None, false,
-                false, false},
+        PadCase{"stick up held: forward, no second move",
+                kStickUp,
+                kStickUp,
+                {true, false, false, false},
+                FocusMove::None,
+                false,
+                false,
+                false},
+        PadCase{"stick up and left: forward and left",
+                kStickLeftUp,
+                kIdle,
+                {true, false, true, false},
+                FocusMove::Up,
+                false,
+                false,
+                false},
+        PadCase{"stick barely leaning: nothing",
+                kStickSlight,
+                kIdle,
+                {},
+                FocusMove::None,
+                false,
+                false,
+                false},
+        PadCase{"d-pad right",
+                kDpadRight,
+                kIdle,
+                {false, false, false, true},
+                FocusMove::Right,
+                false,
+                false,
+                false},
+        PadCase{"d-pad down held",
+                kDpadDown,
+                kDpadDown,
+                {false, true, false, false},
+                FocusMove::None,
+                false,
+                false,
+                false},
         PadCase{"south pressed", kSouth, kIdle, {}, FocusMove::None, true, false, false},
         PadCase{"south held", kSouth, kSouth, {}, FocusMove::None, false, false, false},
         PadCase{"east is the back key", kEast, kIdle, {}, FocusMove::None, false, true, false},
         PadCase{"start pauses", kStart, kIdle, {}, FocusMove::None, false, false, true},
-        PadCase{"right shoulder: next", kRightShoulder, kIdle, {}, FocusMove::Next, false, false, false},
-        PadCase{"left shoulder: previous", kLeftShoulder, kIdle, {}, FocusMove::Previous, false, false, false},
-        PadCase{"unplugged: nothing", unplugged(kSouth), kIdle, {}, FocusMove::None, false, false, false},
-        PadCase{"plugged in with south held: a press", kSouth, unplugged(kIdle), {}, FocusMove::None, true, false,
+        PadCase{"right shoulder: next",
+                kRightShoulder,
+                kIdle,
+                {},
+                FocusMove::Next,
+                false,
+                false,
+                false},
+        PadCase{"left shoulder: previous",
+                kLeftShoulder,
+                kIdle,
+                {},
+                FocusMove::Previous,
+                false,
+                false,
+                false},
+        PadCase{"unplugged: nothing",
+                unplugged(kSouth),
+                kIdle,
+                {},
+                FocusMove::None,
+                false,
+                false,
+                false},
+        PadCase{"plugged in with south held: a press",
+                kSouth,
+                unplugged(kIdle),
+                {},
+                FocusMove::None,
+                true,
+                false,
                 false}),
     [](const ::testing::TestParamInfo<PadCase>& info) {
         std::string id;

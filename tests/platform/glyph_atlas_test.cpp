@@ -6,12 +6,16 @@ namespace engine {
 namespace {
 
 // The Chinese texts the game's HUD shows.
-const char* const kGameTexts[] = {"任务完成", "目标完成", "达到目标", "顺河而下",
-                                  "欢迎来到詹姆斯镇", "欢迎来到克拉伦斯",
+const char* const kGameTexts[] = {"任务完成",
+                                  "目标完成",
+                                  "达到目标",
+                                  "顺河而下",
+                                  "欢迎来到詹姆斯镇",
+                                  "欢迎来到克拉伦斯",
                                   "好吧，对豪华轿车发动空袭"};
 
 class GlyphAtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(atlas.load_font(kDefaultFontPath, 0, error)) << error;
@@ -31,7 +35,8 @@ TEST_F(GlyphAtlasTest, HasInkedGlyphsForEveryGameText) {
             // The bitmap holds ink where the glyph sits.
             int ink = 0;
             for (int y = g->y; y < g->y + g->h; ++y)
-                for (int x = g->x; x < g->x + g->w; ++x) ink += atlas.pixels()[y * atlas.width() + x] > 128;
+                for (int x = g->x; x < g->x + g->w; ++x)
+                    ink += atlas.pixels()[y * atlas.width() + x] > 128;
             EXPECT_GT(ink, 10) << text;
         }
     }
@@ -89,8 +94,8 @@ TEST(DecodeUtf8, DecodesAndReplacesMalformedBytes) {
         {"任务", U"任务"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
         {"a\xFFz", U"a\uFFFDz"},
-        {"\xE4\xBB", U"\uFFFD\uFFFD"},          // cut off: each stray byte shows
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong '/'
+        {"\xE4\xBB", U"\uFFFD\uFFFD"},            // cut off: each stray byte shows
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(decode_utf8(c.in), c.out) << c.in;
@@ -122,7 +127,8 @@ TEST_P(GlyphsAtTheirSize, OneTexelToAPixelOnWholePixels) {
     std::string error;
     ASSERT_TRUE(atlas.load_font(kDefaultFontPath, 0, error)) << error;
     const float size = static_cast<float>(GetParam());
-    const auto quads = atlas.layout("TORNADO 任务", {10.3f, 20.7f}, {900, 300}, size, TextAlign::Left);
+    const auto quads =
+        atlas.layout("TORNADO 任务", {10.3f, 20.7f}, {900, 300}, size, TextAlign::Left);
     ASSERT_EQ(quads.size(), 9u);
     for (const GlyphQuad& q : quads) {
         EXPECT_FLOAT_EQ(q.max.x - q.min.x, q.uv_max.x - q.uv_min.x);

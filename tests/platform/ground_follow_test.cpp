@@ -1,7 +1,8 @@
 // A body with a frozen height rides over hills at a set height above them.
+#include "platform/physics/ground_follow.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/physics/ground_follow.h"
 #include "platform/physics/physics_components.h"
 #include "support/test_engine.h"
 
@@ -16,7 +17,9 @@ TEST(GroundFollow, KeepsItsHeightAboveHillsAsItMoves) {
       {"name": "Rider", "position": [0, 30, 0], "components": [
          {"type": "RigidBody", "use_gravity": false, "freeze_position_y": true},
          {"type": "GroundFollow", "height": 1.5, "ground": ["Terrain"]}]}
-    ]})", &errors)) << errors;
+    ]})",
+                                                   &errors))
+        << errors;
     SceneObject* rider = eng->scene()->find("Rider");
     auto* terrain = eng->scene()->find("Ground")->get_component<TerrainCollider>();
     for (float x : {0.0f, 17.0f, -33.0f, 48.0f}) {

@@ -3,11 +3,12 @@
 // shoulder buttons, jumps into a panel that opens and never onto a button the
 // panel hides; the south button presses it. In a level the D-pad steers and
 // leaves the focus be.
+#include "platform/ui/hud_focus.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
 #include "platform/render/render_components.h"
-#include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
 
@@ -60,7 +61,7 @@ std::string scene_json(bool steering) {
 }
 
 class HudFocusTest : public ::testing::Test {
-protected:
+  protected:
     void load(bool steering = false) {
         e = make_engine();
         std::string errors;
@@ -80,7 +81,8 @@ protected:
     }
     bool marked(const char* name) {
         for (SceneObject* o : e->scene()->all_objects())
-            if (o->name() == name && o->parent() && o->parent()->name() == "Marks") return o->active_self();
+            if (o->name() == name && o->parent() && o->parent()->name() == "Marks")
+                return o->active_self();
         return false;
     }
     std::unique_ptr<Engine> e;
@@ -93,10 +95,11 @@ TEST_F(HudFocusTest, MovesTheWayTheDpadPointsAndStepsWithTheShoulders) {
         FocusMove move;
         const char* to;
     };
-    const Step steps[] = {{FocusMove::Right, "B"},  {FocusMove::Right, "B"},  // the locked one is skipped
-                          {FocusMove::Down, "C"},   {FocusMove::Left, "C"},   // nothing that way
-                          {FocusMove::Up, "A"},     {FocusMove::Previous, "C"},  // wraps round
-                          {FocusMove::Next, "A"},   {FocusMove::Next, "B"}};
+    const Step steps[] = {
+        {FocusMove::Right, "B"}, {FocusMove::Right, "B"},     // the locked one is skipped
+        {FocusMove::Down, "C"},  {FocusMove::Left, "C"},      // nothing that way
+        {FocusMove::Up, "A"},    {FocusMove::Previous, "C"},  // wraps round
+        {FocusMove::Next, "A"},  {FocusMove::Next, "B"}};
     for (const Step& s : steps) {
         pad(s.move);
         EXPECT_EQ(focused(), s.to) << "after " << focus_move_name(s.move);

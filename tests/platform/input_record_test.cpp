@@ -1,13 +1,14 @@
 // A recording is a script that plays back, frame for frame, the raw input it
 // was made from; it carries the screen size and the store the game started
 // from; the script's own lines for the HUD focus parse and play.
+#include "platform/input_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "platform/input.h"
-#include "platform/input_record.h"
 #include "platform/prefs.h"
 
 namespace engine {
@@ -92,7 +93,8 @@ TEST(InputRecorder, TheStoreAGameStartedFromComesBack) {
 
     ScriptedInput in;
     std::string error;
-    ASSERT_TRUE(in.parse(InputRecorder::pref_lines(before) + "0 back\n", "rec.txt", error)) << error;
+    ASSERT_TRUE(in.parse(InputRecorder::pref_lines(before) + "0 back\n", "rec.txt", error))
+        << error;
     PrefStore other(":memory:");
     other.set_int("Levelunlock", 9);
     other.set_string("Stale", "gone");
@@ -111,8 +113,9 @@ TEST(InputRecorder, TheStoreAGameStartedFromComesBack) {
 TEST(ScriptedInput, FocusPressAndScreenLinesPlay) {
     ScriptedInput in;
     std::string error;
-    ASSERT_TRUE(in.parse("0 screen 800 600\n0.5 focus down\n0.5 focus next  # the next frame\n0.5 press\n",
-                         "f.txt", error))
+    ASSERT_TRUE(
+        in.parse("0 screen 800 600\n0.5 focus down\n0.5 focus next  # the next frame\n0.5 press\n",
+                 "f.txt", error))
         << error;
     Vec2 screen;
     EXPECT_FALSE(in.screen_size(screen));

@@ -88,16 +88,17 @@ TEST(PointerEdges, DownAndUpOnlyOnTheChangingFrame) {
 TEST(ScriptedInput, PlaysEventsAtTheirTimes) {
     ScriptedInput script;
     std::string error;
-    ASSERT_TRUE(script.parse("# a tap, a drag and a turn\n"
-                             "0.5 down 10 20\n"
-                             "0.5 up\n"
-                             "1.0 down 100 200\n"
-                             "1.5 move 150 250\n"
-                             "2.0 up\n"
-                             "2.0 key left down\n\n"
-                             "3.0 key left up\n"
-                             "3.0 back\n",
-                             "tap.txt", error))
+    ASSERT_TRUE(
+        script.parse("# a tap, a drag and a turn\n"
+                     "0.5 down 10 20\n"
+                     "0.5 up\n"
+                     "1.0 down 100 200\n"
+                     "1.5 move 150 250\n"
+                     "2.0 up\n"
+                     "2.0 key left down\n\n"
+                     "3.0 key left up\n"
+                     "3.0 back\n",
+                     "tap.txt", error))
         << error;
     EXPECT_FALSE(script.sample(0.0).pointer_held);
     RawInput r = script.sample(0.5);  // press and release in one frame: the press shows first

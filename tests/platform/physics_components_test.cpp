@@ -1,13 +1,14 @@
 // Bodies and colliders as components in real scenes: contacts reach the
 // right objects at the right steps, code that moves objects moves their
 // bodies, and queries hand back scene objects.
+#include "platform/physics/physics_components.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics_components.h"
 #include "support/test_engine.h"
 
 using namespace engine;
@@ -19,7 +20,7 @@ namespace {
 
 // Writes down every contact call its object gets, as "kind:other".
 class ContactLog : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestContactLog";
     std::vector<std::string> calls;
     void on_trigger_begin(SceneObject& o) override { calls.push_back("begin:" + o.name()); }
@@ -35,18 +36,19 @@ public:
 
 // Slides its object along world +X each physics step, as level code does.
 class Slider : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestSlider";
     float speed = 5.0f;
     void on_step(float dt) override { object().move_own(Vec3(speed * dt, 0, 0)); }
 };
 
 class PhysicsComponents : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     void load(const std::string& objects) {
         std::string errors;
-        ASSERT_TRUE(load_inline_scene(*eng, "test_physics_inline", "{\"objects\": [" + objects + "]}", &errors))
+        ASSERT_TRUE(load_inline_scene(*eng, "test_physics_inline",
+                                      "{\"objects\": [" + objects + "]}", &errors))
             << errors;
     }
     SceneObject& obj(const std::string& name) {
@@ -146,7 +148,8 @@ struct SwitchCase {
     *os << c.name;
 }
 
-class PhysicsSwitchOff : public PhysicsComponents, public ::testing::WithParamInterface<SwitchCase> {};
+class PhysicsSwitchOff : public PhysicsComponents,
+                         public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(PhysicsSwitchOff, ColliderSwitchedOffInsideTriggerReportsEndThenBeginWhenBack) {
     load(std::string(kZone) + "," + kFloatingBox);
@@ -155,8 +158,10 @@ TEST_P(PhysicsSwitchOff, ColliderSwitchedOffInsideTriggerReportsEndThenBeginWhen
     ASSERT_EQ(zone.count("begin:Box"), 1);
     SceneObject& box = obj("Box");
     auto set = [&](bool on) {
-        if (GetParam().whole_object) box.set_active(on);
-        else box.get_component<BoxCollider>()->set_enabled(on);
+        if (GetParam().whole_object)
+            box.set_active(on);
+        else
+            box.get_component<BoxCollider>()->set_enabled(on);
     };
     set(false);
     run_seconds(*eng, 0.5);
@@ -171,7 +176,8 @@ TEST_P(PhysicsSwitchOff, ColliderSwitchedOffInsideTriggerReportsEndThenBeginWhen
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicsComponents, PhysicsSwitchOff,
-                         ::testing::Values(SwitchCase{"Collider", false}, SwitchCase{"Object", true}),
+                         ::testing::Values(SwitchCase{"Collider", false},
+                                           SwitchCase{"Object", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsComponents, RemovalReportsEndWithTheRemovedObject) {
@@ -278,7 +284,8 @@ TEST_F(PhysicsComponents, RayCastFiltersByMaskAndReturnsTheObject) {
         std::uint32_t mask;
         const char* expect;  // nullptr: nothing hit
     };
-    const Case cases[] = {{kAllLayers, "Near"}, {1u << 8, "Control"}, {1u << 0, "Near"}, {1u << 3, nullptr}};
+    const Case cases[] = {
+        {kAllLayers, "Near"}, {1u << 8, "Control"}, {1u << 0, "Near"}, {1u << 3, nullptr}};
     for (const Case& c : cases) {
         auto hit = physics().ray_cast({0, 0, 0}, {0, 0, 1}, kInfinity, LayerMask{c.mask});
         if (!c.expect) {
@@ -309,7 +316,8 @@ TEST_F(PhysicsComponents, BadShapeIsWarnedAndLeftOut) {
     load(R"({"name": "Flat", "components": [{"type": "BoxCollider", "size": [-1, 1, 1]}]})");
     run_seconds(*eng, 0.1);
     bool warned = false;
-    for (auto& l : eng->log_lines()) warned |= l.warning && l.text.find("Flat") != std::string::npos;
+    for (auto& l : eng->log_lines())
+        warned |= l.warning && l.text.find("Flat") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_FALSE(obj("Flat").get_component<Collider>()->id());
 }

@@ -17,14 +17,15 @@ namespace {
 
 // Counts the trigger begins its object hears, by the other object's name.
 class GateLog : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TestGateLog";
     std::vector<std::string> begun;
     void on_trigger_begin(SceneObject& o) override { begun.push_back(o.name()); }
 };
 
 bool ray_down_hits(PhysicsSystem& physics, float x, const std::string& name) {
-    auto hit = physics.ray_cast({x, 5, 0}, {0, -1, 0}, 10, LayerMask{kAllLayers}, /*hit_triggers=*/false);
+    auto hit =
+        physics.ray_cast({x, 5, 0}, {0, -1, 0}, 10, LayerMask{kAllLayers}, /*hit_triggers=*/false);
     return hit && hit->object->name() == name;
 }
 

@@ -195,7 +195,8 @@ TEST(PhysicsWorld, PairOfSleepingBodyAndStaticTriggerIsKeptNotRetested) {
     const PhysicsWorld::Counts before = world.counts();
     for (int i = 0; i < 100; ++i) {
         world.step(kDt);
-        ASSERT_EQ(world.events(), (std::vector<ContactEvent>{{Kind::TriggerStay, 7, 50}})) << "step " << i;
+        ASSERT_EQ(world.events(), (std::vector<ContactEvent>{{Kind::TriggerStay, 7, 50}}))
+            << "step " << i;
     }
     EXPECT_EQ(world.counts().trigger_pairs_tested, before.trigger_pairs_tested);
     EXPECT_EQ(world.counts().trigger_pairs_kept, before.trigger_pairs_kept + 100);

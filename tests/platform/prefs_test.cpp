@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -334,7 +334,8 @@ const NotAFileCase kNotAFile[] = {
 // Every entry under `dir` with its type and, for files, its bytes.
 std::vector<std::string> listing(const fs::path& dir) {
     std::vector<std::string> out;
-    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+         ++it) {
         fs::file_status st = it->symlink_status();
         std::string line = fs::relative(it->path(), dir).string() + " " +
                            std::to_string(static_cast<int>(st.type()));
@@ -360,7 +361,8 @@ TEST(PrefStore, NotARegularFileIsLeftAloneAndPlaysInMemory) {
             Warnings w;
             PrefStore store(file.string(), w.sink());
             ASSERT_EQ(w.lines.size(), 1u);
-            EXPECT_NE(w.lines[0].find(file.string() + c.at + "' is "), std::string::npos) << w.lines[0];
+            EXPECT_NE(w.lines[0].find(file.string() + c.at + "' is "), std::string::npos)
+                << w.lines[0];
             EXPECT_NE(w.lines[0].find("in memory"), std::string::npos) << w.lines[0];
             for (int i = 0; i < 12; ++i) store.set_int("LEVEL1", i);
             EXPECT_EQ(store.get_int("LEVEL1"), 11);
@@ -392,7 +394,8 @@ ChildResult run_unprivileged(Body body) {
     close(out[1]);
     ChildResult r;
     char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.said.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        r.said.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -400,12 +403,12 @@ ChildResult run_unprivileged(Body body) {
     return r;
 }
 
-#define CHILD_CHECK(cond)                                                   \
-    do {                                                                    \
-        if (!(cond)) {                                                      \
+#define CHILD_CHECK(cond)                                                  \
+    do {                                                                   \
+        if (!(cond)) {                                                     \
             std::fprintf(stderr, "line %d: %s failed\n", __LINE__, #cond); \
-            return false;                                                   \
-        }                                                                   \
+            return false;                                                  \
+        }                                                                  \
     } while (0)
 
 // The store pointed at /dev/null. The store runs in an unprivileged child, so
@@ -447,7 +450,8 @@ TEST(PrefStore, ReadOnlyFileWarnsOncePlaysInMemoryAndKeepsTheFile) {
             store.set_int("LEVEL2", 1);
             store.set_string("name", "旋风");
         }
-        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(file,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         fs::permissions(dir, folder_writable ? fs::perms::all
                                              : fs::perms::owner_all | fs::perms::group_read |
                                                    fs::perms::group_exec | fs::perms::others_read |
@@ -467,7 +471,8 @@ TEST(PrefStore, ReadOnlyFileWarnsOncePlaysInMemoryAndKeepsTheFile) {
             CHILD_CHECK(store.get_float("time") == 5.5f);
             CHILD_CHECK(store.get_int("LEVEL3") == 1);
             CHILD_CHECK(w.lines.size() == 1);
-            CHILD_CHECK(w.lines[0].find("'" + file.string() + "' is read-only") != std::string::npos);
+            CHILD_CHECK(w.lines[0].find("'" + file.string() + "' is read-only") !=
+                        std::string::npos);
             for (auto& l : w.lines) std::fprintf(stderr, "%s\n", l.c_str());
             return true;
         });

@@ -1,8 +1,8 @@
 // What the scene hands the renderer: meshes, colours, HUD, camera maths,
 // terrain, particles and trails, all checked headless.
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "atmosphere/sky_light.h"
 #include "platform/physics/physics_components.h"
@@ -51,7 +51,8 @@ TEST(RenderFrame, HoldsLiveMeshesMaterialsCameraAndHud) {
     f.width = 1280, f.height = 720;
     build_render_frame(*e->scene(), f, 0.0f);
 
-    ASSERT_EQ(f.meshes.size(), 3u) << "the inactive object and the switched-off renderer are not drawn";
+    ASSERT_EQ(f.meshes.size(), 3u)
+        << "the inactive object and the switched-off renderer are not drawn";
     const auto& mats = e->content().materials();
     int barn = e->content().material_index("BarnRed");
     ASSERT_GE(barn, 0);
@@ -118,7 +119,8 @@ TEST(RenderMesh, UnknownMeshWarnsOnceNamingTheObjectAndDrawsABox) {
         {"name": "Odd Silo", "components": [{"type": "MeshRenderer", "mesh": "pyramid"}]}]})"));
     int warnings = 0;
     for (auto& l : e->log_lines())
-        if (l.warning && l.text.find("Odd Silo") != std::string::npos && l.text.find("pyramid") != std::string::npos)
+        if (l.warning && l.text.find("Odd Silo") != std::string::npos &&
+            l.text.find("pyramid") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
     RenderFrame f;
@@ -145,7 +147,8 @@ TEST(RenderTerrain, PatchCarriesTheCollidersGridAndFollowsItsHills) {
     ASSERT_EQ(f.terrain.size(), 1u) << "a renderer without a collider draws nothing";
     int warnings = 0;
     for (auto& l : e->log_lines())
-        if (l.warning && l.text.find("Bare") != std::string::npos && l.text.find("TerrainCollider") != std::string::npos)
+        if (l.warning && l.text.find("Bare") != std::string::npos &&
+            l.text.find("TerrainCollider") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
 
@@ -158,7 +161,8 @@ TEST(RenderTerrain, PatchCarriesTheCollidersGridAndFollowsItsHills) {
     EXPECT_FLOAT_EQ(p.spacing.x, 15.0f);
     ASSERT_TRUE(p.heights);
     EXPECT_EQ(*p.heights, grid.heights);
-    EXPECT_GT(*std::max_element(p.heights->begin(), p.heights->end()), 1.0f) << "hills, not a flat square";
+    EXPECT_GT(*std::max_element(p.heights->begin(), p.heights->end()), 1.0f)
+        << "hills, not a flat square";
     // Sample (row 2, column 5) at its world place matches the collider's height there.
     const Vec3 world = Vec3(p.model * Vec4(5 * 15.0f, (*p.heights)[2 * 9 + 5], 2 * 15.0f, 1.0f));
     EXPECT_NEAR(world.x, 5.0f - 60.0f + 75.0f, 1e-4f);
@@ -220,11 +224,14 @@ TEST(RenderCamera, ScreenRayAndWorldToScreenAgree) {
         Vec3 position, euler;
         float fov;
     };
-    const Case cases[] = {{{0, 0, 0}, {0, 0, 0}, 60}, {{3, 10, -20}, {30, 45, 0}, 40}, {{-5, 2, 7}, {-10, 200, 5}, 90}};
+    const Case cases[] = {{{0, 0, 0}, {0, 0, 0}, 60},
+                          {{3, 10, -20}, {30, 45, 0}, 40},
+                          {{-5, 2, 7}, {-10, 200, 5}, 90}};
     const Vec2 screen(1280, 720);
     for (const Case& c : cases) {
         auto e = make_engine();
-        ASSERT_TRUE(load_inline_scene(*e, "cam", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera"}]}]})"));
+        ASSERT_TRUE(load_inline_scene(
+            *e, "cam", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera"}]}]})"));
         SceneObject* o = e->scene()->find("Cam");
         o->set_pose(c.position, euler_degrees(c.euler));
         auto* cam = o->get_component<Camera>();
@@ -232,7 +239,8 @@ TEST(RenderCamera, ScreenRayAndWorldToScreenAgree) {
 
         Camera::Ray centre = cam->screen_ray(screen * 0.5f, screen);
         EXPECT_NEAR(glm::dot(centre.direction, o->forward()), 1.0f, 1e-5f);
-        EXPECT_NEAR(glm::length(centre.origin - (c.position + o->forward() * cam->near)), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(centre.origin - (c.position + o->forward() * cam->near)), 0.0f,
+                    1e-4f);
 
         // Right of centre is to the camera's right, above is up.
         Camera::Ray right = cam->screen_ray({1200, 360}, screen);
@@ -241,7 +249,8 @@ TEST(RenderCamera, ScreenRayAndWorldToScreenAgree) {
         EXPECT_GT(glm::dot(top.direction, o->up()), 0.1f);
         // The top edge of the screen is fov/2 above forward.
         Camera::Ray edge = cam->screen_ray({640, 0}, screen);
-        EXPECT_NEAR(glm::degrees(std::acos(glm::dot(edge.direction, o->forward()))), c.fov / 2, 1e-2f);
+        EXPECT_NEAR(glm::degrees(std::acos(glm::dot(edge.direction, o->forward()))), c.fov / 2,
+                    1e-2f);
 
         for (Vec2 px : {Vec2(0, 0), Vec2(100, 600), Vec2(1279, 719), Vec2(640, 360)}) {
             Camera::Ray r = cam->screen_ray(px, screen);
@@ -251,7 +260,8 @@ TEST(RenderCamera, ScreenRayAndWorldToScreenAgree) {
             EXPECT_NEAR(back.y, px.y, 1e-2f);
         }
         Vec2 dummy;
-        EXPECT_FALSE(cam->world_to_screen(c.position - o->forward() * 5.0f, screen, dummy)) << "behind the camera";
+        EXPECT_FALSE(cam->world_to_screen(c.position - o->forward() * 5.0f, screen, dummy))
+            << "behind the camera";
     }
 }
 
@@ -363,7 +373,9 @@ TEST(RenderHud, PicturesAreTintedAndADimTintGreysThemOut) {
             {"type": "Image", "texture": "LEVEL1", "desaturate": true, "color": [0.35, 0.35, 0.38, 1]}]},
         {"name": "Missing", "components": [{"type": "ScreenRect"}, {"type": "Image", "texture": "NoSuchPicture"}]},
         {"name": "Text", "components": [{"type": "ScreenRect"}, {"type": "Label", "text": "EF2: 0", "shadow": [0, 0, 0, 0.8]}]}
-      ]})", &errors)) << errors;
+      ]})",
+                                  &errors))
+        << errors;
     e->frame();
     RenderFrame f;
     build_render_frame(*e->scene(), f, 0.0f);
@@ -376,7 +388,8 @@ TEST(RenderHud, PicturesAreTintedAndADimTintGreysThemOut) {
     EXPECT_TRUE(f.hud_quads[2].texture.empty()) << "a missing picture draws its colour";
     int warnings = 0;
     for (const LogLine& l : e->log_lines())
-        warnings += l.warning && l.text.find("content/images/NoSuchPicture.png") != std::string::npos;
+        warnings +=
+            l.warning && l.text.find("content/images/NoSuchPicture.png") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     ASSERT_EQ(f.hud_texts.size(), 1u);
     EXPECT_FLOAT_EQ(f.hud_texts[0].shadow.a, 0.8f);
@@ -385,8 +398,11 @@ TEST(RenderHud, PicturesAreTintedAndADimTintGreysThemOut) {
 TEST(RenderEnvironment, TheWeatherHookDarkensWhatTheSceneSet) {
     auto e = make_engine();
     std::string errors;
-    ASSERT_TRUE(load_inline_scene(*e, "sky", R"({"environment": {"cloud_cover": 0.3, "wind": [4, -2]},
-        "objects": [{"name": "Cam", "components": [{"type": "Camera"}]}]})", &errors)) << errors;
+    ASSERT_TRUE(load_inline_scene(*e, "sky",
+                                  R"({"environment": {"cloud_cover": 0.3, "wind": [4, -2]},
+        "objects": [{"name": "Cam", "components": [{"type": "Camera"}]}]})",
+                                  &errors))
+        << errors;
     const Environment& authored = e->scene()->authored_environment();
     EXPECT_FLOAT_EQ(authored.cloud_cover, 0.3f);
     EXPECT_EQ(authored.wind, Vec2(4, -2));
@@ -399,7 +415,8 @@ TEST(RenderEnvironment, TheWeatherHookDarkensWhatTheSceneSet) {
     EXPECT_LT(light(f.environment.sky_top), light(authored.sky_top));
     EXPECT_GT(f.environment.cloud_cover, 0.8f);
     EXPECT_LT(f.environment.fog_end, authored.fog_end);
-    EXPECT_FLOAT_EQ(e->scene()->authored_environment().cloud_cover, 0.3f) << "the scene's own stays";
+    EXPECT_FLOAT_EQ(e->scene()->authored_environment().cloud_cover, 0.3f)
+        << "the scene's own stays";
     const Environment clear = atmosphere::under_rain(authored, 0.0f);
     EXPECT_EQ(clear.sun_color, authored.sun_color);
 }

@@ -49,23 +49,46 @@ TEST(SceneIndex, GivesWhatAScanGivesWhateverHappensToTheObjects) {
     for (int i = 0; i < 1500 && !HasFailure(); ++i) {
         std::vector<SceneObject*> objects = s.all_objects();
         SceneObject& o = *objects[static_cast<std::size_t>(r.range_int(0, int(objects.size())))];
-        SceneObject& other = *objects[static_cast<std::size_t>(r.range_int(0, int(objects.size())))];
+        SceneObject& other =
+            *objects[static_cast<std::size_t>(r.range_int(0, int(objects.size())))];
         std::string what = o.name() + ": ";  // o may be gone after a frame
         switch (r.range_int(0, 9)) {
-            case 0: o.set_name(kNames[r.range_int(0, 5)]); what += "renamed"; break;
-            case 1: o.set_tag(kTags[r.range_int(0, 4)]); what += "re-tagged"; break;
-            case 2: o.set_active(!o.active_self()); what += "switched"; break;
-            case 3: s.remove(o, r.range_int(0, 2) * 0.05); what += "removed"; break;
-            case 4: s.instantiate(*copy, Vec3(0), identity_rotation()); what += "copied"; break;
+            case 0:
+                o.set_name(kNames[r.range_int(0, 5)]);
+                what += "renamed";
+                break;
+            case 1:
+                o.set_tag(kTags[r.range_int(0, 4)]);
+                what += "re-tagged";
+                break;
+            case 2:
+                o.set_active(!o.active_self());
+                what += "switched";
+                break;
+            case 3:
+                s.remove(o, r.range_int(0, 2) * 0.05);
+                what += "removed";
+                break;
+            case 4:
+                s.instantiate(*copy, Vec3(0), identity_rotation());
+                what += "copied";
+                break;
             case 5: {
-                SceneObject& made = s.create_object(kNames[r.range_int(0, 5)], r.range_int(0, 2) ? &o : nullptr);
+                SceneObject& made =
+                    s.create_object(kNames[r.range_int(0, 5)], r.range_int(0, 2) ? &o : nullptr);
                 made.set_tag(kTags[r.range_int(0, 4)]);
                 s.bring_into_being(made);
                 what += "made";
                 break;
             }
-            case 6: o.set_parent(r.range_int(0, 3) ? &other : nullptr); what += "moved"; break;
-            default: eng->frame(); what += "frame"; break;
+            case 6:
+                o.set_parent(r.range_int(0, 3) ? &other : nullptr);
+                what += "moved";
+                break;
+            default:
+                eng->frame();
+                what += "frame";
+                break;
         }
         expect_index_is_scan(s, "step " + std::to_string(i) + ", " + what);
         found += s.find("Target") != nullptr;

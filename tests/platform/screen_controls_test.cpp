@@ -2,9 +2,9 @@
 // the pointer's ray hits. They are drawn where the camera is drawn, so they
 // stay put on screen while the tornado moves, and keep their distance from
 // the screen's edges on any window shape.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
@@ -88,15 +88,18 @@ TEST_P(ScreenAnchorShapes, KeepsItsDistanceFromTheCorner) {
     e->frame();
     SceneObject* pad = e->scene()->find("Pad");
     Vec2 at;
-    ASSERT_TRUE(e->scene()->find("Cam")->get_component<Camera>()->world_to_screen(pad->position(), size, at));
+    ASSERT_TRUE(e->scene()->find("Cam")->get_component<Camera>()->world_to_screen(pad->position(),
+                                                                                  size, at));
     const float k = size.y / 720;  // offsets are pixels of a 720-pixel-high screen
     EXPECT_NEAR(at.x, size.x - 128 * k, 0.5f);
     EXPECT_NEAR(at.y, size.y - 208.8f * k, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenAnchorShapes,
-                         ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Square4x3", {960, 720}},
-                                           Shape{"Cinema21x9", {1680, 720}}, Shape{"Small4x3", {640, 480}}),
+                         ::testing::Values(Shape{"Wide16x9", {1280, 720}},
+                                           Shape{"Square4x3", {960, 720}},
+                                           Shape{"Cinema21x9", {1680, 720}},
+                                           Shape{"Small4x3", {640, 480}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenAnchor, OnTheScreenItWasPlacedForItStaysWhereItWasPlaced) {
@@ -147,7 +150,8 @@ TEST_P(HudClearOfControls, NoLabelOrPanelOverlapsAControl) {
         for (float sx : {-0.5f, 0.5f})
             for (float sy : {-0.5f, 0.5f}) {
                 Vec2 at;
-                ASSERT_TRUE(cam->world_to_screen(Vec3(pad->world_matrix() * Vec4(sx, sy, 0, 1)), size, at));
+                ASSERT_TRUE(
+                    cam->world_to_screen(Vec3(pad->world_matrix() * Vec4(sx, sy, 0, 1)), size, at));
                 r.min = glm::min(r.min, at), r.max = glm::max(r.max, at);
             }
         EXPECT_GE(r.min.x, 0) << name;
@@ -163,12 +167,14 @@ TEST_P(HudClearOfControls, NoLabelOrPanelOverlapsAControl) {
         for (const HudQuad& q : f.hud_quads)
             EXPECT_FALSE(pad.overlaps({q.min, q.max})) << "panel at " << q.min.x << "," << q.min.y;
         for (const HudText& t : f.hud_texts)
-            EXPECT_FALSE(pad.overlaps({t.min, t.max})) << "\"" << t.text << "\" at " << t.min.x << "," << t.min.y;
+            EXPECT_FALSE(pad.overlaps({t.min, t.max}))
+                << "\"" << t.text << "\" at " << t.min.x << "," << t.min.y;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudClearOfControls,
-                         ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Square4x3", {960, 720}},
+                         ::testing::Values(Shape{"Wide16x9", {1280, 720}},
+                                           Shape{"Square4x3", {960, 720}},
                                            Shape{"Cinema21x9", {1680, 720}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

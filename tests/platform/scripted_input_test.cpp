@@ -74,8 +74,9 @@ TEST(ScriptedInput, TypingGoesToTheFocusedFieldAndEnterEndsTheEdit) {
     field->add_end_edit_listener([&](const std::string& t) { ended = t; });
 
     // Typing before the field has focus goes nowhere.
-    play_script(*e, "0.1 text \"lost\"\n0.2 click 640 360\n0.3 text \"名字 #1\"\n0.4 backspace\n"
-                    "0.5 text \"ab\\\"c\"  # a comment\n0.6 enter\n",
+    play_script(*e,
+                "0.1 text \"lost\"\n0.2 click 640 360\n0.3 text \"名字 #1\"\n0.4 backspace\n"
+                "0.5 text \"ab\\\"c\"  # a comment\n0.6 enter\n",
                 1.0);
     EXPECT_EQ(field->text, "名字 #ab\"");  // seven characters at most
     EXPECT_EQ(ended, "名字 #ab\"");

@@ -47,14 +47,18 @@ Write write_of(int round, int i) {
     w.kind = i % 3;
     w.i = round * 100000 + i;
     w.f = static_cast<float>(round) + static_cast<float>(i) / 64.0f;
-    w.s = "龙卷风 " + std::to_string(round) + "/" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 7) * 40, 'x');
+    w.s = "龙卷风 " + std::to_string(round) + "/" + std::to_string(i) +
+          std::string(static_cast<std::size_t>(i % 7) * 40, 'x');
     return w;
 }
 
 void store(PrefStore& p, const Write& w) {
-    if (w.kind == 0) p.set_int(w.key, w.i);
-    else if (w.kind == 1) p.set_float(w.key, w.f);
-    else p.set_string(w.key, w.s);
+    if (w.kind == 0)
+        p.set_int(w.key, w.i);
+    else if (w.kind == 1)
+        p.set_float(w.key, w.f);
+    else
+        p.set_string(w.key, w.s);
 }
 
 bool holds(const PrefStore& p, const Write& w) {
@@ -83,7 +87,8 @@ std::string integrity(const fs::path& file) {
 TEST(StoreCrash, EveryAcknowledgedWriteSurvivesSigkill) {
     const int kills = env_int("TORNADO_STORE_KILLS", 60);
     std::mt19937 rng(static_cast<std::uint32_t>(env_int("TORNADO_STORE_SEED", 17)));
-    fs::path dir = fs::path(testing::TempDir()) / ("tornado_store_crash_" + std::to_string(getpid()));
+    fs::path dir =
+        fs::path(testing::TempDir()) / ("tornado_store_crash_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.db";
@@ -118,7 +123,8 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesSigkill) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << " status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << " status " << status;
         acked_per_round[round] = acks;
         acknowledged += static_cast<std::size_t>(acks);
 
@@ -126,7 +132,9 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesSigkill) {
         PrefStore p(file.string(), [&](const std::string& w) { warnings.push_back(w); });
         ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
         for (const auto& [r, n] : acked_per_round)
-            for (int i = 0; i < n; ++i) ASSERT_TRUE(holds(p, write_of(r, i))) << "round " << round << ": lost " << write_of(r, i).key;
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE(holds(p, write_of(r, i)))
+                    << "round " << round << ": lost " << write_of(r, i).key;
         if (acks > 0) {
             EXPECT_GE(p.get_int("progress"), round * 100000 + acks - 1) << "round " << round;
         }

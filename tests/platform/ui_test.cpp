@@ -1,8 +1,9 @@
 // The HUD's text field: typing within its limit, whole characters only, and
 // the end of an edit on Enter or when the player clicks elsewhere.
+#include "platform/ui/ui.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui.h"
 #include "support/test_engine.h"
 
 using namespace engine;

@@ -1,6 +1,8 @@
 // The tornado's steering through a real scene: a camera looking at the four
 // control objects, a pointer held over them, the tornado's own body pushed
 // by the forces; and the play counter that picks the bonus set of a replay.
+#include "player/user_control.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,7 +11,6 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
-#include "player/user_control.h"
 #include "support/test_engine.h"
 
 using namespace engine;
@@ -37,7 +38,7 @@ const char* kSteerScene = R"({"objects": [
 ]})";
 
 class UserControlSteering : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Engine> eng = make_engine();
     UserControl* uc = nullptr;
     const float dt = 0.02f;
@@ -124,7 +125,8 @@ struct DecayCase {
     *os << "speed " << c.start << " after " << c.steps << " steps is " << c.expect;
 }
 
-class UserControlDecay : public UserControlSteering, public ::testing::WithParamInterface<DecayCase> {};
+class UserControlDecay : public UserControlSteering,
+                         public ::testing::WithParamInterface<DecayCase> {};
 
 TEST_P(UserControlDecay, SpeedReturnsToRestWithNoPointer) {
     uc->Speed = GetParam().start;
@@ -171,7 +173,7 @@ TEST_F(UserControlSteering, HoldingRightTurnsTheTornadoRightAndCapsNear15) {
     // Gains 0.3 while below 15, loses 0.08: it settles just past 15.
     EXPECT_GT(uc->turnSpeed, 15.0f - 0.08f);
     EXPECT_LT(uc->turnSpeed, 15.0f + 0.3f);
-    EXPECT_FLOAT_EQ(uc->Speed, 110.0f);  // +22 a step only while below 100
+    EXPECT_FLOAT_EQ(uc->Speed, 110.0f);       // +22 a step only while below 100
     EXPECT_GT(tornado().forward().x, 0.05f);  // a positive turn about up is a right turn
     uc->turnSpeed = 14.9f;
     step();
@@ -192,16 +194,17 @@ TEST_F(UserControlSteering, LeftDuringARightTurnIsHeldAtZeroUntilTheRightTurnIsS
 // ---------------------------------------------------------------- play counter
 
 struct PlayCase {
-    const char* flag;     // the scene's level flag, or "" for none
-    int level;            // whose counter is stored
-    float stored;         // -1: no key yet
-    int shown;            // set shown, 0 for none
+    const char* flag;  // the scene's level flag, or "" for none
+    int level;         // whose counter is stored
+    float stored;      // -1: no key yet
+    int shown;         // set shown, 0 for none
     float stored_after;
 };
 
 // Failures name the case.
 [[maybe_unused]] void PrintTo(const PlayCase& c, std::ostream* os) {
-    *os << "flag \"" << c.flag << "\", level " << c.level << ", stored " << c.stored << ", shows set " << c.shown;
+    *os << "flag \"" << c.flag << "\", level " << c.level << ", stored " << c.stored
+        << ", shows set " << c.shown;
 }
 
 class UserControlPlays : public ::testing::TestWithParam<PlayCase> {};
@@ -219,9 +222,10 @@ TEST_P(UserControlPlays, CounterPicksTheSetAndWraps) {
     if (*c.flag) uc += std::string(",\"") + c.flag + "\": true";
     uc += "}";
     std::string errors;
-    ASSERT_TRUE(load_inline_scene(*eng, "test_plays_inline",
-                                  R"({"objects": [)" + objects + R"({"name": "Tornado", "components": [)" + uc + "]}]}",
-                                  &errors))
+    ASSERT_TRUE(load_inline_scene(
+        *eng, "test_plays_inline",
+        R"({"objects": [)" + objects + R"({"name": "Tornado", "components": [)" + uc + "]}]}",
+        &errors))
         << errors;
     eng->frame();
     eng->frame();

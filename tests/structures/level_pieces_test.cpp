@@ -27,8 +27,8 @@ const char* const kSweepScene = R"({"objects": [
                    "center": [0, 16, 0]}]}]})";
 
 struct PieceCase {
-    const char* kind;     // the template placed
-    float* counter;       // the tally category its broken version adds to
+    const char* kind;  // the template placed
+    float* counter;    // the tally category its broken version adds to
 };
 
 [[maybe_unused]] void PrintTo(const PieceCase& c, std::ostream* os) {
@@ -62,14 +62,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPiece,
                                            PieceCase{"Transformer", &Countdown::PowerLine},
                                            PieceCase{"Truck", &Countdown::Truck},
                                            PieceCase{"Sheep", &Countdown::Sheep}),
-                         [](const ::testing::TestParamInfo<PieceCase>& i) { return std::string(i.param.kind); });
+                         [](const ::testing::TestParamInfo<PieceCase>& i) {
+                             return std::string(i.param.kind);
+                         });
 
 TEST(LevelPieces, ABrokenPylonsArcsFlickerAndDie) {
     Countdown::reset_all();
     auto eng = testing_support::make_engine(5);
     ASSERT_TRUE(testing_support::load_inline_scene(*eng, "test_level_piece", kSweepScene));
     ContentErrors errors;
-    eng->scene()->instantiate(*eng->content().template_def("BrokenPylon", errors), Vec3(0), Quat(1, 0, 0, 0));
+    eng->scene()->instantiate(*eng->content().template_def("BrokenPylon", errors), Vec3(0),
+                              Quat(1, 0, 0, 0));
     SceneObject* broken = first_named(*eng, "BrokenPylon");
     ASSERT_NE(broken, nullptr);
     SceneObject* arcs = nullptr;
@@ -95,8 +98,9 @@ TEST(LevelPieces, DebrisFallingIntoTheSeaRestsOnTheWaterAndFades) {
     eng->frame();
     // Out over the open water kept clear for the liner.
     ContentErrors errors;
-    SceneObject* wreck = eng->scene()->instantiate(*eng->content().template_def("BrokenFishingBoat", errors),
-                                                   Vec3(170, 6, 260), Quat(1, 0, 0, 0));
+    SceneObject* wreck =
+        eng->scene()->instantiate(*eng->content().template_def("BrokenFishingBoat", errors),
+                                  Vec3(170, 6, 260), Quat(1, 0, 0, 0));
     SceneObject* hull = nullptr;
     for (SceneObject* o : eng->scene()->all_objects())
         if (o->name() == "Hull" && o->parent() == wreck) hull = o;

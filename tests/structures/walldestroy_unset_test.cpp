@@ -37,8 +37,10 @@ TEST(WalldestroyUnset, EmptyListsAndReferencesSkipOnlyTheirStep) {
     // The window house has no broken versions and no pop-ups listed.
     house->get_component<Walldestroy>()->on_trigger_begin(*volume);
     EXPECT_EQ(s.object_count(), before);  // nothing brought into being
-    EXPECT_NE(s.find("PlasticPaper")->get_component<particalstart>()->NumberChoice, 0.0f);  // particles still burst
-    EXPECT_EQ(house->get_component<MeshRenderer>()->material.index, eng->content().material_index("Dirt"));
+    EXPECT_NE(s.find("PlasticPaper")->get_component<particalstart>()->NumberChoice,
+              0.0f);  // particles still burst
+    EXPECT_EQ(house->get_component<MeshRenderer>()->material.index,
+              eng->content().material_index("Dirt"));
 
     // The aircraft has no `Plane` body: no broken version, but its root still goes.
     SceneObject* plane = s.find("Plane");

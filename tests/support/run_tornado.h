@@ -30,6 +30,8 @@ inline CommandResult run_tornado(const std::string& args) {
 #endif
 
 // "--overlay <source>/tests/content": the test fixtures.
-inline std::string fixtures() { return std::string("--overlay ") + TORNADO_SOURCE_DIR + "/tests/content"; }
+inline std::string fixtures() {
+    return std::string("--overlay ") + TORNADO_SOURCE_DIR + "/tests/content";
+}
 
 }  // namespace testing_support

@@ -13,7 +13,9 @@
 
 namespace testing_support {
 
-inline std::string test_content_dir() { return std::string(TORNADO_SOURCE_DIR) + "/tests/content"; }
+inline std::string test_content_dir() {
+    return std::string(TORNADO_SOURCE_DIR) + "/tests/content";
+}
 
 inline engine::EngineConfig test_config(std::uint64_t seed = 1) {
     engine::EngineConfig c;
@@ -45,6 +47,8 @@ inline bool load_inline_scene(engine::Engine& e, const std::string& name, const 
 }
 
 // Frames of 1/60 s until `seconds` have passed.
-inline void run_seconds(engine::Engine& e, double seconds) { e.run_for(seconds); }
+inline void run_seconds(engine::Engine& e, double seconds) {
+    e.run_for(seconds);
+}
 
 }  // namespace testing_support

@@ -3,6 +3,8 @@
 // clock; the level stores its number under "Levelunlock", returns to
 // "MenuTA", and the menu then lights the next level's button. LEVEL12, the
 // free roam without goals, ends when its clock runs out.
+#include "tools/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,7 +15,6 @@
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
 #include "support/test_engine.h"
-#include "tools/autopilot.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ struct LevelRun {
 
 // The menu's button of level k (1 … 12).
 engine::ObjectHandle button_of(const MenuControl& m, int k) {
-    const engine::ObjectHandle* buttons[12] = {&m.EF21, &m.EF22, &m.EF23, &m.EF24, &m.EF31, &m.EF32,
-                                               &m.EF33, &m.EF41, &m.EF42, &m.EF43, &m.EF51, &m.EF52};
+    const engine::ObjectHandle* buttons[12] = {&m.EF21, &m.EF22, &m.EF23, &m.EF24,
+                                               &m.EF31, &m.EF32, &m.EF33, &m.EF41,
+                                               &m.EF42, &m.EF43, &m.EF51, &m.EF52};
     return *buttons[k - 1];
 }
 
@@ -77,14 +79,16 @@ TEST_P(AutopilotLevel, WinsWithinTheClockAndUnlocksTheNextLevel) {
     // built yet stay locked.
     for (int k = 1; k <= 12; ++k) {
         const bool built = e->content().has_scene("LEVEL" + std::to_string(k));
-        EXPECT_EQ(lit(button_of(*control, k).get()), built && k <= run.level + 1) << "button of level " << k;
+        EXPECT_EQ(lit(button_of(*control, k).get()), built && k <= run.level + 1)
+            << "button of level " << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Autopilot, AutopilotLevel,
-                         ::testing::Values(LevelRun{1, 120}, LevelRun{2, 0}, LevelRun{3, 150}, LevelRun{4, 180},
-                                           LevelRun{5, 180}, LevelRun{6, 200}, LevelRun{7, 200}, LevelRun{8, 200},
-                                           LevelRun{9, 240}, LevelRun{10, 200}, LevelRun{11, 300}),
+                         ::testing::Values(LevelRun{1, 120}, LevelRun{2, 0}, LevelRun{3, 150},
+                                           LevelRun{4, 180}, LevelRun{5, 180}, LevelRun{6, 200},
+                                           LevelRun{7, 200}, LevelRun{8, 200}, LevelRun{9, 240},
+                                           LevelRun{10, 200}, LevelRun{11, 300}),
                          [](const ::testing::TestParamInfo<LevelRun>& i) {
                              return "LEVEL" + std::to_string(i.param.level);
                          });
@@ -116,5 +120,6 @@ TEST(AutopilotFreeRoam, LEVEL12EndsByTimeUp) {
     ASSERT_NE(menu, nullptr);
     auto* control = menu->get_component<MenuControl>();
     ASSERT_NE(control, nullptr);
-    for (int k = 1; k <= 12; ++k) EXPECT_TRUE(lit(button_of(*control, k).get())) << "button of level " << k;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_TRUE(lit(button_of(*control, k).get())) << "button of level " << k;
 }

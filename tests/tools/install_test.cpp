@@ -38,7 +38,8 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     std::string tmpl = (fs::path(::testing::TempDir()) / "tornado-install-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path prefix = fs::path(tmpl) / "usr";
-    const auto installed = run("cmake --install " + std::string(TORNADO_BUILD_DIR) + " --prefix " + prefix.string());
+    const auto installed =
+        run("cmake --install " + std::string(TORNADO_BUILD_DIR) + " --prefix " + prefix.string());
     ASSERT_EQ(installed.status, 0) << installed.out;
 
     EXPECT_TRUE(fs::is_regular_file(prefix / "bin/tornado"));
@@ -51,7 +52,8 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     EXPECT_NE(entry.find("\nExec=tornado"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=tornado\n"), std::string::npos) << entry;
     for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256"}) {
-        const std::string icon = read_text(prefix / "share/icons/hicolor" / size / "apps/tornado.png");
+        const std::string icon =
+            read_text(prefix / "share/icons/hicolor" / size / "apps/tornado.png");
         EXPECT_EQ(icon.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << size;
     }
 
@@ -59,14 +61,18 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     // reads its own content and not the source tree's.
     std::ofstream(content / "scenes/test_installed_only.json")
         << R"({"description": "Only in an installed game's content.", "objects": [{"name": "Marker"}]})";
-    ASSERT_FALSE(fs::exists(fs::path(TORNADO_SOURCE_DIR) / "content/scenes/test_installed_only.json"));
+    ASSERT_FALSE(
+        fs::exists(fs::path(TORNADO_SOURCE_DIR) / "content/scenes/test_installed_only.json"));
     // The installed tree can be moved as a whole.
     const fs::path moved = fs::path(tmpl) / "opt";
     fs::rename(prefix, moved);
-    const std::string game = "env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 " + (moved / "bin/tornado").string();
+    const std::string game =
+        "env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 " + (moved / "bin/tornado").string();
     auto r = run(game + " sim test_installed_only --seconds 0.5 --json");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(R"("event":"load","time":0,"scene":"test_installed_only")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("event":"load","time":0,"scene":"test_installed_only")"),
+              std::string::npos)
+        << r.out;
     r = run(game + " sim LEVEL1 --seconds 1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("load LEVEL1"), std::string::npos) << r.out;

@@ -10,9 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "support/run_tornado.h"
 
@@ -22,7 +21,9 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(TORNADO_SOURCE_DIR) / "content";
 
 // The shipped content copied whole into a fresh folder.
-void copy_content(const fs::path& dir) { fs::copy(kContent, dir, fs::copy_options::recursive); }
+void copy_content(const fs::path& dir) {
+    fs::copy(kContent, dir, fs::copy_options::recursive);
+}
 
 struct LintFailure {
     const char* name;
@@ -33,7 +34,8 @@ struct LintFailure {
 const LintFailure kFailures[] = {
     {"folder_not_there", [](const fs::path&) {}, ": no content folder there"},
     {"file_as_folder", [](const fs::path& d) { std::ofstream(d) << "{}"; }, "(it is not a folder)"},
-    {"empty_folder", [](const fs::path& d) { fs::create_directories(d); }, ": no scenes/*.json or templates/*.json"},
+    {"empty_folder", [](const fs::path& d) { fs::create_directories(d); },
+     ": no scenes/*.json or templates/*.json"},
     {"level_is_a_folder",
      [](const fs::path& d) {
          copy_content(d);
@@ -82,7 +84,8 @@ class LintFails : public testing::TestWithParam<LintFailure> {};
 
 TEST_P(LintFails, ReportsTheFileAndExits1) {
     const LintFailure& c = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("tornado_lint_fail_" + std::string(c.name) + "_" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() /
+                   ("tornado_lint_fail_" + std::string(c.name) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     c.make(dir);
     auto r = testing_support::run_tornado("lint --content " + dir.string() + " 2>&1");
@@ -93,6 +96,8 @@ TEST_P(LintFails, ReportsTheFileAndExits1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lint, LintFails, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<LintFailure>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<LintFailure>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

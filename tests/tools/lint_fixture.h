@@ -31,8 +31,8 @@ inline fs::path fixture(const std::string& name, const std::function<void(json&)
         fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
-    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json", "materials",
-                          "animations", "sounds"})
+    for (const char* f : {"project.json", "materials.json", "animations.json", "sounds.json",
+                          "materials", "animations", "sounds"})
         if (fs::exists(fs::path(kContent) / f))
             fs::copy(fs::path(kContent) / f, dir / f, fs::copy_options::recursive);
     fs::copy(fs::path(kContent) / "templates", dir / "templates", fs::copy_options::recursive);

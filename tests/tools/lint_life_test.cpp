@@ -37,8 +37,10 @@ TEST(LintCleanup, AMuzzleFlashThatStaysIsReported) {
     std::vector<std::string> problems = tools::lint_content(dir.string());
     fs::remove_all(dir);
     const std::string expected =
-        "content/templates/AAMuzzleFlash.json:/components: template \"AAMuzzleFlash\" is brought into being "
-        "(TurretfireAAA.particleTemplate in content/templates/AAGun.json) but nothing removes it: give its root a "
+        "content/templates/AAMuzzleFlash.json:/components: template \"AAMuzzleFlash\" is brought "
+        "into being "
+        "(TurretfireAAA.particleTemplate in content/templates/AAGun.json) but nothing removes it: "
+        "give its root a "
         "clean-up component (DeleteObjecttimer)";
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
     EXPECT_EQ(problems[0], expected);
@@ -49,20 +51,31 @@ TEST(LintGroundSlabs, ASlabOnAVehiclesWayIsReportedAtTheVehicle) {
     fs::path dir = fixture("slab_on_way", [&](json& l) {
         json& objects = l["objects"];
         // A car driving east at 4 m/s covers 123 m; the slab lies 60 m ahead.
-        objects.push_back({{"template", "TrafficCar"}, {"name", "TrafficCar"}, {"position", {0, 0, -100}},
+        objects.push_back({{"template", "TrafficCar"},
+                           {"name", "TrafficCar"},
+                           {"position", {0, 0, -100}},
                            {"overrides", {{"MoveVehicle", {{"Speedlow", 4}, {"SpeedHigh", 4}}}}}});
         index = objects.size() - 1;
-        objects.push_back({{"name", "GroundSlab"}, {"tag", "Ground"}, {"position", {60, 0, -101}},
-                           {"components", {{{"type", "BoxCollider"}, {"is_trigger", true}, {"size", {10, 1, 10}}}}}});
+        objects.push_back(
+            {{"name", "GroundSlab"},
+             {"tag", "Ground"},
+             {"position", {60, 0, -101}},
+             {"components",
+              {{{"type", "BoxCollider"}, {"is_trigger", true}, {"size", {10, 1, 10}}}}}});
         // One off its way is left alone.
-        objects.push_back({{"name", "GroundSlab (1)"}, {"tag", "Ground"}, {"position", {60, 0, -140}},
-                           {"components", {{{"type", "BoxCollider"}, {"is_trigger", true}, {"size", {10, 1, 10}}}}}});
+        objects.push_back(
+            {{"name", "GroundSlab (1)"},
+             {"tag", "Ground"},
+             {"position", {60, 0, -140}},
+             {"components",
+              {{{"type", "BoxCollider"}, {"is_trigger", true}, {"size", {10, 1, 10}}}}}});
     });
     std::vector<std::string> problems = tools::lint_content(dir.string());
     fs::remove_all(dir);
-    const std::string expected = "content/scenes/LEVEL1.json:/objects/" + std::to_string(index) +
-                                 ": \"TrafficCar\": \"TrafficCar\" drives onto the \"Ground\" slab \"GroundSlab\" "
-                                 "within its 30.8 s and stops there for good";
+    const std::string expected =
+        "content/scenes/LEVEL1.json:/objects/" + std::to_string(index) +
+        ": \"TrafficCar\": \"TrafficCar\" drives onto the \"Ground\" slab \"GroundSlab\" "
+        "within its 30.8 s and stops there for good";
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
     EXPECT_EQ(problems[0], expected);
 }

@@ -48,7 +48,8 @@ TEST(LintPanels, MissingPanelObjectsAreNamed) {
     const auto problems = lint("panels_no_sky", [&](json& level) {
         // The level as shipped carries its sky and panels: take them away.
         remove_objects(level, [](const json& o) {
-            return is_template(o, "SunBeams") || is_template(o, "CloudShaddows") || is_template(o, "LevelPanels");
+            return is_template(o, "SunBeams") || is_template(o, "CloudShaddows") ||
+                   is_template(o, "LevelPanels");
         });
         at = level["objects"].size();
         level["objects"].push_back(panels());

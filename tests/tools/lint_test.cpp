@@ -1,12 +1,13 @@
 // The level checks of `tornado lint`: the shipped levels pass, and a level
 // that lacks a bonus set or a name the game looks up, or holds too few houses
 // for its goal, is reported with its file, its JSON pointer and what is missing.
+#include "tools/lint.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-#include "tools/lint.h"
 #include "lint_fixture.h"
 
 using namespace lint_test;
@@ -43,15 +44,23 @@ INSTANTIATE_TEST_SUITE_P(
     Lint, LintBrokenLevel,
     ::testing::Values(
         BrokenLevel{"MissingBonusSet",
-                    [](json& l) { remove_objects(l, [](const json& o) { return o.value("name", "") == "STUFFHOLER1 (3)"; }); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"STUFFHOLER1 (3)\""},
+                    [](json& l) {
+                        remove_objects(l, [](const json& o) {
+                            return o.value("name", "") == "STUFFHOLER1 (3)";
+                        });
+                    },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named "
+                    "\"STUFFHOLER1 (3)\""},
         BrokenLevel{"TooFewHouses",
                     [](json& l) {
                         // Keep two houses outside the bonus sets; the goal asks for three.
                         int kept = 0;
-                        remove_objects(l, [&](const json& o) { return is_template(o, "House") && ++kept > 2; });
+                        remove_objects(l, [&](const json& o) {
+                            return is_template(o, "House") && ++kept > 2;
+                        });
                     },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 holds 2 breakables scoring House outside the "
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 holds 2 breakables scoring House "
+                    "outside the "
                     "bonus sets; its goal asks for 3"},
         BrokenLevel{"ControllerOfAnotherLevel",
                     [](json& l) {
@@ -63,29 +72,42 @@ INSTANTIATE_TEST_SUITE_P(
                                         c["components"][0]["L2"] = true;
                                     }
                     },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": Countdown of LEVEL1 does not set L1"},
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": "
+                    "Countdown of LEVEL1 does not set L1"},
         BrokenLevel{"SteeringOfAnotherLevel",
                     [](json& l) {
                         json& uc = l["objects"][0]["overrides"]["UserControl"];
                         uc.erase("L1");
                         uc["L3"] = true;
                     },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 sets L3 (another level)"},
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": UserControl of LEVEL1 "
+                    "sets L3 (another level)"},
         // Names the game's components declare they look up.
-        BrokenLevel{"MissingSmallPopUpsSecondLine", [](json& l) { rename(l["objects"], "DesplayTextSMALL2"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"DesplayTextSMALL2\""},
-        BrokenLevel{"MissingDebrisParticleSet", [](json& l) { rename(l["objects"], "PlasticPaper"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"PlasticPaper\""},
+        BrokenLevel{"MissingSmallPopUpsSecondLine",
+                    [](json& l) { rename(l["objects"], "DesplayTextSMALL2"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named "
+                    "\"DesplayTextSMALL2\""},
+        BrokenLevel{"MissingDebrisParticleSet",
+                    [](json& l) { rename(l["objects"], "PlasticPaper"); },
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named "
+                    "\"PlasticPaper\""},
         BrokenLevel{"MissingTickMark", [](json& l) { rename(l["objects"], "TickAnimation6"); },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named \"TickAnimation6\""},
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 has no active object named "
+                    "\"TickAnimation6\""},
         BrokenLevel{"MissingShownHudLine",
                     [](json& l) {
-                        edit_controller(l["objects"], [](json& o) { o["components"][0]["Barntextbool"] = true; });
+                        edit_controller(l["objects"],
+                                        [](json& o) { o["components"][0]["Barntextbool"] = true; });
                     },
-                    "content/scenes/LEVEL1.json:/objects: LEVEL1 shows Barntextbool but has no active object named "
+                    "content/scenes/LEVEL1.json:/objects: LEVEL1 shows Barntextbool but has no "
+                    "active object named "
                     "\"BarnText\""},
         BrokenLevel{"ControllerWithoutCountdown",
-                    [](json& l) { edit_controller(l["objects"], [](json& o) { o["components"] = json::array(); }); },
-                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": \"COUNTDOWNcontrol\" "
+                    [](json& l) {
+                        edit_controller(l["objects"],
+                                        [](json& o) { o["components"] = json::array(); });
+                    },
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": "
+                    "\"COUNTDOWNcontrol\" "
                     "carries no Countdown component"}),
     [](const ::testing::TestParamInfo<BrokenLevel>& i) { return std::string(i.param.name); });

@@ -16,6 +16,7 @@ TEST(LintCameraViews, ASideViewWithoutItsControlsIsReported) {
     fs::remove_all(dir);
     ASSERT_EQ(problems.size(), 1u) << joined(problems);
     EXPECT_EQ(problems[0],
-              "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": EnableDissable.Cav2 (the side view's controls) "
+              "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": EnableDissable.Cav2 (the side "
+              "view's controls) "
               "lacks the controls BACK, LEFT, RIGHT");
 }

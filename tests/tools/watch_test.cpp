@@ -16,8 +16,8 @@ namespace {
 
 using testing_support::make_engine;
 
-std::vector<tools::WatchChange> watch(const std::string& scene, const std::vector<std::string>& what,
-                                      double seconds) {
+std::vector<tools::WatchChange> watch(const std::string& scene,
+                                      const std::vector<std::string>& what, double seconds) {
     auto e = make_engine();
     tools::Watcher w;
     std::string error;
@@ -33,7 +33,8 @@ std::vector<tools::WatchChange> watch(const std::string& scene, const std::vecto
     return seen;
 }
 
-std::vector<tools::WatchChange> only(const std::vector<tools::WatchChange>& all, const std::string& property) {
+std::vector<tools::WatchChange> only(const std::vector<tools::WatchChange>& all,
+                                     const std::string& property) {
     std::vector<tools::WatchChange> out;
     for (const auto& c : all)
         if (c.property == property) out.push_back(c);
@@ -54,7 +55,8 @@ TEST(Watch, PopUpTextIsSeenTypedOneLetterAtATime) {
 }
 
 TEST(Watch, ClockLabelTicksOncePerSecond) {
-    const auto all = watch("test_mission_countdown", {"Timer", "COUNTDOWNcontrol:Countdown.SetTIMEtogo"}, 3.6);
+    const auto all =
+        watch("test_mission_countdown", {"Timer", "COUNTDOWNcontrol:Countdown.SetTIMEtogo"}, 3.6);
     const auto texts = only(all, "text");
     ASSERT_EQ(texts.size(), 6u);
     const char* shown[] = {"", "60", "59", "58", "57", "56"};
@@ -91,12 +93,13 @@ TEST(Watch, MalformedWatchesAreRejectedWithTheReason) {
 }
 
 TEST(Watch, SimPrintsWatchEventsAsJson) {
-    const auto [status, out] =
-        testing_support::run_tornado("sim test_mission_countdown --seconds 1 --json --watch Timer " +
-                                     testing_support::fixtures());
+    const auto [status, out] = testing_support::run_tornado(
+        "sim test_mission_countdown --seconds 1 --json --watch Timer " +
+        testing_support::fixtures());
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find(R"({"event":"watch","time":0.5)"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"("object":"Timer","property":"text","value":"59"})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("object":"Timer","property":"text","value":"59"})"), std::string::npos)
+        << out;
 }
 
 }  // namespace

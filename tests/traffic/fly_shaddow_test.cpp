@@ -2,9 +2,10 @@
 // nearer wins, ties go to scene order), following a given object, the flat
 // placement at height 0.9, the two orientations, and removal when the target
 // is gone or a "DeleteShaddow" volume is met.
+#include "inhabitants/fly_shaddow.h"
+
 #include <cmath>
 
-#include "inhabitants/fly_shaddow.h"
 #include "traffic/traffic_support.h"
 
 using namespace engine;
@@ -12,7 +13,7 @@ using namespace engine;
 namespace {
 
 class FlyShaddowTest : public traffic_test::Test {
-protected:
+  protected:
     void SetUp() override { load(traffic_test::fixture_scene("test_traffic_shadows")); }
     SceneObject* shadowed(const char* name) { return comp<FlyShaddow>(name).shadowed(); }
 };

@@ -22,7 +22,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 class ForceEffectsTest : public traffic_test::Test {
-protected:
+  protected:
     json scene = traffic_test::fixture_scene("test_traffic_forces");
     void SetUp() override { load(scene); }
     Vec3 velocity(const char* name) { return comp<RigidBody>(name).velocity(); }
@@ -47,15 +47,19 @@ struct KickCase {
     float rise;  // upward speed gained, m/s
 };
 
-[[maybe_unused]] void PrintTo(const KickCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const KickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class AddforceUpdateKick : public traffic_test::Test, public ::testing::WithParamInterface<KickCase> {};
+class AddforceUpdateKick : public traffic_test::Test,
+                           public ::testing::WithParamInterface<KickCase> {};
 
 // With speed 50 and a mass of 1 each step adds power x 50 x dt x dt upwards,
 // the power taken after its 0.2 fall.
 TEST_P(AddforceUpdateKick, ActsOnlyWhileThePowerIsAboveEight) {
     const KickCase& c = GetParam();
-    load_with("test_traffic_forces", "Kick", "AddforceUpdate", {{"powermin", c.power}, {"powermax", c.power}});
+    load_with("test_traffic_forces", "Kick", "AddforceUpdate",
+              {{"powermin", c.power}, {"powermax", c.power}});
     AddforceUpdate& k = comp<AddforceUpdate>("Kick");
     step();  // set-up draws the power, then the first step may kick
     int kicked = k.power < c.power;
@@ -73,9 +77,11 @@ TEST_P(AddforceUpdateKick, ActsOnlyWhileThePowerIsAboveEight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Powers, AddforceUpdateKick,
-    ::testing::Values(KickCase{"DefaultFiveIsInert", 5.0f, 0, 0.0f}, KickCase{"EightIsInert", 8.0f, 0, 0.0f},
-                      KickCase{"EightPointOneKicksOnce", 8.1f, 1, 7.9f * 50 * kStep * kStep},
-                      KickCase{"TenPointOneKicksElevenSteps", 10.1f, 11, 97.9f * 50 * kStep * kStep}),
+    ::testing::Values(KickCase{"DefaultFiveIsInert", 5.0f, 0, 0.0f},
+                      KickCase{"EightIsInert", 8.0f, 0, 0.0f},
+                      KickCase{"EightPointOneKicksOnce", 8.1f, 1, 7.9f * 50 * kStep* kStep},
+                      KickCase{"TenPointOneKicksElevenSteps", 10.1f, 11,
+                               97.9f * 50 * kStep* kStep}),
     [](const ::testing::TestParamInfo<KickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ForceEffectsTest, SidewaysDriftDrawnOnceAndRecoveringUnevenly) {
@@ -108,7 +114,8 @@ TEST_F(ForceEffectsTest, SidewaysDriftDrawnOnceAndRecoveringUnevenly) {
 
 TEST_F(ForceEffectsTest, TheBlastPushesEveryBodyOnItsOwnColliderInReachItsOwnIncluded) {
     step();
-    EXPECT_EQ(comp<FORCEcolin>("Blaster").times, 0.0f) << "a step is past 0.015 s: it pushes every step";
+    EXPECT_EQ(comp<FORCEcolin>("Blaster").times, 0.0f)
+        << "a step is past 0.015 s: it pushes every step";
     // Near: 1.5 m from the centre to its surface, 5 x (1 - 1.5 / 3) = 2.5 N, from
     // the apparent centre 1 above the blast towards the nearest point.
     const Vec3 dir = glm::normalize(Vec3(1.5f, -1.0f, 0.0f));

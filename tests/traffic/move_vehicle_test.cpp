@@ -2,11 +2,12 @@
 // vehicle (removed 30.8 s after it starts, its collider off for the last
 // 0.8 s), the turn styles, stopping on "Ground" and the creep after it, the
 // jittering camera speed, and the late start through a "SkyRescue" volume.
+#include "inhabitants/move_vehicle.h"
+
 #include <cmath>
 #include <ostream>
 #include <string>
 
-#include "inhabitants/move_vehicle.h"
 #include "platform/physics/physics_components.h"
 #include "traffic/traffic_support.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 class MoveVehicleTest : public traffic_test::Test {
-protected:
+  protected:
     json scene = traffic_test::fixture_scene("test_traffic_vehicles");
     void SetUp() override { load(scene); }
 };
@@ -118,10 +119,12 @@ struct TurnCase {
     int second_steps;
 };
 
-[[maybe_unused]] void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveVehicleTurn : public MoveVehicleTest, public ::testing::WithParamInterface<TurnCase> {
-protected:
+  protected:
     // Steps until the turn is over; `degrees` is the heading change summed.
     int turn_until_done(MoveVehicle& mv, float& degrees) {
         SceneObject& o = mv.object();
@@ -130,7 +133,8 @@ protected:
         while (mv.turn && steps < 2000) {
             const Vec3 before = o.right();
             step();
-            degrees += glm::degrees(std::atan2(glm::cross(before, o.right()).y, glm::dot(before, o.right())));
+            degrees += glm::degrees(
+                std::atan2(glm::cross(before, o.right()).y, glm::dot(before, o.right())));
             ++steps;
         }
         return steps;
@@ -214,13 +218,17 @@ struct CreepCase {
     int creep_steps;
 };
 
-[[maybe_unused]] void PrintTo(const CreepCase& c, std::ostream* os) { *os << c.name; }
+[[maybe_unused]] void PrintTo(const CreepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class MoveVehicleCreep : public traffic_test::Test, public ::testing::WithParamInterface<CreepCase> {};
+class MoveVehicleCreep : public traffic_test::Test,
+                         public ::testing::WithParamInterface<CreepCase> {};
 
 TEST_P(MoveVehicleCreep, UntilTheSpeedIsPositive) {
     const CreepCase& c = GetParam();
-    load_with("test_traffic_vehicles", "Stopper", "MoveVehicle", {{"Speedlow", c.speed}, {"SpeedHigh", c.speed}});
+    load_with("test_traffic_vehicles", "Stopper", "MoveVehicle",
+              {{"Speedlow", c.speed}, {"SpeedHigh", c.speed}});
     step();  // drives one step, then the slab stops it
     MoveVehicle& mv = comp<MoveVehicle>("Stopper");
     ASSERT_FALSE(mv.Drive);
@@ -236,11 +244,13 @@ TEST_P(MoveVehicleCreep, UntilTheSpeedIsPositive) {
     EXPECT_LE(mv.CarSpeed, 0.005f + std::max(c.speed, 0.0f) + 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, MoveVehicleCreep,
-    ::testing::Values(CreepCase{"Positive", 3.0f, 1}, CreepCase{"Zero", 0.0f, 1},
-                      CreepCase{"BackwardsTenSteps", -0.0475f, 10}),
-    [](const ::testing::TestParamInfo<CreepCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Speeds, MoveVehicleCreep,
+                         ::testing::Values(CreepCase{"Positive", 3.0f, 1},
+                                           CreepCase{"Zero", 0.0f, 1},
+                                           CreepCase{"BackwardsTenSteps", -0.0475f, 10}),
+                         [](const ::testing::TestParamInfo<CreepCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A vehicle waiting switched off with GetHeavy: the rescue volume starts it
 // once, and it lives 30.8 s from then.

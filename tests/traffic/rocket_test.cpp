@@ -16,7 +16,7 @@ using traffic_test::json;
 namespace {
 
 class RocketTest : public traffic_test::Test {
-protected:
+  protected:
     void SetUp() override { load(traffic_test::fixture_scene("test_defences_rockets")); }
     json with_rocket(const json& fields) {
         json s = traffic_test::fixture_scene("test_defences_rockets");
@@ -114,7 +114,8 @@ TEST_F(RocketTest, WithoutATargetItExplodesInItsFirstFrame) {
 }
 
 TEST_F(RocketTest, AnEmptyExplosionListStillDisarmsAndRemovesIt) {
-    load_with("test_defences_rockets", "Rocket", "SAMrocket", {{"explosion", json::array()}, {"myRange", 1}});
+    load_with("test_defences_rockets", "Rocket", "SAMrocket",
+              {{"explosion", json::array()}, {"myRange", 1}});
     ObjectHandle rocket = handle("Rocket");
     frames(5);
     EXPECT_FALSE(comp<SAMrocket>("Rocket").armed());
@@ -140,7 +141,7 @@ TEST_F(RocketTest, TheTargetIsLookedUpByNameEveryFrame) {
 }
 
 class TrackerTest : public traffic_test::Test {
-protected:
+  protected:
     void SetUp() override { load(traffic_test::fixture_scene("test_defences_tracker")); }
 };
 

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class TrafficContentTest : public traffic_test::Test {
-protected:
+  protected:
     void SetUp() override {
         Countdown::reset_all();
         load(traffic_test::fixture_scene("test_traffic_road"));
@@ -49,7 +49,9 @@ TEST_F(TrafficContentTest, ADrivingCarRunsOverAParkedOneAndDrivesOn) {
     run_to(6.0);
     EXPECT_FALSE(parked);
     // One of the parked car's broken versions, whichever was drawn.
-    EXPECT_EQ(count_named("BrokenCar") + count_named("BrokenCarFlipped") + count_named("BrokenCarCrushed"), 1u);
+    EXPECT_EQ(count_named("BrokenCar") + count_named("BrokenCarFlipped") +
+                  count_named("BrokenCarCrushed"),
+              1u);
     EXPECT_EQ(Countdown::Car, 1.0f);
     EXPECT_TRUE(obj("Runner"));
     EXPECT_EQ(count_named("BrokenTrafficCar"), 0u);

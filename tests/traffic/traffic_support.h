@@ -30,8 +30,9 @@ inline json fixture_scene(const std::string& name) {
 
 // The top-level object `name` of `scene` (searched depth first).
 inline json* object_in(json& scene_or_list, const std::string& name) {
-    json& list = scene_or_list.is_object() && scene_or_list.contains("objects") ? scene_or_list["objects"]
-                                                                               : scene_or_list;
+    json& list = scene_or_list.is_object() && scene_or_list.contains("objects")
+                     ? scene_or_list["objects"]
+                     : scene_or_list;
     for (json& o : list) {
         if (o.value("name", "") == name) return &o;
         if (o.contains("children"))
@@ -41,7 +42,8 @@ inline json* object_in(json& scene_or_list, const std::string& name) {
 }
 
 // Merges `fields` over the first component of `type` on object `name`.
-inline void set_fields(json& scene, const std::string& name, const std::string& type, const json& fields) {
+inline void set_fields(json& scene, const std::string& name, const std::string& type,
+                       const json& fields) {
     json* o = object_in(scene, name);
     ASSERT_TRUE(o) << "no object " << name;
     for (json& c : (*o)["components"])
@@ -53,15 +55,17 @@ inline void set_fields(json& scene, const std::string& name, const std::string& 
 }
 
 class Test : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<engine::Engine> eng = testing_support::make_engine();
 
     void load(const json& scene, const std::string& name = "test_traffic_inline") {
         std::string errors;
-        ASSERT_TRUE(testing_support::load_inline_scene(*eng, name, scene.dump(), &errors)) << errors;
+        ASSERT_TRUE(testing_support::load_inline_scene(*eng, name, scene.dump(), &errors))
+            << errors;
     }
     // The fixture scene `name`, with `fields` merged over the `type` component of `object`.
-    void load_with(const std::string& name, const std::string& object, const std::string& type, const json& fields) {
+    void load_with(const std::string& name, const std::string& object, const std::string& type,
+                   const json& fields) {
         json scene = fixture_scene(name);
         set_fields(scene, object, type, fields);
         load(scene);
@@ -99,7 +103,8 @@ protected:
     }
     std::size_t count_named(const std::string& name) {
         std::size_t n = 0;
-        for (engine::SceneObject* o : eng->scene()->all_objects()) n += o->name() == name && !o->removing();
+        for (engine::SceneObject* o : eng->scene()->all_objects())
+            n += o->name() == name && !o->removing();
         return n;
     }
     std::vector<engine::SceneObject*> all_named(const std::string& name) {
@@ -117,6 +122,8 @@ inline float angle_between(engine::Quat a, engine::Quat b) {
 }
 
 // Heading in degrees of a direction across the ground (0 along +z, 90 along +x).
-inline float heading_of(engine::Vec3 v) { return glm::degrees(std::atan2(v.x, v.z)); }
+inline float heading_of(engine::Vec3 v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
 
 }  // namespace traffic_test

@@ -21,7 +21,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class TurretTest : public traffic_test::Test {
-protected:
+  protected:
     json scene = traffic_test::fixture_scene("test_defences_turret");
     void SetUp() override { load(scene); }
     TurretfireAAA& gun() { return comp<TurretfireAAA>("Gun"); }

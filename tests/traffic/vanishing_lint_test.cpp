@@ -2,13 +2,11 @@
 // a goal only with breakables that a MoveVehicle removes after a while is
 // reported, one that meets it without them is not.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "tools/lint.h"
@@ -22,7 +20,8 @@ const std::string kContent = std::string(TORNADO_SOURCE_DIR) + "/content";
 
 // The shipped content in a fresh folder with LEVEL1 changed by `edit`.
 fs::path level_copy(const std::string& name, const std::function<void(json&)>& edit) {
-    fs::path dir = fs::temp_directory_path() / ("tornado_vanish_" + name + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("tornado_vanish_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(kContent, dir, fs::copy_options::recursive);
     std::ifstream in(dir / "scenes" / "LEVEL1.json");
@@ -40,7 +39,8 @@ void make_houses_vanish(json& level, int n, const char* role) {
             o["components"] = json::array({json{{"type", "MoveVehicle"}, {role, true}}});
 }
 
-std::vector<std::string> lint_with(const std::string& name, const std::function<void(json&)>& edit) {
+std::vector<std::string> lint_with(const std::string& name,
+                                   const std::function<void(json&)>& edit) {
     fs::path dir = level_copy(name, edit);
     std::vector<std::string> problems = tools::lint_content(dir.string());
     fs::remove_all(dir);
@@ -54,7 +54,8 @@ const std::string kShort =
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {
     for (auto& l : lines)
-        if (l.size() >= line.size() && l.compare(l.size() - line.size(), line.size(), line) == 0) return true;
+        if (l.size() >= line.size() && l.compare(l.size() - line.size(), line.size(), line) == 0)
+            return true;
     return false;
 }
 

@@ -18,12 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class GameWindowReload : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tornado_window_reload_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
-        std::ifstream in(std::string(TORNADO_SOURCE_DIR) + "/tests/content/scenes/test_window_scene.json");
+        std::ifstream in(std::string(TORNADO_SOURCE_DIR) +
+                         "/tests/content/scenes/test_window_scene.json");
         original.assign(std::istreambuf_iterator<char>(in), {});
         write(original);
 
@@ -46,7 +47,9 @@ protected:
         game.reset();
         fs::remove_all(dir);
     }
-    void write(const std::string& text) { std::ofstream(dir / "scenes" / "test_window_scene.json") << text; }
+    void write(const std::string& text) {
+        std::ofstream(dir / "scenes" / "test_window_scene.json") << text;
+    }
     void press_f5() {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -75,7 +78,8 @@ TEST_F(GameWindowReload, F5ShowsContentErrorsThenTakesTheFixedScene) {
     write(original.substr(0, original.size() / 2));
     press_f5();
     EXPECT_TRUE(shows("F5: content errors")) << "no notice";
-    EXPECT_TRUE(shows((dir / "scenes" / "test_window_scene.json").string() + ":")) << "the error is not shown";
+    EXPECT_TRUE(shows((dir / "scenes" / "test_window_scene.json").string() + ":"))
+        << "the error is not shown";
     // The scene goes on as it was, and the notice stays.
     EXPECT_FALSE(game->engine().quit_requested());
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game->frame(1.0 / 60));

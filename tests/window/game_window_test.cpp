@@ -1,11 +1,13 @@
 // The whole game in a window: `tornado play` draws the fixture scene into a
 // screenshot, and a click on the HUD's quit button, sent as SDL events, reaches
 // the bound operation.
+#include "platform/window/game_window.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,17 +16,17 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
-#include "platform/window/game_window.h"
 #include "support/run_tornado.h"
 
 namespace engine {
 namespace {
 
-std::string fixtures() { return std::string(TORNADO_SOURCE_DIR) + "/tests/content"; }
+std::string fixtures() {
+    return std::string(TORNADO_SOURCE_DIR) + "/tests/content";
+}
 
 std::string screenshot_dir() {
     const char* d = std::getenv("TORNADO_SCREENSHOT_DIR");
@@ -34,8 +36,12 @@ std::string screenshot_dir() {
 struct Png {
     int w = 0, h = 0;
     unsigned char* px = nullptr;
-    ~Png() { if (px) stbi_image_free(px); }
-    const unsigned char* at(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
+    ~Png() {
+        if (px) stbi_image_free(px);
+    }
+    const unsigned char* at(int x, int y) const {
+        return px + (static_cast<std::size_t>(y) * w + x) * 4;
+    }
 };
 
 TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
@@ -44,9 +50,10 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     // The built-in content comes from the source tree, not from the environment.
     // Leak checks are on: `play` leaves out what D-Bus and the GL driver keep,
     // so their allocations do not turn a good run into exit code 1.
-    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
-                      " play test_window_scene --overlay " + fixtures() +
-                      " --prefs :memory: --seed 3 --screenshot " + out + " --frames 30 --size 640x360";
+    std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=1 ") +
+                      TORNADO_BINARY + " play test_window_scene --overlay " + fixtures() +
+                      " --prefs :memory: --seed 3 --screenshot " + out +
+                      " --frames 30 --size 640x360";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::printf("screenshot: %s\n", out.c_str());
 
@@ -64,7 +71,8 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
     // The label: yellow ink in the top middle.
     int yellow = 0;
     for (int y = 20; y < 80; ++y)
-        for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
+        for (int x = 200; x < 440; ++x)
+            yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
     EXPECT_GT(yellow, 300) << "no label ink";
     // The barn: red in the middle of the screen.
     int red = 0;
@@ -82,9 +90,10 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
 // fall back to its offscreen driver and play unseen for ever).
 TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
     for (const char* env : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
-        auto r = testing_support::run_command(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env +
-                                              " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TORNADO_BINARY +
-                                              " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1");
+        auto r = testing_support::run_command(
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env +
+            " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TORNADO_BINARY +
+            " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1");
         EXPECT_EQ(WEXITSTATUS(r.status), 1) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("no display"), std::string::npos) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("tornado sim"), std::string::npos) << env << "\n" << r.out;
@@ -96,7 +105,8 @@ TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
 // font used instead, and the label is still drawn.
 TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
     namespace fs = std::filesystem;
-    fs::path content = fs::temp_directory_path() / ("tornado_font_content_" + std::to_string(getpid()));
+    fs::path content =
+        fs::temp_directory_path() / ("tornado_font_content_" + std::to_string(getpid()));
     fs::remove_all(content);
     fs::copy(std::string(TORNADO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
     fs::path font = content / "cut.ttc";
@@ -104,7 +114,8 @@ TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
         std::ifstream in("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
         std::string bytes(4096, '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::ofstream(font, std::ios::binary) << bytes;  // the header and table list, the tables cut off
+        std::ofstream(font, std::ios::binary)
+            << bytes;  // the header and table list, the tables cut off
     }
     std::string project;
     {
@@ -116,19 +127,22 @@ TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
 
     std::string out = screenshot_dir() + "/test_window_font.png";
     std::remove(out.c_str());
-    auto r = testing_support::run_command(std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
-                                          " play test_window_scene --content " + content.string() + " --overlay " +
-                                          fixtures() + " --prefs :memory: --seed 3 --screenshot " + out +
-                                          " --frames 10 --size 640x360 2>&1");
+    auto r = testing_support::run_command(
+        std::string("ASAN_OPTIONS=detect_leaks=1 ") + TORNADO_BINARY +
+        " play test_window_scene --content " + content.string() + " --overlay " + fixtures() +
+        " --prefs :memory: --seed 3 --screenshot " + out + " --frames 10 --size 640x360 2>&1");
     fs::remove_all(content);
     const std::string& text = r.out;
     ASSERT_EQ(WEXITSTATUS(r.status), 0) << text;
     std::size_t warnings = 0;
-    for (std::size_t at = text.find("warning: "); at != std::string::npos; at = text.find("warning: ", at + 1))
+    for (std::size_t at = text.find("warning: "); at != std::string::npos;
+         at = text.find("warning: ", at + 1))
         if (text.compare(at, 20, "warning: no sound de") != 0) ++warnings;
     EXPECT_EQ(warnings, 1u) << text;
     EXPECT_NE(text.find(font.string() + ": table "), std::string::npos) << text;
-    EXPECT_NE(text.find("drawing text with /usr/share/fonts/truetype/wqy/wqy-microhei.ttc"), std::string::npos) << text;
+    EXPECT_NE(text.find("drawing text with /usr/share/fonts/truetype/wqy/wqy-microhei.ttc"),
+              std::string::npos)
+        << text;
 
     Png png;
     int channels = 0;
@@ -136,12 +150,13 @@ TEST(GamePlay, ADamagedChosenFontGivesWayToTheNextWithOneWarning) {
     ASSERT_NE(png.px, nullptr) << "no PNG at " << out;
     int yellow = 0;
     for (int y = 20; y < 80; ++y)
-        for (int x = 200; x < 440; ++x) yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
+        for (int x = 200; x < 440; ++x)
+            yellow += png.at(x, y)[0] > 200 && png.at(x, y)[1] > 200 && png.at(x, y)[2] < 80;
     EXPECT_GT(yellow, 300) << "no label ink";
 }
 
 class GameWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameWindowOptions o;
         o.window.width = 640, o.window.height = 360;
@@ -223,4 +238,3 @@ TEST_F(GameWindowTest, PauseAndOverlayKeys) {
 
 }  // namespace
 }  // namespace engine
-

@@ -4,7 +4,6 @@
 // is seeded and renders a fixed number of frames.
 #include <gtest/gtest.h>
 #include <stb_image.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +32,8 @@ std::string out_dir() {
 // The built-in content comes from the source tree; the GL driver keeps
 // allocations until exit (see window_smoke_test.cpp).
 int run(const std::string& args) {
-    const std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
-                            " " + args + " >/dev/null 2>&1";
+    const std::string cmd = std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") +
+                            TORNADO_BINARY + " " + args + " >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -49,7 +48,9 @@ struct Png {
         stbi_image_free(data);
         return true;
     }
-    const unsigned char* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+    const unsigned char* at(int x, int y) const {
+        return &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    }
     float luminance(int x, int y) const {
         const unsigned char* p = at(x, y);
         return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
@@ -80,12 +81,14 @@ float share_covered(const Png& with, const Png& without) {
 
 TEST(Look, TheTornadoCoversMoreOfTheScreenAtEachStage) {
     // The game's own camera, without the HUD over it.
-    const std::string view = "picture LEVEL1 --view top --frames 30 --size 640x360 --seed 3 --stage ";
+    const std::string view =
+        "picture LEVEL1 --view top --frames 30 --size 640x360 --seed 3 --stage ";
     const Png none = picture("look_tornado_none", view + "none");
     float last = 0;
     std::vector<float> shares;
     for (const char* stage : {"EF2", "EF3", "EF4", "EF5"}) {
-        const float share = share_covered(picture(std::string("look_tornado_") + stage, view + stage), none);
+        const float share =
+            share_covered(picture(std::string("look_tornado_") + stage, view + stage), none);
         std::printf("%s covers %.1f %% of the screen\n", stage, share * 100);
         EXPECT_GT(share, last) << stage;
         last = share;
@@ -103,7 +106,8 @@ TEST(Look, TheTornadoCoversMoreOfTheScreenAtEachStage) {
 float mean_edge_width(const Png& p, int x0, int x1, int y0, int y1) {
     float lo = 255, hi = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) lo = std::min(lo, p.luminance(x, y)), hi = std::max(hi, p.luminance(x, y));
+        for (int x = x0; x < x1; ++x)
+            lo = std::min(lo, p.luminance(x, y)), hi = std::max(hi, p.luminance(x, y));
     const float t1 = lo + 0.15f * (hi - lo), t2 = lo + 0.85f * (hi - lo);
     int edges = 0, total = 0;
     for (int y = y0; y < y1; ++y) {
@@ -124,11 +128,14 @@ float mean_edge_width(const Png& p, int x0, int x1, int y0, int y1) {
 }
 
 class MenuScreenshot : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const std::string path = out_dir() + "/look_menu.png";
         std::remove(path.c_str());
-        ASSERT_EQ(run("play Menu --prefs :memory: --seed 3 --frames 10 --size 1280x720 --screenshot " + path), 0);
+        ASSERT_EQ(
+            run("play Menu --prefs :memory: --seed 3 --frames 10 --size 1280x720 --screenshot " +
+                path),
+            0);
         ASSERT_TRUE(menu.load(path));
         std::printf("screenshot: %s\n", path.c_str());
     }
@@ -152,7 +159,8 @@ TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
             for (int x = 475 + col * 180; x < 620 + col * 180; ++x, ++n) {
                 const unsigned char* p = menu.at(x, y);
                 colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-                colourfulness += static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+                colourfulness +=
+                    static_cast<float>(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
             }
         colourfulness /= static_cast<float>(n);
     };
@@ -164,8 +172,11 @@ TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
         std::set<int> locked;
         float locked_colour = 0;
         tile((k - 1) % 4, (k - 1) / 4, locked, locked_colour);
-        EXPECT_GT(locked.size(), 20u) << "level " << k << ": a locked level still shows its picture (a plain tile has a few colours)";
-        EXPECT_GT(open_colour, 2.0f * locked_colour + 5.0f) << "level " << k << ": the locked picture is greyed";
+        EXPECT_GT(locked.size(), 20u)
+            << "level " << k
+            << ": a locked level still shows its picture (a plain tile has a few colours)";
+        EXPECT_GT(open_colour, 2.0f * locked_colour + 5.0f)
+            << "level " << k << ": the locked picture is greyed";
     }
 }
 

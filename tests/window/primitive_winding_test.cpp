@@ -17,7 +17,9 @@ struct Case {
     const char* name;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClosedPrimitive : public testing::TestWithParam<Case> {};
 
@@ -39,7 +41,8 @@ TEST_P(ClosedPrimitive, EveryTriangleFacesOutwardsAtEveryDetail) {
             EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f)
                 << "detail " << detail << ", triangle " << t / 3;
         }
-        for (std::size_t v = 0; v < d.vertices.size(); v += 6) lo = std::min(lo, d.vertices[v]), hi = std::max(hi, d.vertices[v]);
+        for (std::size_t v = 0; v < d.vertices.size(); v += 6)
+            lo = std::min(lo, d.vertices[v]), hi = std::max(hi, d.vertices[v]);
         EXPECT_NEAR(lo, -0.5f, 1e-5f) << "detail " << detail;
         EXPECT_NEAR(hi, 0.5f, 1e-5f) << "detail " << detail;
     }
@@ -50,14 +53,18 @@ TEST_P(ClosedPrimitive, CoarserDetailsHaveFewerTriangles) {
     for (int detail = 1; detail < engine::kDetailLevels; ++detail) {
         const auto finer = engine::build_primitive(GetParam().kind, detail - 1).indices.size();
         const auto coarser = engine::build_primitive(GetParam().kind, detail).indices.size();
-        if (round) EXPECT_LT(coarser, finer) << "detail " << detail;
-        else EXPECT_EQ(coarser, finer) << "detail " << detail;
+        if (round)
+            EXPECT_LT(coarser, finer) << "detail " << detail;
+        else
+            EXPECT_EQ(coarser, finer) << "detail " << detail;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ClosedPrimitive,
-                         testing::Values(Case{MeshKind::Box, "box"}, Case{MeshKind::Cylinder, "cylinder"},
-                                         Case{MeshKind::Cone, "cone"}, Case{MeshKind::Sphere, "sphere"},
+                         testing::Values(Case{MeshKind::Box, "box"},
+                                         Case{MeshKind::Cylinder, "cylinder"},
+                                         Case{MeshKind::Cone, "cone"},
+                                         Case{MeshKind::Sphere, "sphere"},
                                          Case{MeshKind::Prism, "prism"}));
 
 }  // namespace

@@ -26,12 +26,16 @@
 namespace engine {
 namespace {
 
-std::string fixtures() { return std::string(TORNADO_SOURCE_DIR) + "/tests/content"; }
+std::string fixtures() {
+    return std::string(TORNADO_SOURCE_DIR) + "/tests/content";
+}
 // A file of this test run in the temporary folder, apart from other runs of it.
 std::string temp_file(const std::string& name) {
     return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
 }
-std::string content() { return std::string(TORNADO_SOURCE_DIR) + "/content"; }
+std::string content() {
+    return std::string(TORNADO_SOURCE_DIR) + "/content";
+}
 
 constexpr std::uint64_t kSeed = 11;
 constexpr int kFrames = 240;
@@ -51,7 +55,7 @@ EndState end_state(Engine& e) {
 }
 
 class RecordReplay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Countdown::reset_all(); }
 
     void push_key(SDL_Keycode key, bool down) {
@@ -74,7 +78,8 @@ protected:
     Vec2 on_screen(const char* tag) {
         Scene& s = *game->engine().scene();
         Vec2 at(0);
-        main_camera(s)->world_to_screen(s.find_with_tag(tag)->position(), game->engine().screen_size(), at);
+        main_camera(s)->world_to_screen(s.find_with_tag(tag)->position(),
+                                        game->engine().screen_size(), at);
         return at;
     }
 
@@ -102,8 +107,9 @@ TEST_F(RecordReplay, AGamePlayedInTheWindowReplaysTheSameHeadless) {
     InputRecorder recorder;
     std::uint64_t frame = 0;
     game->on_input = [&](RawInput& raw) {
-        recorder.frame(frame, raw,
-                       Vec2(float(game->window().drawable_width()), float(game->window().drawable_height())));
+        recorder.frame(
+            frame, raw,
+            Vec2(float(game->window().drawable_width()), float(game->window().drawable_height())));
     };
     for (; frame < kFrames; ++frame) {
         // Drive on, bear left a while, hold the pointer on the right-turn
@@ -174,8 +180,8 @@ std::string read_text(const std::string& path) {
 }
 
 std::string play_command(const std::string& args) {
-    return std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " play " + args +
-           " --prefs :memory: --size 320x180 2>/dev/null";
+    return std::string("env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY +
+           " play " + args + " --prefs :memory: --size 320x180 2>/dev/null";
 }
 
 // Runs the replay a recording names and checks that it ends as the recording
@@ -188,8 +194,8 @@ std::string expect_replay_ends_alike(const std::string& recording, const std::st
         ADD_FAILURE() << "no end and replay lines in " << recording << ":\n" << text;
         return "";
     }
-    const CommandRun sim = run(std::string("ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " " + cmd[1].str() + extra +
-                        " --json");
+    const CommandRun sim = run(std::string("ASAN_OPTIONS=detect_leaks=0 ") + TORNADO_BINARY + " " +
+                               cmd[1].str() + extra + " --json");
     EXPECT_EQ(sim.status, 0) << cmd[1];
     // sim's last line is its end event: {"event":"end","time":T,<the same fields>}
     const std::string last = sim.out.substr(sim.out.rfind('{'));
@@ -206,14 +212,18 @@ TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
     const std::string rec = temp_file("record_session_recorded.txt");
     {
         std::ofstream f(script);
-        f << "pref \"Levelunlock\" int 2\n0.1 key forward down\n1.2 key right down\n1.6 key right up\n"
+        f << "pref \"Levelunlock\" int 2\n0.1 key forward down\n1.2 key right down\n1.6 key right "
+             "up\n"
              "2.0 click 160 50\n3.5 key forward up\n";
     }
     std::remove(rec.c_str());
-    const CommandRun play = run(play_command("test_record_session --overlay " + fixtures() + " --seed 5 --input " + script +
-                                      " --record " + rec + " --frames 240"));
+    const CommandRun play =
+        run(play_command("test_record_session --overlay " + fixtures() + " --seed 5 --input " +
+                         script + " --record " + rec + " --frames 240"));
     ASSERT_EQ(play.status, 0) << play.out;
-    EXPECT_NE(play.out.find("replay with: tornado sim test_record_session --seed 5"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("replay with: tornado sim test_record_session --seed 5"),
+              std::string::npos)
+        << play.out;
     const std::string text = read_text(rec);
     EXPECT_NE(text.find("pref \"Levelunlock\" int 2"), std::string::npos) << text;
     EXPECT_NE(text.find("screen 320 180"), std::string::npos) << text;
@@ -226,13 +236,16 @@ TEST(RecordCommand, TheRecordedFileNamesASimRunThatEndsTheSame) {
 TEST(RecordCommand, TheAutopilotPlaysInTheWindowAndItsGameReplays) {
     const std::string rec = temp_file("record_demo.txt");
     std::remove(rec.c_str());
-    const CommandRun play = run(play_command("LEVEL1 --autopilot --seed 2 --record " + rec + " --frames 240"));
+    const CommandRun play =
+        run(play_command("LEVEL1 --autopilot --seed 2 --record " + rec + " --frames 240"));
     ASSERT_EQ(play.status, 0) << play.out;
-    EXPECT_NE(play.out.find("demo mode: the autopilot plays LEVEL1"), std::string::npos) << play.out;
+    EXPECT_NE(play.out.find("demo mode: the autopilot plays LEVEL1"), std::string::npos)
+        << play.out;
     const std::string end = expect_replay_ends_alike(rec);
     // LEVEL1 starts the tornado at (0, 0, -150); the autopilot has moved it.
     std::smatch at;
-    ASSERT_TRUE(std::regex_search(end, at, std::regex("\"tornado_position\":\\[([^,]*),[^,]*,([^\\]]*)\\]")))
+    ASSERT_TRUE(std::regex_search(end, at,
+                                  std::regex("\"tornado_position\":\\[([^,]*),[^,]*,([^\\]]*)\\]")))
         << end;
     EXPECT_GT(std::hypot(std::stod(at[1].str()), std::stod(at[2].str()) + 150.0), 5.0) << end;
 }

@@ -29,7 +29,9 @@ std::unique_ptr<GameWindow> open_game(std::optional<float> volume = std::nullopt
     return g;
 }
 
-float master_volume(GameWindow& g) { return static_cast<RecordingAudio&>(g.engine().audio()).master_volume; }
+float master_volume(GameWindow& g) {
+    return static_cast<RecordingAudio&>(g.engine().audio()).master_volume;
+}
 
 TEST(WindowSettings, StoredChangesApplyInTheNextFrame) {
     auto game = open_game();
@@ -41,7 +43,8 @@ TEST(WindowSettings, StoredChangesApplyInTheNextFrame) {
     game->frame(1.0 / 60);
     EXPECT_FLOAT_EQ(master_volume(*game), 0.4f);
     EXPECT_EQ(game->renderer().quality(), RenderQuality::High);
-    EXPECT_EQ(game->renderer().stats().world_width, game->window().drawable_width()) << "High draws the world at full size";
+    EXPECT_EQ(game->renderer().stats().world_width, game->window().drawable_width())
+        << "High draws the world at full size";
 }
 
 TEST(WindowSettings, TheCommandLineVolumeWinsAtStart) {

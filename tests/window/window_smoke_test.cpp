@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowOptions options;
         options.width = 640, options.height = 360;
@@ -56,7 +56,8 @@ RenderFrame smoke_scene() {
     pane.tint = f.materials[2].color;
     f.meshes = {ground, barn, roof, pane};
     f.billboards.push_back({{-3, 2, 0}, 0.8f, 0, Color{0.5f, 0.4f, 0.3f, 0.8f}});
-    f.ribbons.push_back({{{-4, 0.5f, 2}, {-3, 1, 1}, {-2, 1.5f, 0}}, {0.3f, 0.3f, 0.3f}, Color{1, 1, 1, 1}});
+    f.ribbons.push_back(
+        {{{-4, 0.5f, 2}, {-3, 1, 1}, {-2, 1.5f, 0}}, {0.3f, 0.3f, 0.3f}, Color{1, 1, 1, 1}});
     f.hud_quads.push_back({{20, 300}, {220, 340}, Color{0.1f, 0.2f, 0.9f, 1.0f}, 0, "", 1});
     HudText label;
     label.text = "任务完成";
@@ -73,12 +74,15 @@ RenderFrame smoke_scene() {
 struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
-    const std::uint8_t* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    }
     // Distinct colours in a rectangle (coarsely quantised).
     std::size_t colours(int x0, int y0, int x1, int y1) const {
         std::set<int> s;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) s.insert((at(x, y)[0] >> 3) << 10 | (at(x, y)[1] >> 3) << 5 | (at(x, y)[2] >> 3));
+            for (int x = x0; x < x1; ++x)
+                s.insert((at(x, y)[0] >> 3) << 10 | (at(x, y)[1] >> 3) << 5 | (at(x, y)[2] >> 3));
         return s.size();
     }
 };
@@ -97,7 +101,8 @@ TEST_F(WindowTest, DrawsMeshesChineseLabelAndHudQuad) {
     renderer->draw(frame);
 
     const char* out_dir = std::getenv("TORNADO_SCREENSHOT_DIR");
-    std::string path = std::string(out_dir ? out_dir : ::testing::TempDir().c_str()) + "/window_smoke.png";
+    std::string path =
+        std::string(out_dir ? out_dir : ::testing::TempDir().c_str()) + "/window_smoke.png";
     ASSERT_TRUE(renderer->save_png(path, error)) << error;
     std::printf("screenshot: %s\n", path.c_str());
 
@@ -114,7 +119,8 @@ TEST_F(WindowTest, DrawsMeshesChineseLabelAndHudQuad) {
     // Label: yellow ink over the sky, in the centred label's area.
     int yellow = 0;
     for (int y = 20; y < 80; ++y)
-        for (int x = 200; x < 440; ++x) yellow += pic.at(x, y)[0] > 200 && pic.at(x, y)[1] > 200 && pic.at(x, y)[2] < 80;
+        for (int x = 200; x < 440; ++x)
+            yellow += pic.at(x, y)[0] > 200 && pic.at(x, y)[1] > 200 && pic.at(x, y)[2] < 80;
     EXPECT_GT(yellow, 300) << "no label ink";
     // Barn in the middle of the screen: red dominates, with shading (not one colour).
     int red = 0;
@@ -140,7 +146,8 @@ TEST_F(WindowTest, InstancingOffDrawsTheSamePictureWithMoreCalls) {
     RenderFrame frame = smoke_scene();
     for (int i = 0; i < 50; ++i) {
         MeshInstance box = frame.meshes[1];
-        box.model = compose({-5.0f + 0.2f * i, 0.2f, 4}, identity_rotation(), {0.15f, 0.15f, 0.15f});
+        box.model =
+            compose({-5.0f + 0.2f * i, 0.2f, 4}, identity_rotation(), {0.15f, 0.15f, 0.15f});
         frame.meshes.push_back(box);
     }
     renderer->draw(frame);
@@ -234,9 +241,10 @@ TEST_F(WindowTest, InjectedEventsReachRawInput) {
         SDL_Keycode key;
         bool RawInput::*flag;
     };
-    const Key keys[] = {{SDLK_ESCAPE, &RawInput::back_pressed}, {SDLK_AC_BACK, &RawInput::back_pressed},
-                        {SDLK_p, &RawInput::pause_pressed},     {SDLK_F3, &RawInput::overlay_pressed},
-                        {SDLK_RETURN, &RawInput::enter_pressed}, {SDLK_BACKSPACE, &RawInput::backspace_pressed}};
+    const Key keys[] = {
+        {SDLK_ESCAPE, &RawInput::back_pressed},  {SDLK_AC_BACK, &RawInput::back_pressed},
+        {SDLK_p, &RawInput::pause_pressed},      {SDLK_F3, &RawInput::overlay_pressed},
+        {SDLK_RETURN, &RawInput::enter_pressed}, {SDLK_BACKSPACE, &RawInput::backspace_pressed}};
     for (const Key& k : keys) {
         SDL_Event kd{};
         kd.type = SDL_KEYDOWN;
@@ -288,7 +296,7 @@ TEST(OpenAlLoopback, PlaysClipsIntoTheLoopbackDeterministically) {
         beep.layers = {SoundLayer{}};
         audio.add_clip(beep);
         audio.set_listener({0, 0, 0}, identity_rotation());
-        audio.play("beep", {5, 0, 0}, 1.0f);  // to the right
+        audio.play("beep", {5, 0, 0}, 1.0f);     // to the right
         audio.play("missing", {0, 0, 0}, 1.0f);  // warns once, plays nothing
         EXPECT_EQ(audio.playing(), 1);
         return audio.render(2205);
@@ -297,7 +305,8 @@ TEST(OpenAlLoopback, PlaysClipsIntoTheLoopbackDeterministically) {
     ASSERT_EQ(a.size(), 4410u);
     EXPECT_EQ(a, b);
     double left = 0, right = 0;
-    for (std::size_t i = 0; i < a.size(); i += 2) left += std::abs(a[i]), right += std::abs(a[i + 1]);
+    for (std::size_t i = 0; i < a.size(); i += 2)
+        left += std::abs(a[i]), right += std::abs(a[i + 1]);
     EXPECT_GT(right, 0);
     EXPECT_GT(right, left * 1.5) << "a sound on the right is louder in the right ear";
 }
@@ -308,4 +317,6 @@ TEST(OpenAlLoopback, PlaysClipsIntoTheLoopbackDeterministically) {
 // The GL driver, D-Bus and ALSA, loaded by SDL and OpenAL with dlopen, keep
 // allocations until exit; once unloaded LeakSanitizer cannot name them, so
 // leak checking is off for this binary only (the core tests keep it).
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}

@@ -25,7 +25,8 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
     // How deep this object sits: top-level scene objects and a template's root are 1.
     const int level = static_cast<int>(path.size()) + (scene_scope ? 0 : 1);
     if (level > kMaxObjectDepth) {
-        if (!too_deep_told) error(p, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep here");
+        if (!too_deep_told)
+            error(p, "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep here");
         too_deep_told = true;
         return false;
     }
@@ -40,22 +41,24 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
         const ObjectDef* def = content.template_def(t.get<std::string>(), sub);
         if (!def) {
             // No errors of its own: there is no such template file.
-            if (sub.lines.empty()) error(p / "template", "no template \"" + t.get<std::string>() + "\"");
+            if (sub.lines.empty())
+                error(p / "template", "no template \"" + t.get<std::string>() + "\"");
             for (auto& l : sub.lines) errors.lines.push_back(l);
             return false;
         }
         if (int depth = tree_depth(*def); level + depth - 1 > kMaxObjectDepth) {
-            error(p / "template", "template \"" + t.get<std::string>() + "\" is " + std::to_string(depth) +
-                                      " objects deep; placed here its objects would nest more than " +
-                                      std::to_string(kMaxObjectDepth) + " deep");
+            error(p / "template",
+                  "template \"" + t.get<std::string>() + "\" is " + std::to_string(depth) +
+                      " objects deep; placed here its objects would nest more than " +
+                      std::to_string(kMaxObjectDepth) + " deep");
             return false;
         }
         out = *def;
         rebase(out, path);
     }
-    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position",
-                                               "rotation", "scale", "components", "children",
-                                               "template", "overrides"};
+    static const std::set<std::string> keys = {"name",     "tag",      "layer",    "active",
+                                               "position", "rotation", "scale",    "components",
+                                               "children", "template", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!keys.count(it.key())) {
             error(p / it.key(), "unknown key \"" + it.key() + "\" in an object entry");
@@ -83,9 +86,12 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
     if (j.contains("layer")) {
         std::int64_t layer = -1;
         const json& l = j["layer"];
-        if (l.is_number_unsigned()) layer = l.get<std::uint64_t>() > 31 ? -1 : l.get<std::int64_t>();
-        else if (l.is_number_integer()) layer = l.get<std::int64_t>();
-        else if (l.is_string()) layer = content.project().layer_named(l.get<std::string>());
+        if (l.is_number_unsigned())
+            layer = l.get<std::uint64_t>() > 31 ? -1 : l.get<std::int64_t>();
+        else if (l.is_number_integer())
+            layer = l.get<std::int64_t>();
+        else if (l.is_string())
+            layer = content.project().layer_named(l.get<std::string>());
         if (layer < 0 || layer > 31) {
             error(p / "layer", "a layer is 0 to 31 or a layer name from project.json");
             ok = false;
@@ -133,8 +139,9 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
         }
         for (int i = 0; i < 3 && good; ++i) good = std::abs(v[i]) >= kMinScale;
         if (!good) {
-            error(p / "scale", "a scale is a number or [x, y, z], each from " + number_text(kMinScale) + " to " +
-                                   number_text(kMaxScale) + " in size (negative mirrors)");
+            error(p / "scale", "a scale is a number or [x, y, z], each from " +
+                                   number_text(kMinScale) + " to " + number_text(kMaxScale) +
+                                   " in size (negative mirrors)");
             ok = false;
         } else {
             out.scale = v;
@@ -150,8 +157,10 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
         } else {
             for (std::size_t i = 0; i < cs.size(); ++i) {
                 ComponentDef c;
-                if (compile_component(cs[i], cp / i, c)) out.components.push_back(std::move(c));
-                else ok = false;
+                if (compile_component(cs[i], cp / i, c))
+                    out.components.push_back(std::move(c));
+                else
+                    ok = false;
             }
         }
     }
@@ -165,8 +174,10 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
             for (std::size_t i = 0; i < ch.size(); ++i) {
                 ObjectDef c;
                 path.push_back(static_cast<std::uint32_t>(out.children.size()));
-                if (compile_object(ch[i], chp / i, c, path)) out.children.push_back(std::move(c));
-                else ok = false;
+                if (compile_object(ch[i], chp / i, c, path))
+                    out.children.push_back(std::move(c));
+                else
+                    ok = false;
                 path.pop_back();
             }
         }
@@ -175,8 +186,7 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
 }
 
 // "overrides": { "Type": {fields}, "Child/Grandchild/Type": {fields} }
-bool ContentCompiler::compile_overrides(const json& j, const JsonPlace& p,
-                                        ObjectDef& root) {
+bool ContentCompiler::compile_overrides(const json& j, const JsonPlace& p, ObjectDef& root) {
     if (!j.is_object()) {
         error(p, "\"overrides\" maps \"child/path/ComponentType\" to fields");
         return false;
@@ -224,8 +234,7 @@ bool ContentCompiler::compile_overrides(const json& j, const JsonPlace& p,
     return ok;
 }
 
-bool ContentCompiler::compile_component(const json& j, const JsonPlace& p,
-                                        ComponentDef& out) {
+bool ContentCompiler::compile_component(const json& j, const JsonPlace& p, ComponentDef& out) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
         error(p, "a component entry is an object with a \"type\"");
         return false;
@@ -273,8 +282,10 @@ bool ContentCompiler::compile_fields(const json& j, const JsonPlace& p, Componen
         // A later value of the same field (an override) replaces the earlier.
         auto same = std::find_if(out.values.begin(), out.values.end(),
                                  [&](const FieldValue& x) { return x.field == f; });
-        if (same != out.values.end()) *same = std::move(v);
-        else out.values.push_back(std::move(v));
+        if (same != out.values.end())
+            *same = std::move(v);
+        else
+            out.values.push_back(std::move(v));
     }
     return ok;
 }
@@ -303,10 +314,14 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                 std::string p = ptr_join("/environment", it.key());
                 const std::string& k = it.key();
                 std::string why;
-                Color* col = k == "sun_color" ? &env.sun_color : k == "ambient" ? &env.ambient
-                           : k == "sky_top" ? &env.sky_top : k == "sky_horizon" ? &env.sky_horizon
-                           : k == "fog_color" ? &env.fog_color : k == "cloud_color" ? &env.cloud_color
-                           : k == "cloud_shadow" ? &env.cloud_shadow : nullptr;
+                Color* col = k == "sun_color"      ? &env.sun_color
+                             : k == "ambient"      ? &env.ambient
+                             : k == "sky_top"      ? &env.sky_top
+                             : k == "sky_horizon"  ? &env.sky_horizon
+                             : k == "fog_color"    ? &env.fog_color
+                             : k == "cloud_color"  ? &env.cloud_color
+                             : k == "cloud_shadow" ? &env.cloud_shadow
+                                                   : nullptr;
                 // Numbers with the range they must lie in.
                 struct Number {
                     const char* key;
@@ -314,8 +329,10 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
                     float lo, hi;
                 };
                 const Number numbers[] = {
-                    {"sun_size", &env.sun_size, 0, 10}, {"cloud_cover", &env.cloud_cover, 0, 1},
-                    {"cloud_height", &env.cloud_height, 1, 1e5f}, {"cloud_shade", &env.cloud_shade, 0, 1},
+                    {"sun_size", &env.sun_size, 0, 10},
+                    {"cloud_cover", &env.cloud_cover, 0, 1},
+                    {"cloud_height", &env.cloud_height, 1, 1e5f},
+                    {"cloud_shade", &env.cloud_shade, 0, 1},
                 };
                 const Number* number = nullptr;
                 for (const Number& n : numbers)
@@ -370,16 +387,19 @@ bool compile_scene_json(Content& content, ContentCompiler& c, const json& j, Sce
     for (std::size_t i = 0; i < objs.size(); ++i) {
         ObjectDef o;
         std::vector<std::uint32_t> path{static_cast<std::uint32_t>(scene.objects.size())};
-        if (c.compile_object(objs[i], objects_at / i, o, path)) scene.objects.push_back(std::move(o));
-        else ok = false;
+        if (c.compile_object(objs[i], objects_at / i, o, path))
+            scene.objects.push_back(std::move(o));
+        else
+            ok = false;
     }
     if (ok && c.errors.empty()) c.finish_scene(scene);
     return ok && c.errors.empty();
 }
 }  // namespace
 
-std::unique_ptr<SceneDef> Content::compile_scene_text(const std::string& text, const std::string& file,
-                                                       ContentErrors& errors) {
+std::unique_ptr<SceneDef> Content::compile_scene_text(const std::string& text,
+                                                      const std::string& file,
+                                                      ContentErrors& errors) {
     json j;
     if (!parse_json(text, file, j, errors)) return nullptr;
     auto scene = std::make_unique<SceneDef>();

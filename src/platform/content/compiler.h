@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
 #include "platform/content/readers.h"
@@ -43,7 +42,7 @@ struct ContentCompiler {
     Content& content;
     std::string file;
     ContentErrors& errors;
-    bool scene_scope;  // references start at the top level (scene) or the root (template)
+    bool scene_scope;            // references start at the top level (scene) or the root (template)
     bool too_deep_told = false;  // the depth limit is reported once per file
 
     // References waiting for the whole file to be built.
@@ -55,8 +54,12 @@ struct ContentCompiler {
         std::string need_operation;
     };
 
-    void error(const std::string& pointer, const std::string& what) { errors.add(file, pointer, what); }
-    void error(const content_detail::JsonPlace& place, const std::string& what) { error(place.pointer(), what); }
+    void error(const std::string& pointer, const std::string& what) {
+        errors.add(file, pointer, what);
+    }
+    void error(const content_detail::JsonPlace& place, const std::string& what) {
+        error(place.pointer(), what);
+    }
 
     // --- objects (compiler.cpp) ----------------------------------------------
 

@@ -74,8 +74,12 @@ bool safe_name(const std::string& n) {
 }
 }  // namespace
 
-std::vector<std::string> Content::scene_names() const { return json_names(dir_ + "/scenes"); }
-std::vector<std::string> Content::template_names() const { return json_names(dir_ + "/templates"); }
+std::vector<std::string> Content::scene_names() const {
+    return json_names(dir_ + "/scenes");
+}
+std::vector<std::string> Content::template_names() const {
+    return json_names(dir_ + "/templates");
+}
 
 // The file of a scene or template: the content folder first, then the overlays.
 // `shown` is the name used in messages ("content/scenes/LEVEL1.json").
@@ -131,7 +135,9 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     if (impl_->template_chain.size() >= kMaxTemplateNesting) {
         std::string chain;
         for (const std::string& t : impl_->template_chain) chain += t + " > ";
-        errors.add(file, "", "templates nest more than " + std::to_string(kMaxTemplateNesting) + " deep: " + chain + name);
+        errors.add(file, "",
+                   "templates nest more than " + std::to_string(kMaxTemplateNesting) +
+                       " deep: " + chain + name);
         return nullptr;
     }
     impl_->templates_in_progress.insert(name);
@@ -150,8 +156,9 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     return out;
 }
 
-std::unique_ptr<ObjectDef> Content::compile_template_text(const std::string& text, const std::string& file,
-                                                         ContentErrors& errors) {
+std::unique_ptr<ObjectDef> Content::compile_template_text(const std::string& text,
+                                                          const std::string& file,
+                                                          ContentErrors& errors) {
     json j;
     if (!parse_json(text, file, j, errors)) return nullptr;
     auto def = std::make_unique<ObjectDef>();

@@ -35,7 +35,7 @@ struct ProjectSettings {
 // One animated property of an animation state.
 struct Tween {
     enum class Property { Position, Scale, Alpha, Rotation } property = Property::Position;
-    Vec3 from{0}, to{0};   // position offset, scale, or Euler degrees
+    Vec3 from{0}, to{0};  // position offset, scale, or Euler degrees
     float from_alpha = 1, to_alpha = 1;
     float delay = 0, duration = 0.25f;
     bool relative = true;  // position/rotation are offsets from where the object rests
@@ -44,7 +44,7 @@ struct Tween {
 struct AnimationState {
     std::string name;
     std::vector<Tween> tweens;
-    float length = 0;  // longest delay + duration
+    float length = 0;   // longest delay + duration
     bool loop = false;  // repeats every `length` seconds; else holds its end
 };
 
@@ -62,7 +62,7 @@ struct ContentErrors {
 };
 
 class Content {
-public:
+  public:
     // `dir` holds project.json, the materials, animation states and sounds
     // (materials.json and materials/*.json, and so on), scenes/ and templates/.
     // Missing optional files give defaults.
@@ -102,11 +102,12 @@ public:
     // Compiles a scene or a template from JSON text directly (tests and
     // tools); nothing is cached.
     std::unique_ptr<SceneDef> compile_scene_text(const std::string& text, const std::string& file,
-                                                  ContentErrors& errors);
-    std::unique_ptr<ObjectDef> compile_template_text(const std::string& text, const std::string& file,
+                                                 ContentErrors& errors);
+    std::unique_ptr<ObjectDef> compile_template_text(const std::string& text,
+                                                     const std::string& file,
                                                      ContentErrors& errors);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string find_file(const std::string& sub, const std::string& name, std::string& shown,

@@ -72,8 +72,8 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             const double lo = f.has_range ? f.min : std::numeric_limits<std::int32_t>::min();
             const double hi = f.has_range ? f.max : std::numeric_limits<std::int32_t>::max();
             if (!(d >= lo && d <= hi)) {
-                error(p, f.name + ": expected a whole number from " + number_text(lo) + " to " + number_text(hi) +
-                             ", got " + j.dump());
+                error(p, f.name + ": expected a whole number from " + number_text(lo) + " to " +
+                             number_text(hi) + ", got " + j.dump());
                 return false;
             }
             out = static_cast<std::int32_t>(d);
@@ -82,8 +82,8 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         case FieldKind::Float: {
             double d = 0;
             std::string why;
-            if (!read_number(j, f.has_range ? f.min : -kMaxDesignerNumber, f.has_range ? f.max : kMaxDesignerNumber,
-                             d, why)) {
+            if (!read_number(j, f.has_range ? f.min : -kMaxDesignerNumber,
+                             f.has_range ? f.max : kMaxDesignerNumber, d, why)) {
                 error(p, f.name + ": " + why);
                 return false;
             }
@@ -92,8 +92,10 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         }
         case FieldKind::String:
             if (!j.is_string()) return bad("expected a string");
-            if (f.animation_state && !j.get<std::string>().empty() && !content.animation(j.get<std::string>())) {
-                error(p, "no animation state \"" + j.get<std::string>() + "\" in animations.json or animations/");
+            if (f.animation_state && !j.get<std::string>().empty() &&
+                !content.animation(j.get<std::string>())) {
+                error(p, "no animation state \"" + j.get<std::string>() +
+                             "\" in animations.json or animations/");
                 return false;
             }
             out = j.get<std::string>();
@@ -216,15 +218,19 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             LayerMask m;
             if (j.is_number_integer()) {
                 bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= 0xffffffffULL
-                                                   : j.get<std::int64_t>() >= 0 && j.get<std::int64_t>() <= 0xffffffffLL;
+                                                   : j.get<std::int64_t>() >= 0 &&
+                                                         j.get<std::int64_t>() <= 0xffffffffLL;
                 if (!fits) return bad("expected 32 bits of layers");
                 m.bits = static_cast<std::uint32_t>(j.get<std::uint64_t>());
             } else if (j.is_array()) {
                 for (std::size_t i = 0; i < j.size(); ++i) {
                     std::int64_t layer = -1;
-                    if (j[i].is_number_unsigned()) layer = j[i].get<std::uint64_t>() > 31 ? -1 : j[i].get<std::int64_t>();
-                    else if (j[i].is_number_integer()) layer = j[i].get<std::int64_t>();
-                    else if (j[i].is_string()) layer = content.project().layer_named(j[i].get<std::string>());
+                    if (j[i].is_number_unsigned())
+                        layer = j[i].get<std::uint64_t>() > 31 ? -1 : j[i].get<std::int64_t>();
+                    else if (j[i].is_number_integer())
+                        layer = j[i].get<std::int64_t>();
+                    else if (j[i].is_string())
+                        layer = content.project().layer_named(j[i].get<std::string>());
                     if (layer < 0 || layer > 31) {
                         error(p / i, "a layer is 0 to 31 or a layer name from project.json");
                         return false;
@@ -239,7 +245,8 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         }
         case FieldKind::Binding: {
             if (!j.is_object() || !j.contains("target") || !j.contains("component") ||
-                !j.contains("operation") || !j["component"].is_string() || !j["operation"].is_string())
+                !j.contains("operation") || !j["component"].is_string() ||
+                !j["operation"].is_string())
                 return bad("expected {\"target\": path, \"component\": type, \"operation\": name}");
             BindingDef b;
             if (!path_value(j["target"], p / "target", b.target, "a binding target")) return false;

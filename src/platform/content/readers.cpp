@@ -15,7 +15,9 @@ using nlohmann::json;
 }  // namespace engine::content_detail
 
 namespace engine {
-void ContentErrors::line(const std::string& text) { lines.push_back(printable_text(text)); }
+void ContentErrors::line(const std::string& text) {
+    lines.push_back(printable_text(text));
+}
 }  // namespace engine
 
 namespace engine::content_detail {
@@ -25,16 +27,20 @@ std::string JsonPlace::pointer() const {
     for (const JsonPlace* at = this; at && at->parent_; at = at->parent_) chain.push_back(at);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        out = (*it)->is_index_ ? ptr_join(out, (*it)->index_) : ptr_join(out, std::string((*it)->key_));
+        out = (*it)->is_index_ ? ptr_join(out, (*it)->index_)
+                               : ptr_join(out, std::string((*it)->key_));
     return out;
 }
 
 std::string ptr_join(const std::string& base, const std::string& key) {
     std::string k;
     for (char c : key) {
-        if (c == '~') k += "~0";
-        else if (c == '/') k += "~1";
-        else k += c;
+        if (c == '~')
+            k += "~0";
+        else if (c == '/')
+            k += "~1";
+        else
+            k += c;
     }
     return base + "/" + k;
 }
@@ -42,22 +48,23 @@ std::string ptr_join(const std::string& base, std::size_t index) {
     return base + "/" + std::to_string(index);
 }
 
-bool read_file(const std::string& path, const std::string& shown, std::string& out, ContentErrors& errors,
-               bool optional) {
+bool read_file(const std::string& path, const std::string& shown, std::string& out,
+               ContentErrors& errors, bool optional) {
     FileRead r = read_regular_file(path, kMaxContentFileBytes, out);
     if (!r.ok && !(optional && r.missing)) errors.line(shown + ": cannot read the file: " + r.why);
     return r.ok;
 }
 
-bool parse_json(const std::string& text, const std::string& file, json& out, ContentErrors& errors) {
+bool parse_json(const std::string& text, const std::string& file, json& out,
+                ContentErrors& errors) {
     std::string error;
     if (parse_json_text(text, file, out, error)) return true;
     errors.line(error);
     return false;
 }
 
-bool read_json_file(const std::string& path, const std::string& shown, json& out, ContentErrors& errors,
-                    bool optional) {
+bool read_json_file(const std::string& path, const std::string& shown, json& out,
+                    ContentErrors& errors, bool optional) {
     std::string text;
     return read_file(path, shown, text, errors, optional) && parse_json(text, shown, out, errors);
 }
@@ -68,7 +75,9 @@ std::string number_text(double v) {
 }
 
 bool read_number(const json& j, double lo, double hi, double& out, std::string& why) {
-    auto range = [&] { return "expected a number from " + number_text(lo) + " to " + number_text(hi); };
+    auto range = [&] {
+        return "expected a number from " + number_text(lo) + " to " + number_text(hi);
+    };
     if (!j.is_number()) {
         why = range() + ", got " + type_name_of(j);
         return false;

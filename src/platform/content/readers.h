@@ -4,10 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
 
@@ -19,7 +18,7 @@ namespace engine::content_detail {
 // tree costs nothing per level. A place refers to its parent: make one from a
 // place that outlives it (a chain of temporaries does not compile).
 class JsonPlace {
-public:
+  public:
     JsonPlace() = default;  // the file's root, ""
     JsonPlace(const JsonPlace& parent, std::string_view key)
         : parent_(&parent), key_(key), depth_(parent.depth_ + 1) {}
@@ -33,7 +32,7 @@ public:
     std::string pointer() const;
     int depth() const { return depth_; }
 
-private:
+  private:
     const JsonPlace* parent_ = nullptr;
     std::string_view key_;
     std::size_t index_ = 0;
@@ -50,8 +49,8 @@ inline constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 
 // Reads a regular file; what stands in the way is an error naming `shown`,
 // except that nothing at all at an optional file's path is no error.
-bool read_file(const std::string& path, const std::string& shown, std::string& out, ContentErrors& errors,
-               bool optional);
+bool read_file(const std::string& path, const std::string& shown, std::string& out,
+               ContentErrors& errors, bool optional);
 // Parses JSON, turning any parse error into "FILE:LINE:COLUMN: what".
 bool parse_json(const std::string& text, const std::string& file, nlohmann::json& out,
                 ContentErrors& errors);
@@ -76,6 +75,8 @@ std::string vec3_limit_text(double limit = kMaxDesignerNumber);
 // A colour: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 bool read_color(const nlohmann::json& j, Color& out, std::string& why);
 
-inline const char* type_name_of(const nlohmann::json& j) { return j.type_name(); }
+inline const char* type_name_of(const nlohmann::json& j) {
+    return j.type_name();
+}
 
 }  // namespace engine::content_detail

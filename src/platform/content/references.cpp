@@ -17,10 +17,12 @@ void ContentCompiler::rebase(ObjectDef& def, const std::vector<std::uint32_t>& p
     };
     for (auto& c : def.components)
         for (auto& v : c.values) {
-            if (auto* ip = std::get_if<IndexPath>(&v.data)) fix(*ip);
+            if (auto* ip = std::get_if<IndexPath>(&v.data))
+                fix(*ip);
             else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                 for (auto& x : *l) fix(x);
-            else if (auto* b = std::get_if<BindingDef>(&v.data)) fix(b->target);
+            else if (auto* b = std::get_if<BindingDef>(&v.data))
+                fix(b->target);
         }
     for (auto& ch : def.children) rebase(ch, prefix);
 }
@@ -37,10 +39,12 @@ void ContentCompiler::resolve_tree(ObjectDef& def, std::vector<std::uint32_t>& p
                                    const std::vector<ObjectDef>* top, ObjectDef* root) {
     for (auto& c : def.components)
         for (auto& v : c.values) {
-            if (auto* ip = std::get_if<IndexPath>(&v.data)) resolve(*ip, top, root);
+            if (auto* ip = std::get_if<IndexPath>(&v.data))
+                resolve(*ip, top, root);
             else if (auto* l = std::get_if<std::vector<IndexPath>>(&v.data))
                 for (auto& x : *l) resolve(x, top, root);
-            else if (auto* b = std::get_if<BindingDef>(&v.data)) resolve(b->target, top, root, b->operation);
+            else if (auto* b = std::get_if<BindingDef>(&v.data))
+                resolve(b->target, top, root, b->operation);
         }
     for (std::uint32_t i = 0; i < def.children.size(); ++i) {
         path.push_back(i);
@@ -66,8 +70,9 @@ void ContentCompiler::resolve(IndexPath& ip, const std::vector<ObjectDef>* top, 
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].name == name) {
                 if (found >= 0) {
-                    error(ip.pointer, "reference \"" + ip.text + "\" is ambiguous: two objects named \"" +
-                                          name + "\" side by side");
+                    error(ip.pointer, "reference \"" + ip.text +
+                                          "\" is ambiguous: two objects named \"" + name +
+                                          "\" side by side");
                     return -2;
                 }
                 found = static_cast<int>(i);
@@ -82,7 +87,8 @@ void ContentCompiler::resolve(IndexPath& ip, const std::vector<ObjectDef>* top, 
         int i = pick(*top, segs[0]);
         if (i == -2) return;
         if (i < 0) {
-            error(ip.pointer, "no object \"" + segs[0] + "\" at the top of the scene (reference \"" + ip.text + "\")");
+            error(ip.pointer, "no object \"" + segs[0] +
+                                  "\" at the top of the scene (reference \"" + ip.text + "\")");
             return;
         }
         steps.push_back(static_cast<std::uint32_t>(i));
@@ -96,7 +102,8 @@ void ContentCompiler::resolve(IndexPath& ip, const std::vector<ObjectDef>* top, 
         int i = pick(at->children, segs[s]);
         if (i == -2) return;
         if (i < 0) {
-            error(ip.pointer, "no object \"" + segs[s] + "\" under \"" + at->name + "\" (reference \"" + ip.text + "\")");
+            error(ip.pointer, "no object \"" + segs[s] + "\" under \"" + at->name +
+                                  "\" (reference \"" + ip.text + "\")");
             return;
         }
         steps.push_back(static_cast<std::uint32_t>(i));
@@ -107,7 +114,8 @@ void ContentCompiler::resolve(IndexPath& ip, const std::vector<ObjectDef>* top, 
         for (auto& c : at->components)
             if (c.type && c.type->name == ip.need_component) found = &c;
         if (!found) {
-            error(ip.pointer, "object \"" + ip.text + "\" has no " + ip.need_component + " component");
+            error(ip.pointer,
+                  "object \"" + ip.text + "\" has no " + ip.need_component + " component");
             return;
         }
         (void)need_operation;

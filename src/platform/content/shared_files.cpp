@@ -25,7 +25,8 @@ int ProjectSettings::layer_named(const std::string& name) const {
 
 namespace {
 
-void load_project(const json& j, const std::string& file, ProjectSettings& out, ContentErrors& errors) {
+void load_project(const json& j, const std::string& file, ProjectSettings& out,
+                  ContentErrors& errors) {
     if (!j.is_object()) {
         errors.add(file, "", "project settings are a JSON object");
         return;
@@ -38,9 +39,11 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
             for (std::size_t i = 0; i < l.size(); ++i) {
                 if (!l[i].is_string()) {
                     errors.add(file, ptr_join("/layers", i), "a layer name is a string");
-                } else if (int before = out.layer_named(l[i].get<std::string>()); before >= 0 && before < static_cast<int>(i)) {
+                } else if (int before = out.layer_named(l[i].get<std::string>());
+                           before >= 0 && before < static_cast<int>(i)) {
                     errors.add(file, ptr_join("/layers", i),
-                               "layer \"" + l[i].get<std::string>() + "\" is layer " + std::to_string(before) + " already");
+                               "layer \"" + l[i].get<std::string>() + "\" is layer " +
+                                   std::to_string(before) + " already");
                 } else {
                     out.layer_names[i] = l[i].get<std::string>();
                 }
@@ -54,7 +57,8 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
         } else {
             for (std::size_t i = 0; i < ic.size(); ++i) {
                 std::string p = ptr_join("/ignore_collisions", i);
-                if (!ic[i].is_array() || ic[i].size() != 2 || !ic[i][0].is_string() || !ic[i][1].is_string()) {
+                if (!ic[i].is_array() || ic[i].size() != 2 || !ic[i][0].is_string() ||
+                    !ic[i][1].is_string()) {
                     errors.add(file, p, "a pair of layer names");
                     continue;
                 }
@@ -72,7 +76,8 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
     if (j.contains("physics_step")) {
         const json& s = j["physics_step"];
         if (!s.is_number() || s.get<double>() < 0.001 || s.get<double>() > 0.1)
-            errors.add(file, "/physics_step", "the physics step is a number of seconds from 0.001 to 0.1");
+            errors.add(file, "/physics_step",
+                       "the physics step is a number of seconds from 0.001 to 0.1");
         else
             out.physics_step = s.get<float>();
     }
@@ -81,17 +86,24 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
         constexpr double kMaxGravity = 1000;
         Vec3 g;
         if (!read_vec3(j["gravity"], g, kMaxGravity))
-            errors.add(file, "/gravity", "gravity is [x, y, z] in metres per second squared, " + vec3_limit_text(kMaxGravity));
-        else out.gravity = g;
+            errors.add(file, "/gravity",
+                       "gravity is [x, y, z] in metres per second squared, " +
+                           vec3_limit_text(kMaxGravity));
+        else
+            out.gravity = g;
     }
     if (j.contains("start_scene")) {
-        if (!j["start_scene"].is_string()) errors.add(file, "/start_scene", "a scene name");
-        else out.start_scene = j["start_scene"].get<std::string>();
+        if (!j["start_scene"].is_string())
+            errors.add(file, "/start_scene", "a scene name");
+        else
+            out.start_scene = j["start_scene"].get<std::string>();
     }
     if (j.contains("fonts")) {
         const json& fs = j["fonts"];
         if (!fs.is_array()) {
-            errors.add(file, "/fonts", "\"fonts\" is a list of font files, each a path or {\"path\": ..., \"face\": N}");
+            errors.add(
+                file, "/fonts",
+                "\"fonts\" is a list of font files, each a path or {\"path\": ..., \"face\": N}");
         } else {
             std::vector<FontChoice> chosen;
             for (std::size_t i = 0; i < fs.size(); ++i) {
@@ -100,7 +112,9 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
                 const json& e = fs[i];
                 const json* path = e.is_object() && e.contains("path") ? &e["path"] : &e;
                 if (!path->is_string() || path->get<std::string>().empty()) {
-                    errors.add(file, p, "a font is a file path, or {\"path\": path, \"face\": N} for a collection");
+                    errors.add(
+                        file, p,
+                        "a font is a file path, or {\"path\": path, \"face\": N} for a collection");
                     continue;
                 }
                 f.path = path->get<std::string>();
@@ -108,13 +122,16 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
                     bool bad = false;
                     for (auto k = e.begin(); k != e.end(); ++k)
                         if (k.key() != "path" && k.key() != "face") {
-                            errors.add(file, ptr_join(p, k.key()), "unknown font key \"" + k.key() + "\"");
+                            errors.add(file, ptr_join(p, k.key()),
+                                       "unknown font key \"" + k.key() + "\"");
                             bad = true;
                         }
                     double face = 0;
                     std::string why;
-                    if (e.contains("face") && (!e["face"].is_number_integer() || !read_number(e["face"], 0, 1000, face, why))) {
-                        errors.add(file, ptr_join(p, "face"), "a face is a whole number from 0 to 1000");
+                    if (e.contains("face") && (!e["face"].is_number_integer() ||
+                                               !read_number(e["face"], 0, 1000, face, why))) {
+                        errors.add(file, ptr_join(p, "face"),
+                                   "a face is a whole number from 0 to 1000");
                         bad = true;
                     }
                     if (bad) continue;
@@ -137,8 +154,10 @@ void load_project(const json& j, const std::string& file, ProjectSettings& out, 
             errors.add(file, "/links", "\"links\" maps setting names to web addresses");
         } else {
             for (auto it = l.begin(); it != l.end(); ++it) {
-                if (!it.value().is_string()) errors.add(file, ptr_join("/links", it.key()), "an address is a string");
-                else out.links[it.key()] = it.value().get<std::string>();
+                if (!it.value().is_string())
+                    errors.add(file, ptr_join("/links", it.key()), "an address is a string");
+                else
+                    out.links[it.key()] = it.value().get<std::string>();
             }
         }
     }
@@ -166,18 +185,26 @@ void load_materials(const json& j, const std::string& file, std::vector<Material
                 if (!read_color(f.value(), d.color, why)) errors.add(file, fp, why);
             } else if (f.key() == "blend") {
                 std::string b = f.value().is_string() ? f.value().get<std::string>() : "";
-                if (b == "opaque") d.blend = BlendMode::Opaque;
-                else if (b == "transparent") d.blend = BlendMode::Transparent;
-                else if (b == "additive") d.blend = BlendMode::Additive;
-                else errors.add(file, fp, "blend is \"opaque\", \"transparent\" or \"additive\"");
+                if (b == "opaque")
+                    d.blend = BlendMode::Opaque;
+                else if (b == "transparent")
+                    d.blend = BlendMode::Transparent;
+                else if (b == "additive")
+                    d.blend = BlendMode::Additive;
+                else
+                    errors.add(file, fp, "blend is \"opaque\", \"transparent\" or \"additive\"");
             } else if (f.key() == "lit") {
-                if (!f.value().is_boolean()) errors.add(file, fp, "\"lit\" is true or false");
-                else d.lit = f.value().get<bool>();
+                if (!f.value().is_boolean())
+                    errors.add(file, fp, "\"lit\" is true or false");
+                else
+                    d.lit = f.value().get<bool>();
             } else if (f.key() == "emissive") {
                 double e = 0;
                 std::string why;
-                if (!read_number(f.value(), 0, 1, e, why)) errors.add(file, fp, "\"emissive\": " + why);
-                else d.emissive = static_cast<float>(e);
+                if (!read_number(f.value(), 0, 1, e, why))
+                    errors.add(file, fp, "\"emissive\": " + why);
+                else
+                    d.emissive = static_cast<float>(e);
             } else {
                 errors.add(file, fp, "unknown material key \"" + f.key() + "\"");
             }
@@ -186,8 +213,8 @@ void load_materials(const json& j, const std::string& file, std::vector<Material
     }
 }
 
-void load_animations(const json& j, const std::string& file, std::map<std::string, AnimationState>& out,
-                     ContentErrors& errors) {
+void load_animations(const json& j, const std::string& file,
+                     std::map<std::string, AnimationState>& out, ContentErrors& errors) {
     if (!j.is_object()) {
         errors.add(file, "", "animation states are a JSON object of name to state");
         return;
@@ -220,12 +247,17 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
                 continue;
             }
             std::string prop = t["property"].get<std::string>();
-            if (prop == "position") tw.property = Tween::Property::Position;
-            else if (prop == "scale") tw.property = Tween::Property::Scale;
-            else if (prop == "alpha") tw.property = Tween::Property::Alpha;
-            else if (prop == "rotation") tw.property = Tween::Property::Rotation;
+            if (prop == "position")
+                tw.property = Tween::Property::Position;
+            else if (prop == "scale")
+                tw.property = Tween::Property::Scale;
+            else if (prop == "alpha")
+                tw.property = Tween::Property::Alpha;
+            else if (prop == "rotation")
+                tw.property = Tween::Property::Rotation;
             else {
-                errors.add(file, ptr_join(tp, "property"), "property is position, scale, alpha or rotation");
+                errors.add(file, ptr_join(tp, "property"),
+                           "property is position, scale, alpha or rotation");
                 continue;
             }
             bool alpha = tw.property == Tween::Property::Alpha;
@@ -234,11 +266,13 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
                 const bool from = std::string(k) == "from";
                 double a = 0;
                 std::string why;
-                bool ok = alpha ? read_number(t[k], 0, 1, a, why) : read_vec3(t[k], from ? tw.from : tw.to);
+                bool ok = alpha ? read_number(t[k], 0, 1, a, why)
+                                : read_vec3(t[k], from ? tw.from : tw.to);
                 if (alpha && ok) (from ? tw.from_alpha : tw.to_alpha) = static_cast<float>(a);
                 if (!ok)
-                    errors.add(file, ptr_join(tp, k),
-                               alpha ? "an alpha: " + why : "expected [x, y, z], " + vec3_limit_text());
+                    errors.add(
+                        file, ptr_join(tp, k),
+                        alpha ? "an alpha: " + why : "expected [x, y, z], " + vec3_limit_text());
             }
             // A tween runs within an hour; longer ones are typing mistakes.
             constexpr double kMaxTweenSeconds = 3600;
@@ -253,8 +287,10 @@ void load_animations(const json& j, const std::string& file, std::map<std::strin
                 (std::string(k) == "delay" ? tw.delay : tw.duration) = static_cast<float>(secs);
             }
             if (t.contains("relative")) {
-                if (!t["relative"].is_boolean()) errors.add(file, ptr_join(tp, "relative"), "true or false");
-                else tw.relative = t["relative"].get<bool>();
+                if (!t["relative"].is_boolean())
+                    errors.add(file, ptr_join(tp, "relative"), "true or false");
+                else
+                    tw.relative = t["relative"].get<bool>();
             }
             st.length = std::max(st.length, tw.delay + tw.duration);
             st.tweens.push_back(tw);
@@ -293,18 +329,18 @@ std::vector<SharedFile> shared_files(const std::string& dir, const std::string& 
 // Which file defined each name; a second definition is an error naming both,
 // and the first one stays.
 class Definitions {
-public:
+  public:
     Definitions(const char* what, ContentErrors& errors) : what_(what), errors_(errors) {}
     bool claim(const std::string& name, const std::string& file) {
         auto [it, fresh] = files_.emplace(name, file);
         if (!fresh)
-            errors_.add(file, ptr_join("", name),
-                        std::string(what_) + " \"" + name + "\" is defined in " + it->second +
-                            " already");
+            errors_.add(
+                file, ptr_join("", name),
+                std::string(what_) + " \"" + name + "\" is defined in " + it->second + " already");
         return fresh;
     }
 
-private:
+  private:
     const char* what_;
     ContentErrors& errors_;
     std::map<std::string, std::string> files_;
@@ -343,10 +379,8 @@ bool Content::load_base() {
     for (const SharedFile& f : shared_files(dir_, "sounds")) {
         std::string text, err;
         std::vector<SoundRecipe> found;
-        if (!read_file(f.path, f.shown, text, base_errors_, false))
-            continue;
-        if (!load_sound_recipes(text, f.shown, found, err))
-            base_errors_.line(err);
+        if (!read_file(f.path, f.shown, text, base_errors_, false)) continue;
+        if (!load_sound_recipes(text, f.shown, found, err)) base_errors_.line(err);
         for (SoundRecipe& r : found)
             if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));
     }

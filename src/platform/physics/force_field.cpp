@@ -27,7 +27,8 @@ void ForceField::on_step(float) {
     // The sphere reaches up the funnel as far as it reaches out.
     const float reach = std::max(radius, top);
     std::unordered_set<RigidBody*> seen;
-    for (Collider* c : physics->overlap_sphere(centre + Vec3(0, top * 0.5f, 0), reach, layers, false)) {
+    for (Collider* c :
+         physics->overlap_sphere(centre + Vec3(0, top * 0.5f, 0), reach, layers, false)) {
         RigidBody* body = c->attached_body();
         if (!body || body->is_kinematic || !seen.insert(body).second) continue;
         // Never the body that carries the field (the tornado itself).
@@ -53,6 +54,8 @@ void ForceField::on_step(float) {
     }
 }
 
-void register_force_field(ComponentRegistry& r) { r.add<ForceField>(); }
+void register_force_field(ComponentRegistry& r) {
+    r.add<ForceField>();
+}
 
 }  // namespace engine

@@ -13,13 +13,14 @@
 namespace engine {
 
 class ForceField : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "ForceField";
     float radius = 20.0f;  // metres from the axis (and from the object) where the wind acts
-    float pull = 10.0f;    // towards the axis, metres per second squared at the rim (40 % on the axis)
-    float swirl = 15.0f;   // round the axis (clockwise seen from above), m/s^2
-    float lift = 12.0f;    // upwards while below `top`, m/s^2
-    float top = 30.0f;     // height above the object where lifting stops
+    float pull =
+        10.0f;  // towards the axis, metres per second squared at the rim (40 % on the axis)
+    float swirl = 15.0f;    // round the axis (clockwise seen from above), m/s^2
+    float lift = 12.0f;     // upwards while below `top`, m/s^2
+    float top = 30.0f;      // height above the object where lifting stops
     LayerMask layers{~0u};  // which layers' bodies it moves
     static void describe(Fields<ForceField>& f);
 

@@ -12,10 +12,10 @@
 namespace engine {
 
 class GroundFollow : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "GroundFollow";
-    float height = 0.0f;   // metres above the ground
-    float probe = 200.0f;  // how far above and below the object the ground is looked for
+    float height = 0.0f;        // metres above the ground
+    float probe = 200.0f;       // how far above and below the object the ground is looked for
     LayerMask ground{1u << 6};  // the layers that count as ground ("Terrain")
     static void describe(Fields<GroundFollow>& f);
 

@@ -1,14 +1,14 @@
 // Colliders: building their Bullet shapes from the descriptions, putting them
 // in the world (an object of their own or part of their body's shape), and
 // switching, re-layering, moving and destroying them.
-#include "platform/physics/physics_world_impl.h"
-
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include "platform/physics/physics_world_impl.h"
 
 namespace engine {
 
@@ -53,8 +53,7 @@ void PhysicsWorld::Impl::build_shape(ColliderRecord& c, const ColliderDesc& d) {
             float r = d.capsule.radius * std::max(s.x, s.z);
             float h = d.capsule.height * s.y;
             if (!std::isfinite(r) || r <= 0 || !std::isfinite(h) || h < 0)
-                bad_collider(d.user_id,
-                             "capsule radius must be positive and height not negative");
+                bad_collider(d.user_id, "capsule radius must be positive and height not negative");
             c.radius = r;
             c.half_segment = std::max(0.0f, 0.5f * h - r);
             c.shape = std::make_unique<btCapsuleShape>(r, 2 * c.half_segment);
@@ -88,9 +87,8 @@ void PhysicsWorld::Impl::build_shape(ColliderRecord& c, const ColliderDesc& d) {
             const auto& h = d.height_field;
             if (h.rows < 2 || h.columns < 2 ||
                 h.heights.size() != std::size_t(h.rows) * std::size_t(h.columns))
-                bad_collider(
-                    d.user_id,
-                    "height field needs rows, columns >= 2 and rows * columns heights");
+                bad_collider(d.user_id,
+                             "height field needs rows, columns >= 2 and rows * columns heights");
             if (!(h.spacing.x > 0) || !(h.spacing.y > 0))
                 bad_collider(d.user_id, "height field spacing must be positive");
             c.heights = h.heights;

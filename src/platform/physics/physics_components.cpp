@@ -26,15 +26,23 @@ LayerMatrix layers_from(const ProjectSettings& p) {
     return m;
 }
 
-bool near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-6f))); }
-bool near(Quat a, Quat b) { return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
+bool near(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-6f)));
+}
+bool near(Quat a, Quat b) {
+    return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < 1e-7f;
+}
 
 Scene::ContactKind kind_of(ContactEvent::Kind k) {
     switch (k) {
-        case ContactEvent::Kind::TriggerBegin: return Scene::ContactKind::TriggerBegin;
-        case ContactEvent::Kind::TriggerStay: return Scene::ContactKind::TriggerStay;
-        case ContactEvent::Kind::TriggerEnd: return Scene::ContactKind::TriggerEnd;
-        case ContactEvent::Kind::CollisionBegin: break;
+        case ContactEvent::Kind::TriggerBegin:
+            return Scene::ContactKind::TriggerBegin;
+        case ContactEvent::Kind::TriggerStay:
+            return Scene::ContactKind::TriggerStay;
+        case ContactEvent::Kind::TriggerEnd:
+            return Scene::ContactKind::TriggerEnd;
+        case ContactEvent::Kind::CollisionBegin:
+            break;
     }
     return Scene::ContactKind::CollisionBegin;
 }
@@ -76,21 +84,27 @@ std::uint64_t PhysicsSystem::add(Collider* c) {
     return id;
 }
 
-void PhysicsSystem::remove(Collider* c) { colliders_.erase(c->user_id_); }
+void PhysicsSystem::remove(Collider* c) {
+    colliders_.erase(c->user_id_);
+}
 
 void PhysicsSystem::add(RigidBody* b) {
     b->slot_ = bodies_.size();
     bodies_.push_back(b);
 }
 
-void PhysicsSystem::remove(RigidBody* b) { swap_remove(bodies_, b, &RigidBody::slot_); }
+void PhysicsSystem::remove(RigidBody* b) {
+    swap_remove(bodies_, b, &RigidBody::slot_);
+}
 
 void PhysicsSystem::built(Collider* c) {
     c->slot_ = built_.size();
     built_.push_back(c);
 }
 
-void PhysicsSystem::unbuilt(Collider* c) { swap_remove(built_, c, &Collider::slot_); }
+void PhysicsSystem::unbuilt(Collider* c) {
+    swap_remove(built_, c, &Collider::slot_);
+}
 
 Collider* PhysicsSystem::collider_by_id(std::uint64_t user_id) const {
     auto it = colliders_.find(user_id);
@@ -107,7 +121,8 @@ void PhysicsSystem::physics_step(float dt) {
     sync_into_world();
     world_->step(dt);
     write_back_bodies();
-    last_step_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    last_step_ms_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     deliver_events();
 }
 
@@ -127,7 +142,8 @@ void PhysicsSystem::sync_into_world() {
     // and another one into its place: look at that place again.
     for (std::size_t i = 0; i < built_.size();) {
         Collider* c = built_[i];
-        if (c->object().world_version() != c->synced_version_ || c->object().layer() != c->built_layer_)
+        if (c->object().world_version() != c->synced_version_ ||
+            c->object().layer() != c->built_layer_)
             c->sync();
         if (i < built_.size() && built_[i] == c) ++i;
     }
@@ -280,8 +296,8 @@ void RigidBody::on_enable() {
         SceneObject* o = stack.back();
         stack.pop_back();
         for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->id_ && c->body_ != this &&
-                                                               c->find_body() == this) {
+            if (auto* c = dynamic_cast<Collider*>(comp.get());
+                c && c->id_ && c->body_ != this && c->find_body() == this) {
                 c->teardown();
                 c->build();
             }
@@ -368,8 +384,8 @@ void RigidBody::add_relative_force(Vec3 local_force, ForceMode mode) {
     // and which the body takes on before the world steps.
     add_force(object().rotation() * local_force, mode);
 }
-void RigidBody::add_explosion_force(float strength, Vec3 centre, float radius, float upwards_modifier,
-                                    ForceMode mode) {
+void RigidBody::add_explosion_force(float strength, Vec3 centre, float radius,
+                                    float upwards_modifier, ForceMode mode) {
     if (PhysicsWorld* w = world()) {
         w->add_explosion_force(id_, strength, centre, radius, upwards_modifier, mode);
         asleep_ = false;
@@ -388,7 +404,9 @@ void RigidBody::wake_up() {
 
 // ---------------------------------------------------------------- colliders
 
-RigidBody* Collider::attached_body() const { return body_ ? body_ : find_body(); }
+RigidBody* Collider::attached_body() const {
+    return body_ ? body_ : find_body();
+}
 
 RigidBody* Collider::find_body() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
@@ -484,11 +502,16 @@ void Collider::sync() {
 void Collider::set_trigger(bool on) {
     is_trigger = on;
     if (!id_) return;
-    if (PhysicsSystem* sys = scene().find_system<PhysicsSystem>()) sys->world().set_trigger(id_, on);
+    if (PhysicsSystem* sys = scene().find_system<PhysicsSystem>())
+        sys->world().set_trigger(id_, on);
 }
 
-void Collider::on_enable() { build(); }
-void Collider::on_disable() { teardown(); }
+void Collider::on_enable() {
+    build();
+}
+void Collider::on_disable() {
+    teardown();
+}
 void Collider::on_destroy() {
     teardown();
     if (PhysicsSystem* sys = scene().find_system<PhysicsSystem>()) sys->remove(this);
@@ -553,14 +576,18 @@ float TerrainCollider::height_at(float x, float z) const {
     const float p2 = float((h >> 13) % 6283u) * 0.001f;
     const float k = 6.2831853f / hill_length;
     return hills * 0.5f *
-           (std::sin(k * x + p1) * std::cos(k * 0.83f * z + p2) + std::sin(k * 0.61f * (x + z) + p2));
+           (std::sin(k * x + p1) * std::cos(k * 0.83f * z + p2) +
+            std::sin(k * 0.61f * (x + z) + p2));
 }
 
-Vec3 TerrainCollider::shape_offset() const { return Vec3(-0.5f * size, 0.0f, -0.5f * size); }
+Vec3 TerrainCollider::shape_offset() const {
+    return Vec3(-0.5f * size, 0.0f, -0.5f * size);
+}
 
 void TerrainCollider::on_create() {
     if (resolution < 1 || resolution > 1024 || !(size > 0.01f))
-        engine().warn("TerrainCollider on \"" + object().name() + "\": resolution must be 1..1024 and size above 0.01; using " +
+        engine().warn("TerrainCollider on \"" + object().name() +
+                      "\": resolution must be 1..1024 and size above 0.01; using " +
                       std::to_string(std::clamp<int>(resolution, 1, 1024)) + " and " +
                       std::to_string(std::max(size, 0.01f)));
 }

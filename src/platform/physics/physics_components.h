@@ -35,7 +35,7 @@ struct RaycastHit {
 // The scene's physics: owns the world, keeps bodies and objects in step, and
 // delivers contact events to components.
 class PhysicsSystem : public SceneSystem {
-public:
+  public:
     explicit PhysicsSystem(Scene& scene);
     ~PhysicsSystem() override;
     PhysicsWorld& world() { return *world_; }
@@ -48,9 +48,10 @@ public:
     // both sides still exist, so the side that stays hears who left.
     void before_removals() override;
 
-    std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
-                                       bool hit_triggers = true);
-    std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask, bool hit_triggers = true);
+    std::optional<RaycastHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance,
+                                       LayerMask mask, bool hit_triggers = true);
+    std::vector<Collider*> overlap_sphere(Vec3 centre, float radius, LayerMask mask,
+                                          bool hit_triggers = true);
     Collider* collider_by_id(std::uint64_t user_id) const;
     // The collider a ray met, while it and its object still exist in this scene.
     Collider* collider_of(const RaycastHit& hit) const;
@@ -64,7 +65,7 @@ public:
     double last_step_ms() const { return last_step_ms_; }
     std::size_t body_count() const { return bodies_.size(); }
 
-private:
+  private:
     void sync_into_world();
     void write_back_bodies();
     void deliver_events();
@@ -86,7 +87,7 @@ private:
 };
 
 class RigidBody : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "RigidBody";
     float mass = 1.0f;
     float drag = 0.0f;
@@ -118,21 +119,21 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class Collider;
     void ensure_body();
     PhysicsWorld* world() const;
     BodyId id_;
     std::uint64_t synced_version_ = 0;
-    std::size_t slot_ = 0;        // place in the system's body list
-    bool asleep_ = false;         // sleeping at the last write-back
+    std::size_t slot_ = 0;             // place in the system's body list
+    bool asleep_ = false;              // sleeping at the last write-back
     std::vector<Collider*> attached_;  // built colliders that are part of this body
 };
 
 // The base of every collider: a trigger flag and an offset from the object.
 class Collider : public Component {
-public:
+  public:
     bool is_trigger = false;
     Vec3 center{0, 0, 0};
 
@@ -148,12 +149,12 @@ public:
     void on_disable() override;
     void on_destroy() override;
 
-protected:
+  protected:
     virtual ColliderDesc shape() const = 0;  // kind and sizes, before the object's scale
     // Where the shape's own origin sits in the object, before the object's scale.
     virtual Vec3 shape_offset() const { return Vec3(0); }
 
-private:
+  private:
     friend class PhysicsSystem;
     friend class RigidBody;
     void build();
@@ -177,33 +178,33 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     static constexpr std::string_view kType = "BoxCollider";
     Vec3 size{1, 1, 1};
     static void describe(Fields<BoxCollider>& f);
 
-protected:
+  protected:
     ColliderDesc shape() const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     static constexpr std::string_view kType = "SphereCollider";
     float radius = 0.5f;
     static void describe(Fields<SphereCollider>& f);
 
-protected:
+  protected:
     ColliderDesc shape() const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     static constexpr std::string_view kType = "CapsuleCollider";
     float radius = 0.5f;
     float height = 2.0f;
     static void describe(Fields<CapsuleCollider>& f);
 
-protected:
+  protected:
     ColliderDesc shape() const override;
 };
 
@@ -212,7 +213,7 @@ protected:
 // `hill_length`, drawn from `seed`), flat when `hills` is 0. Its renderer
 // draws the same heights.
 class TerrainCollider : public Collider {
-public:
+  public:
     static constexpr std::string_view kType = "TerrainCollider";
     float size = 400.0f;
     std::int32_t resolution = 64;
@@ -229,7 +230,7 @@ public:
     // Where sample (0, 0) sits in the object, before the object's scale.
     Vec3 grid_origin() const { return center + shape_offset(); }
 
-protected:
+  protected:
     ColliderDesc shape() const override;
     Vec3 shape_offset() const override;
 };

@@ -10,13 +10,13 @@
 // step to step (box-box, sphere-box, ...), on a manifold cleared first, so
 // only this step's points count. A pair whose sides both stayed put (static,
 // or asleep, and not moved by code) keeps what it found the step before.
-#include "platform/physics/physics_world_impl.h"
-
 #include <algorithm>
 #include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/physics/physics_world_impl.h"
 
 namespace engine {
 
@@ -101,7 +101,8 @@ struct PhysicsWorld::Impl::TriggerPair final : btCollisionAlgorithm {
 
     // Bullet frees pair algorithms with btAlignedFree unless they come from
     // its pool, which is sized for its own algorithms.
-    static TriggerPair* make(btDispatcher& d, const btCollisionObject* t, const btCollisionObject* o) {
+    static TriggerPair* make(btDispatcher& d, const btCollisionObject* t,
+                             const btCollisionObject* o) {
         btCollisionAlgorithmConstructionInfo ci(&d, -1);
         void* mem = btAlignedAlloc(sizeof(TriggerPair), 16);
         return new (mem) TriggerPair(ci, t, o);
@@ -133,7 +134,8 @@ void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
         if (!is_trigger_object(o0) && !is_trigger_object(o1)) continue;
         if (!pair.m_algorithm) {
             const bool first = is_trigger_object(o0);
-            pair.m_algorithm = TriggerPair::make(trigger_dispatcher, first ? o0 : o1, first ? o1 : o0);
+            pair.m_algorithm =
+                TriggerPair::make(trigger_dispatcher, first ? o0 : o1, first ? o1 : o0);
         }
         auto& tp = static_cast<TriggerPair&>(*pair.m_algorithm);
         if (tp.tested && !may_have_moved(tp.trigger, steps) && !may_have_moved(tp.other, steps)) {
@@ -151,8 +153,10 @@ void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
             continue;
         const btCollisionObject* a = tp.trigger;
         const btCollisionObject* o = tp.other;
-        btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper wb(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1,
+                                    -1);
+        btCollisionObjectWrapper wb(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
+                                    -1);
         if (!tp.algorithm)
             tp.algorithm = trigger_dispatcher.findAlgorithm(&wa, &wb, &tp.manifold,
                                                             BT_CONTACT_POINT_ALGORITHMS);
@@ -167,7 +171,8 @@ void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
         tp.algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
         manifolds.resize(0);
         tp.algorithm->getAllContactManifolds(manifolds);
-        if (manifolds.findLinearSearch(&tp.manifold) == manifolds.size()) manifolds.push_back(&tp.manifold);
+        if (manifolds.findLinearSearch(&tp.manifold) == manifolds.size())
+            manifolds.push_back(&tp.manifold);
         const ColliderRecord& t = *collider_object_of(a);
         for (int m = 0; m < manifolds.size(); ++m) {
             const btPersistentManifold* mf = manifolds[m];
@@ -176,7 +181,8 @@ void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
                 const btManifoldPoint& p = mf->getContactPoint(k);
                 if (p.getDistance() > 0) continue;
                 const ColliderRecord* c = resolve_index(o, other_is_1 ? p.m_index1 : p.m_index0);
-                if (pairs_with(layers, t, c)) tp.found.push_back(make_pair_sorted(t.user_id, c->user_id));
+                if (pairs_with(layers, t, c))
+                    tp.found.push_back(make_pair_sorted(t.user_id, c->user_id));
             }
         }
         out.insert(out.end(), tp.found.begin(), tp.found.end());
@@ -209,8 +215,10 @@ struct PhysicsWorld::Impl::TriggerProbe : btCollisionWorld::ContactResultCallbac
                              const btCollisionObjectWrapper* w1, int, int) override {
         // Closest-point tests also report near misses.
         if (cp.getDistance() > 0) return 0;
-        const ColliderRecord* c = resolve(w0->getCollisionObject() == trigger.object.get() ? w1 : w0);
-        if (pairs_with(impl.layers, trigger, c)) out.push_back(make_pair_sorted(trigger.user_id, c->user_id));
+        const ColliderRecord* c =
+            resolve(w0->getCollisionObject() == trigger.object.get() ? w1 : w0);
+        if (pairs_with(impl.layers, trigger, c))
+            out.push_back(make_pair_sorted(trigger.user_id, c->user_id));
         return 0;
     }
 };

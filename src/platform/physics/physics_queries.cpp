@@ -1,11 +1,11 @@
 // Questions asked of the world: ray casts, sphere overlaps, and the closest
 // point of a body's colliders that an explosion pushes on.
-#include "platform/physics/physics_world_impl.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
+
+#include "platform/physics/physics_world_impl.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 // settings, poses, velocities and forces. Shapes and colliders, contacts and
 // queries have files of their own (physics_colliders.cpp,
 // physics_contacts.cpp, physics_queries.cpp).
-#include "platform/physics/physics_world_impl.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "platform/physics/physics_world_impl.h"
 
 namespace engine {
 
@@ -72,7 +72,8 @@ PhysicsWorld::Impl::~Impl() {
 
 // ---------------------------------------------------------------- Bullet's world and pairs
 
-std::vector<btBroadphaseProxy*>& PhysicsWorld::Impl::PairCache::partners_of(const btBroadphaseProxy* p) {
+std::vector<btBroadphaseProxy*>& PhysicsWorld::Impl::PairCache::partners_of(
+    const btBroadphaseProxy* p) {
     const std::size_t uid = std::size_t(p->m_uniqueId);
     if (uid >= partners_.size()) partners_.resize(uid + 1);
     return partners_[uid];
@@ -88,7 +89,8 @@ void PhysicsWorld::Impl::PairCache::unlink(btBroadphaseProxy* p, btBroadphasePro
     }
 }
 
-btBroadphasePair* PhysicsWorld::Impl::PairCache::addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) {
+btBroadphasePair* PhysicsWorld::Impl::PairCache::addOverlappingPair(btBroadphaseProxy* p0,
+                                                                    btBroadphaseProxy* p1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
     if (getNumOverlappingPairs() > before) {
@@ -98,8 +100,8 @@ btBroadphasePair* PhysicsWorld::Impl::PairCache::addOverlappingPair(btBroadphase
     return pair;
 }
 
-void* PhysicsWorld::Impl::PairCache::removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
-                                                          btDispatcher* d) {
+void* PhysicsWorld::Impl::PairCache::removeOverlappingPair(btBroadphaseProxy* p0,
+                                                           btBroadphaseProxy* p1, btDispatcher* d) {
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, d);
     if (getNumOverlappingPairs() < before) unlink(p0, p1);
@@ -232,8 +234,7 @@ void PhysicsWorld::Impl::rebuild(BodyRecord& b) {
                                  b.freeze_position.z ? 0 : 1));
     rb.setAngularFactor(btVector3(b.freeze_rotation.x ? 0 : 1, b.freeze_rotation.y ? 0 : 1,
                                   b.freeze_rotation.z ? 0 : 1));
-    rb.setDamping(damping_for(b.linear_drag, damping_dt),
-                  damping_for(b.angular_drag, damping_dt));
+    rb.setDamping(damping_for(b.linear_drag, damping_dt), damping_for(b.angular_drag, damping_dt));
     if (b.kinematic) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));

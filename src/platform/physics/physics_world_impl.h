@@ -135,7 +135,9 @@ struct PhysicsWorld::Impl {
     // sight. A trigger must see a body resting inside it: every pair counts.
     struct TriggerDispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
-        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+        bool needsCollision(const btCollisionObject*, const btCollisionObject*) override {
+            return true;
+        }
     };
 
     // Bullet's pair cache, which also knows each object's pairs: taking an
@@ -144,9 +146,11 @@ struct PhysicsWorld::Impl {
     // a scene grow with the square of its bodies).
     struct PairCache : btHashedOverlappingPairCache {
         btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
-        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* d) override;
+        void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1,
+                                    btDispatcher* d) override;
         void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* d) override;
-        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                   btDispatcher* d) override;
 
       private:
         std::vector<btBroadphaseProxy*>& partners_of(const btBroadphaseProxy* p);
@@ -189,7 +193,7 @@ struct PhysicsWorld::Impl {
     TriggerTest trigger_test = TriggerTest::PairDispatch;
     PhysicsWorld::Counts counts;
 
-    std::vector<physics_detail::Pair> trigger_pairs, touching;  // last step, sorted
+    std::vector<physics_detail::Pair> trigger_pairs, touching;              // last step, sorted
     std::vector<physics_detail::Pair> trigger_pairs_found, touching_found;  // the same, as found
 
     // Scratch lists of the contact passes, kept between steps.
@@ -227,7 +231,8 @@ struct PhysicsWorld::Impl {
     // The collider a narrow-phase wrapper stands for: child shapes carry their
     // collider; triangles of a mesh or height field fall back to the object.
     static ColliderRecord* resolve(const btCollisionObjectWrapper* w) {
-        if (auto* c = static_cast<ColliderRecord*>(w->getCollisionShape()->getUserPointer())) return c;
+        if (auto* c = static_cast<ColliderRecord*>(w->getCollisionShape()->getUserPointer()))
+            return c;
         return resolve_index(w->getCollisionObject(), -1);
     }
     // The collider of a contact point on object `o` with shape index `index`.

@@ -44,7 +44,8 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
             q.sort = sort++;
             if (q.color.a > 0) frame.hud_quads.push_back(std::move(q));
         }
-        if (auto* label = o.get_component<Label>(); label && label->is_live() && !label->text.empty()) {
+        if (auto* label = o.get_component<Label>();
+            label && label->is_live() && !label->text.empty()) {
             HudText t;
             t.text = label->text;
             t.min = box.min;
@@ -68,7 +69,8 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
     };
     bool in_order = true;
     for (std::size_t i = 0; i < children.size() && in_order; ++i)
-        in_order = order_of(children[i]) == 0 && (i == 0 || children[i - 1]->sequence() < children[i]->sequence());
+        in_order = order_of(children[i]) == 0 &&
+                   (i == 0 || children[i - 1]->sequence() < children[i]->sequence());
     if (in_order) {
         for (SceneObject* c : children) walk_hud(*c, screen, frame, sort);
         return;
@@ -98,7 +100,8 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
         if (!r->is_live() || r->object().removing()) continue;
         MeshInstance m;
         m.mesh = r->mesh_kind();
-        m.material = r->material.index >= 0 && static_cast<std::uint32_t>(r->material.index) < default_material
+        m.material = r->material.index >= 0 &&
+                             static_cast<std::uint32_t>(r->material.index) < default_material
                          ? static_cast<std::uint32_t>(r->material.index)
                          : default_material;
         m.model = r->drawn_matrix(interpolation);

@@ -25,7 +25,8 @@ void CloudMass::on_create() {
     seed_ = puffs::name_seed(object().name()) ^ static_cast<std::uint32_t>(object().sequence());
     if (!(radius > 0) || !(thickness > 0) || !(puff_size > 0) || puffs < 0 || puffs > 256) {
         engine().warn("CloudMass on \"" + object().name() +
-                      "\": radius, thickness and puff_size must be above 0 and puffs 0 to 256; drawing what is in range");
+                      "\": radius, thickness and puff_size must be above 0 and puffs 0 to 256; "
+                      "drawing what is in range");
         radius = std::max(radius, 1.0f);
         thickness = std::max(thickness, 1.0f);
         if (!(puff_size > 0)) puff_size = 0.7f;
@@ -47,7 +48,8 @@ void CloudMass::add_billboards(const Mat4& pose, double time, RenderFrame& frame
         const Vec3 local(d * std::cos(a) + churn, y + 0.3f * churn, d * std::sin(a) - churn * 0.5f);
         Billboard b;
         b.position = Vec3(pose * Vec4(local, 1.0f));
-        b.size = radius * puff_size * (1.1f - 0.5f * rim) * (0.8f + 0.4f * hash01(seed_, k, 4)) * scale;
+        b.size =
+            radius * puff_size * (1.1f - 0.5f * rim) * (0.8f + 0.4f * hash01(seed_, k, 4)) * scale;
         b.rotation_degrees = 360.0f * hash01(seed_, k, 5) + now * 2.0f;
         b.color = color;
         b.style = BillboardStyle::Puff;

@@ -14,7 +14,8 @@ std::uint32_t u32(std::string_view b, std::size_t at) {
 }
 
 std::uint16_t u16(std::string_view b, std::size_t at) {
-    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) |
+                                      static_cast<unsigned char>(b[at + 1]));
 }
 
 constexpr std::uint32_t tag(const char (&t)[5]) {
@@ -48,10 +49,12 @@ const std::vector<FontChoice>& default_fonts() {
     return fonts;
 }
 
-bool read_font_file(const std::string& path, std::string& bytes, std::string& error, std::size_t max_bytes) {
+bool read_font_file(const std::string& path, std::string& bytes, std::string& error,
+                    std::size_t max_bytes) {
     FileRead r = read_regular_file(path, max_bytes, bytes);
     if (!r.ok) {
-        error = path + (r.missing ? ": cannot open font file (no such file)" : ": font file " + r.why);
+        error =
+            path + (r.missing ? ": cannot open font file (no such file)" : ": font file " + r.why);
         return false;
     }
     if (bytes.empty()) {
@@ -71,11 +74,13 @@ bool check_font_bytes(std::string_view b, int face, std::string& error) {
     if (u32(b, 0) == tag("ttcf")) {
         std::uint32_t faces = u32(b, 8);
         if (12 + 4ull * faces > size) {
-            error = "font collection says it holds " + std::to_string(faces) + " faces, more than the file has room for";
+            error = "font collection says it holds " + std::to_string(faces) +
+                    " faces, more than the file has room for";
             return false;
         }
         if (face < 0 || static_cast<std::uint32_t>(face) >= faces) {
-            error = "no face " + std::to_string(face) + " in the collection (it has " + std::to_string(faces) + ")";
+            error = "no face " + std::to_string(face) + " in the collection (it has " +
+                    std::to_string(faces) + ")";
             return false;
         }
         start = u32(b, 12 + 4 * static_cast<std::size_t>(face));
@@ -94,7 +99,8 @@ bool check_font_bytes(std::string_view b, int face, std::string& error) {
     }
     std::uint32_t tables = u16(b, start + 4);
     if (tables == 0 || start + 12 + 16ull * tables > size) {
-        error = "table directory of face " + std::to_string(face) + " runs past the end of the file";
+        error =
+            "table directory of face " + std::to_string(face) + " runs past the end of the file";
         return false;
     }
     bool has_glyf = false, has_loca = false, has_cff = false;
@@ -103,22 +109,26 @@ bool check_font_bytes(std::string_view b, int face, std::string& error) {
         std::uint32_t min_length;
         bool found;
     };
-    Need needs[] = {{tag("cmap"), 4, false}, {tag("head"), 54, false}, {tag("hhea"), 36, false},
-                    {tag("hmtx"), 4, false}, {tag("maxp"), 6, false}};
+    Need needs[] = {{tag("cmap"), 4, false},
+                    {tag("head"), 54, false},
+                    {tag("hhea"), 36, false},
+                    {tag("hmtx"), 4, false},
+                    {tag("maxp"), 6, false}};
     for (std::uint32_t i = 0; i < tables; ++i) {
         std::size_t rec = static_cast<std::size_t>(start + 12 + 16ull * i);
         std::uint32_t t = u32(b, rec);
         std::uint64_t offset = u32(b, rec + 8), length = u32(b, rec + 12);
         if (offset + length > size) {
             error = "table '" + tag_text(t) + "' (" + std::to_string(length) + " bytes at " +
-                    std::to_string(offset) + ") runs past the end of the file (" + std::to_string(size) +
-                    " bytes)";
+                    std::to_string(offset) + ") runs past the end of the file (" +
+                    std::to_string(size) + " bytes)";
             return false;
         }
         for (Need& n : needs) {
             if (n.tag != t) continue;
             if (length < n.min_length) {
-                error = "table '" + tag_text(t) + "' is too short (" + std::to_string(length) + " bytes)";
+                error = "table '" + tag_text(t) + "' is too short (" + std::to_string(length) +
+                        " bytes)";
                 return false;
             }
             n.found = true;

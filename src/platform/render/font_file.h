@@ -17,7 +17,8 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/w
 struct FontChoice {
     std::string path;
     int face = 0;
-    bool optional = false;  // a fallback that need not be installed: if missing, passed over without a word
+    bool optional =
+        false;  // a fallback that need not be installed: if missing, passed over without a word
 };
 
 // The CJK font the game is drawn with (installed with the game's packages),

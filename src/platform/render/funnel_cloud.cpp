@@ -40,11 +40,14 @@ void FunnelCloud::describe(Fields<FunnelCloud>& f) {
         .field("rope_out", &FunnelCloud::rope_out);
 }
 
-void FunnelCloud::on_start() { start_ = object().local_position(); }
+void FunnelCloud::on_start() {
+    start_ = object().local_position();
+}
 
 float FunnelCloud::strength() const {
     if (!(rope_out > 0)) return 1.0f;
-    return std::clamp(1.0f - glm::length(object().local_position() - start_) / rope_out, 0.0f, 1.0f);
+    return std::clamp(1.0f - glm::length(object().local_position() - start_) / rope_out, 0.0f,
+                      1.0f);
 }
 
 namespace {
@@ -52,19 +55,23 @@ namespace {
 constexpr std::int32_t kMaxPuffs = 512;
 constexpr std::int32_t kMaxColumn = 1024;  // puffs in the column
 
-std::int32_t clamp_count(std::int32_t n) { return std::clamp(n, 0, kMaxPuffs); }
+std::int32_t clamp_count(std::int32_t n) {
+    return std::clamp(n, 0, kMaxPuffs);
+}
 }  // namespace
 
 void FunnelCloud::on_create() {
     seed_ = puffs::name_seed(object().name());
-    const bool sizes_ok = height > 0 && radius_bottom >= 0 && radius_top >= 0 && flare > 0 && puff_size > 0;
+    const bool sizes_ok =
+        height > 0 && radius_bottom >= 0 && radius_top >= 0 && flare > 0 && puff_size > 0;
     const std::int32_t counts[] = {rings, puffs_per_ring, skirt_puffs, debris_count, cloud_puffs};
     const bool counts_ok = std::all_of(std::begin(counts), std::end(counts),
                                        [](std::int32_t n) { return n >= 0 && n <= kMaxPuffs; }) &&
                            rings * (puffs_per_ring + 1) <= kMaxColumn;
     if (!sizes_ok || !counts_ok) {
         engine().warn("FunnelCloud on \"" + object().name() +
-                      "\": height, flare and puff_size must be above 0, radii not below 0, every count 0 to " +
+                      "\": height, flare and puff_size must be above 0, radii not below 0, every "
+                      "count 0 to " +
                       std::to_string(kMaxPuffs) + " and rings times (puffs_per_ring + 1) at most " +
                       std::to_string(kMaxColumn) + "; drawing what is in range");
         height = std::max(height, 1.0f);
@@ -75,7 +82,8 @@ void FunnelCloud::on_create() {
         rings = clamp_count(rings), puffs_per_ring = clamp_count(puffs_per_ring);
         skirt_puffs = clamp_count(skirt_puffs), debris_count = clamp_count(debris_count);
         cloud_puffs = clamp_count(cloud_puffs);
-        if (rings > 0) puffs_per_ring = std::min(puffs_per_ring, std::max(kMaxColumn / rings - 1, 0));
+        if (rings > 0)
+            puffs_per_ring = std::min(puffs_per_ring, std::max(kMaxColumn / rings - 1, 0));
     }
 }
 
@@ -88,11 +96,14 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     // A retiring funnel thins, fades and loses puffs as it ropes out.
     const float fade = strength();
     if (fade <= 0) return;
-    const auto thinned = [&](std::int32_t n) { return static_cast<std::int32_t>(std::ceil(static_cast<float>(n) * fade)); };
+    const auto thinned = [&](std::int32_t n) {
+        return static_cast<std::int32_t>(std::ceil(static_cast<float>(n) * fade));
+    };
     const float now = static_cast<float>(std::fmod(time, 3600.0));
     const float scale = std::max(glm::length(Vec3(pose[0])), 1e-3f);
     const auto world = [&](Vec3 local) { return Vec3(pose * Vec4(local, 1.0f)); };
-    const auto put = [&](Vec3 local, float size, float rotation, Color c, BillboardStyle style, std::uint32_t k) {
+    const auto put = [&](Vec3 local, float size, float rotation, Color c, BillboardStyle style,
+                         std::uint32_t k) {
         c.a *= fade;
         if (c.a <= 0.003f || size <= 0) return;
         Billboard b;
@@ -109,8 +120,8 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     // The column's axis: fixed under the cloud, its foot wandering.
     const auto axis = [&](float t) {
         const float w = sway * std::pow(1.0f - t, 1.5f);
-        return Vec3(w * std::sin(now * 0.7f + static_cast<float>(seed_ % 97u)),
-                    0, w * std::cos(now * 0.53f + static_cast<float>(seed_ % 89u)));
+        return Vec3(w * std::sin(now * 0.7f + static_cast<float>(seed_ % 97u)), 0,
+                    w * std::cos(now * 0.53f + static_cast<float>(seed_ % 89u)));
     };
 
     std::uint32_t k = 0;
@@ -120,12 +131,13 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         const float a = glm::radians(360.0f * hash01(seed_, k, 0) + turn_rate(1.0f) * 0.2f * now);
         const float d = cloud_radius * std::sqrt(hash01(seed_, k, 1));
         const float y = height + cloud_thickness * 0.7f * (hash01(seed_, k, 2) - 0.3f);
-        const float size = cloud_thickness * (1.3f + 1.0f * hash01(seed_, k, 3)) * (1.25f - 0.5f * d / std::max(cloud_radius, 1e-3f));
+        const float size = cloud_thickness * (1.3f + 1.0f * hash01(seed_, k, 3)) *
+                           (1.25f - 0.5f * d / std::max(cloud_radius, 1e-3f));
         Color c = cloud_color;
         const float lift = 0.15f * hash01(seed_, k, 4);  // some lighter, some darker
         c.r += lift, c.g += lift, c.b += lift;
-        put({d * std::cos(a), y, d * std::sin(a)}, size, 360.0f * hash01(seed_, k, 5) + now * 6.0f, c,
-            BillboardStyle::Puff, k);
+        put({d * std::cos(a), y, d * std::sin(a)}, size, 360.0f * hash01(seed_, k, 5) + now * 6.0f,
+            c, BillboardStyle::Puff, k);
     }
     // The column, ring by ring from the top down: puffs round its wall, so its
     // edge shows where it narrows, and a denser one in its core. Their shade
@@ -142,8 +154,8 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         Color core = base;
         core.r *= 0.8f, core.g *= 0.8f, core.b *= 0.8f;
         core.a = std::min(1.0f, base.a * 1.2f);
-        put(centre + Vec3(0, y_ring, 0), std::max(0.9f * puff_size * r, min_size), 360.0f * hash01(seed_, k, 5), core,
-            BillboardStyle::Puff, k);
+        put(centre + Vec3(0, y_ring, 0), std::max(0.9f * puff_size * r, min_size),
+            360.0f * hash01(seed_, k, 5), core, BillboardStyle::Puff, k);
         ++k;
         for (std::int32_t j = 0; j < thinned(puffs_per_ring); ++j, ++k) {
             const float a0 = 360.0f * (static_cast<float>(j) + 0.5f * hash01(seed_, k, 0)) /
@@ -151,13 +163,15 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
             const float a = glm::radians(a0 + 23.0f * static_cast<float>(i) + turn_rate(t) * now);
             const float d = r * (0.55f + 0.3f * hash01(seed_, k, 1));
             const float y = y_ring + ring_step * (hash01(seed_, k, 2) - 0.5f);
-            const float size = std::max(0.55f * puff_size * r * (0.8f + 0.4f * hash01(seed_, k, 3)), min_size);
+            const float size =
+                std::max(0.55f * puff_size * r * (0.8f + 0.4f * hash01(seed_, k, 3)), min_size);
             Color c = base;
             const float band = 0.86f + 0.14f * std::sin(glm::radians(a0) * 3.0f + y * 0.35f);
             c.r *= band, c.g *= band, c.b *= band;
             c.a *= 0.8f + 0.4f * hash01(seed_, k, 4);
             put(centre + Vec3(d * std::cos(a), y, d * std::sin(a)), size,
-                360.0f * hash01(seed_, k, 5) + turn_rate(t) * 0.4f * now, c, BillboardStyle::Puff, k);
+                360.0f * hash01(seed_, k, 5) + turn_rate(t) * 0.4f * now, c, BillboardStyle::Puff,
+                k);
         }
     }
     // The dust skirt, rolling outwards round the foot.
@@ -169,24 +183,28 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         const float size = skirt_height * (1.1f + 0.9f * hash01(seed_, k, 3));
         Color c = skirt_color;
         c.a *= 0.7f + 0.6f * hash01(seed_, k, 4);
-        put(foot + Vec3(d * std::cos(a), y, d * std::sin(a)), size, 360.0f * hash01(seed_, k, 5) + now * 20.0f, c,
-            BillboardStyle::Puff, k);
+        put(foot + Vec3(d * std::cos(a), y, d * std::sin(a)), size,
+            360.0f * hash01(seed_, k, 5) + now * 20.0f, c, BillboardStyle::Puff, k);
     }
     // Debris chunks orbiting the foot and climbing, tumbling as they go;
     // each comes back in at the bottom once it has reached its top.
     for (std::int32_t i = 0; i < thinned(debris_count); ++i, ++k) {
-        const float u = std::fmod(hash01(seed_, k, 0) + now * (0.05f + 0.05f * hash01(seed_, k, 1)), 1.0f);
+        const float u =
+            std::fmod(hash01(seed_, k, 0) + now * (0.05f + 0.05f * hash01(seed_, k, 1)), 1.0f);
         const float y = u * height * 0.7f + 0.3f;
         const float t = y / height;
         const float a = glm::radians(360.0f * hash01(seed_, k, 2) + turn_rate(t) * 1.3f * now);
-        const float d = std::max(debris_radius, radius_at(t)) * (0.7f + 0.6f * u) * (0.8f + 0.4f * hash01(seed_, k, 3));
+        const float d = std::max(debris_radius, radius_at(t)) * (0.7f + 0.6f * u) *
+                        (0.8f + 0.4f * hash01(seed_, k, 3));
         Color c = debris_color;
         const float tone = 0.7f + 0.6f * hash01(seed_, k, 4);
         c.r *= tone, c.g *= tone, c.b *= tone;
         c.a *= puffs::smooth(0.0f, 0.08f, u) * (1.0f - puffs::smooth(0.85f, 1.0f, u));
         const Vec3 centre = axis(t);
-        put(centre + Vec3(d * std::cos(a), y, d * std::sin(a)), debris_size * (0.5f + hash01(seed_, k, 5)),
-            360.0f * hash01(seed_, k, 6) + now * (150.0f + 250.0f * hash01(seed_, k, 7)), c, BillboardStyle::Chunk, k);
+        put(centre + Vec3(d * std::cos(a), y, d * std::sin(a)),
+            debris_size * (0.5f + hash01(seed_, k, 5)),
+            360.0f * hash01(seed_, k, 6) + now * (150.0f + 250.0f * hash01(seed_, k, 7)), c,
+            BillboardStyle::Chunk, k);
     }
     if (shade > 0) {
         GroundShade s;

@@ -11,8 +11,8 @@
 namespace engine {
 
 namespace {
-constexpr int kPadding = 1;      // empty pixels around each glyph so linear filtering stays clean
-constexpr int kMaxHeight = 8192; // the atlas grows downwards up to this
+constexpr int kPadding = 1;       // empty pixels around each glyph so linear filtering stays clean
+constexpr int kMaxHeight = 8192;  // the atlas grows downwards up to this
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kMinPixelSize = 4, kMaxPixelSize = 512;
 }  // namespace
@@ -105,7 +105,9 @@ struct GlyphAtlas::Font {
     }
 };
 
-void GlyphAtlas::FontDeleter::operator()(Font* f) const { delete f; }
+void GlyphAtlas::FontDeleter::operator()(Font* f) const {
+    delete f;
+}
 
 GlyphAtlas::GlyphAtlas(float pixel_height) : pixel_height_(std::max(4.0f, pixel_height)) {}
 GlyphAtlas::~GlyphAtlas() = default;
@@ -131,9 +133,9 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
     }
     FT_Error err = FT_Init_FreeType(&font->library);
     if (err == 0)
-        err = FT_New_Memory_Face(font->library, reinterpret_cast<const FT_Byte*>(font->bytes.data()),
-                                 static_cast<FT_Long>(font->bytes.size()),
-                                 face, &font->face);
+        err =
+            FT_New_Memory_Face(font->library, reinterpret_cast<const FT_Byte*>(font->bytes.data()),
+                               static_cast<FT_Long>(font->bytes.size()), face, &font->face);
     if (err != 0) {
         error = path + ": cannot read face " + std::to_string(face) + " (" + ft_error(err) + ")";
         return false;
@@ -165,7 +167,8 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
     }
     if (mapped == 0 || drawn == 0) {
         error = path + ": face " + std::to_string(face) +
-                (mapped == 0 ? " has none of the characters A, 0 or 任" : " is damaged: its glyphs do not load");
+                (mapped == 0 ? " has none of the characters A, 0 or 任"
+                             : " is damaged: its glyphs do not load");
         return false;
     }
     ascent_ = font->ascent(size);
@@ -179,7 +182,8 @@ bool GlyphAtlas::load_font(const std::string& path, int face, std::string& error
     return true;
 }
 
-bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts, std::vector<std::string>& errors) {
+bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts,
+                                 std::vector<std::string>& errors) {
     for (const FontChoice& f : fonts) {
         std::error_code ec;
         if (f.optional && !std::filesystem::exists(f.path, ec)) continue;
@@ -193,12 +197,16 @@ bool GlyphAtlas::load_first_font(const std::vector<FontChoice>& fonts, std::vect
 std::string GlyphAtlas::font_warning(const std::vector<std::string>& errors) const {
     std::string why;
     for (const std::string& e : errors) why += (why.empty() ? "" : "; ") + e;
-    if (!loaded()) return "no font could be loaded" + (why.empty() ? std::string() : " (" + why + ")") + "; HUD text will not be drawn";
+    if (!loaded())
+        return "no font could be loaded" + (why.empty() ? std::string() : " (" + why + ")") +
+               "; HUD text will not be drawn";
     if (why.empty()) return {};
     return why + "; drawing text with " + font_choice_.path;
 }
 
-int GlyphAtlas::default_size() const { return static_cast<int>(std::lround(pixel_height_)); }
+int GlyphAtlas::default_size() const {
+    return static_cast<int>(std::lround(pixel_height_));
+}
 
 float GlyphAtlas::ascent(int pixel_size) {
     if (!font_) return 0;
@@ -207,7 +215,8 @@ float GlyphAtlas::ascent(int pixel_size) {
 }
 
 bool GlyphAtlas::has_glyph(char32_t cp, int pixel_size) const {
-    const int px = pixel_size > 0 ? std::clamp(pixel_size, kMinPixelSize, kMaxPixelSize) : default_size();
+    const int px =
+        pixel_size > 0 ? std::clamp(pixel_size, kMinPixelSize, kMaxPixelSize) : default_size();
     return glyphs_.count((std::uint64_t(px) << 32) | cp) != 0;
 }
 
@@ -215,7 +224,9 @@ void GlyphAtlas::add_text(const std::string& utf8) {
     for (char32_t cp : decode_utf8(utf8)) add_code_point(cp);
 }
 
-void GlyphAtlas::add_code_point(char32_t cp) { glyph(cp); }
+void GlyphAtlas::add_code_point(char32_t cp) {
+    glyph(cp);
+}
 
 void GlyphAtlas::grow() {
     height_ *= 2;
@@ -241,7 +252,9 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
     return true;
 }
 
-const Glyph* GlyphAtlas::glyph(char32_t cp) { return glyph(cp, default_size()); }
+const Glyph* GlyphAtlas::glyph(char32_t cp) {
+    return glyph(cp, default_size());
+}
 
 const Glyph* GlyphAtlas::glyph(char32_t cp, int pixel_size) {
     if (!font_) return nullptr;
@@ -266,8 +279,8 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int pixel_size) {
         const FT_Bitmap& bm = face->glyph->bitmap;
         int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
         int x = 0, y = 0;
-        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && w > 0 && h > 0 && bm.pitch >= w && h <= kMaxHeight &&
-            place(w, h, x, y)) {
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && w > 0 && h > 0 && bm.pitch >= w &&
+            h <= kMaxHeight && place(w, h, x, y)) {
             for (int row = 0; row < h; ++row)
                 std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch, w,
                             pixels_.data() + static_cast<std::size_t>(y + row) * width_ + x);
@@ -284,7 +297,9 @@ const Glyph* GlyphAtlas::glyph(char32_t cp, int pixel_size) {
 namespace {
 // Labels are rasterised at the whole pixel size they are drawn at, within
 // what the atlas keeps; sizes outside that scale the nearest one.
-int drawn_pixels(float size) { return std::clamp(static_cast<int>(std::lround(size)), kMinPixelSize, kMaxPixelSize); }
+int drawn_pixels(float size) {
+    return std::clamp(static_cast<int>(std::lround(size)), kMinPixelSize, kMaxPixelSize);
+}
 }  // namespace
 
 float GlyphAtlas::line_width(const std::u32string& line, float size) {
@@ -297,8 +312,8 @@ float GlyphAtlas::line_width(const std::u32string& line, float size) {
     return w;
 }
 
-std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec2 max,
-                                          float size, TextAlign align) {
+std::vector<GlyphQuad> GlyphAtlas::layout(const std::string& text, Vec2 min, Vec2 max, float size,
+                                          TextAlign align) {
     std::vector<GlyphQuad> quads;
     if (!font_ || !(size > 0)) return quads;
     std::u32string all = decode_utf8(text);

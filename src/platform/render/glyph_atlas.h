@@ -23,7 +23,7 @@ namespace engine {
 std::u32string decode_utf8(const std::string& text);
 
 struct Glyph {
-    int x = 0, y = 0, w = 0, h = 0;  // where its bitmap sits in the atlas, pixels
+    int x = 0, y = 0, w = 0, h = 0;    // where its bitmap sits in the atlas, pixels
     float x_offset = 0, y_offset = 0;  // bitmap's top-left relative to the pen on the baseline
     float advance = 0;                 // pen advance, at the pixel size it was rasterised at
     bool in_font = false;              // false: the font has no such character (drawn as its box)
@@ -36,7 +36,7 @@ struct GlyphQuad {
 };
 
 class GlyphAtlas {
-public:
+  public:
     // `pixel_height` is the line height of glyph(cp) and ascent(); labels
     // are rasterised at the size they are drawn.
     explicit GlyphAtlas(float pixel_height = 48.0f);
@@ -91,7 +91,7 @@ public:
     float ascent() const { return ascent_; }  // at the atlas's pixel height
     float ascent(int pixel_size);             // at another pixel size; 0 without a font
 
-private:
+  private:
     struct Font;  // the FreeType face and its sizes, kept out of this header
     struct FontDeleter {
         void operator()(Font* f) const;

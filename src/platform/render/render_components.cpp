@@ -1,15 +1,14 @@
 // Renderers, cameras, particle emitters and trails (registered here).
 #include "platform/render/render_components.h"
 
-#include "platform/render/cloud_mass.h"
-#include "platform/render/funnel_cloud.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_components.h"
+#include "platform/render/cloud_mass.h"
+#include "platform/render/funnel_cloud.h"
 #include "platform/scene_object.h"
 #include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
@@ -29,9 +28,9 @@ void erase_item(std::vector<T*>& list, T* item) {
 }
 
 Color lerp_color(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
-
 
 }  // namespace
 
@@ -171,9 +170,11 @@ bool TerrainRenderer::patch(TerrainPatch& out, std::uint32_t fallback_material) 
     out.rows = rows_, out.columns = columns_, out.spacing = spacing_;
     out.heights = heights_;
     const auto& mats = engine().content().materials();
-    const bool known = material.index >= 0 && static_cast<std::size_t>(material.index) < mats.size();
+    const bool known =
+        material.index >= 0 && static_cast<std::size_t>(material.index) < mats.size();
     out.material = known ? static_cast<std::uint32_t>(material.index) : fallback_material;
-    const Color base = known ? mats[static_cast<std::size_t>(material.index)].color : kDefaultMaterialColor;
+    const Color base =
+        known ? mats[static_cast<std::size_t>(material.index)].color : kDefaultMaterialColor;
     out.tint = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
     out.casts_shadow = casts_shadow;
     return true;
@@ -193,8 +194,12 @@ RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {
             if (b->is_live()) sources_.push_back(b);
 }
 
-void RenderSystem::add(BillboardSource* b) { add_unique(sources_, b); }
-void RenderSystem::remove(BillboardSource* b) { erase_item(sources_, b); }
+void RenderSystem::add(BillboardSource* b) {
+    add_unique(sources_, b);
+}
+void RenderSystem::remove(BillboardSource* b) {
+    erase_item(sources_, b);
+}
 
 void BillboardSource::on_enable() {
     if (auto* rs = scene().find_system<RenderSystem>()) rs->add(this);
@@ -204,10 +209,18 @@ void BillboardSource::on_disable() {
     if (auto* rs = scene().find_system<RenderSystem>()) rs->remove(this);
 }
 
-void RenderSystem::add(MeshRenderer* r) { add_unique(renderers_, r); }
-void RenderSystem::remove(MeshRenderer* r) { erase_item(renderers_, r); }
-void RenderSystem::add(TerrainRenderer* t) { add_unique(terrains_, t); }
-void RenderSystem::remove(TerrainRenderer* t) { erase_item(terrains_, t); }
+void RenderSystem::add(MeshRenderer* r) {
+    add_unique(renderers_, r);
+}
+void RenderSystem::remove(MeshRenderer* r) {
+    erase_item(renderers_, r);
+}
+void RenderSystem::add(TerrainRenderer* t) {
+    add_unique(terrains_, t);
+}
+void RenderSystem::remove(TerrainRenderer* t) {
+    erase_item(terrains_, t);
+}
 
 void RenderSystem::physics_step(float) {
     for (MeshRenderer* r : renderers_) r->pose_history().record(r->object());
@@ -219,18 +232,26 @@ void RenderSystem::physics_step(float) {
 // --- Camera -----------------------------------------------------------------
 
 void Camera::describe(Fields<Camera>& f) {
-    f.field("fov", &Camera::fov).field("near", &Camera::near).field("far", &Camera::far).field("main", &Camera::main);
+    f.field("fov", &Camera::fov)
+        .field("near", &Camera::near)
+        .field("far", &Camera::far)
+        .field("main", &Camera::main);
 }
 
 void Camera::on_create() {
     if (!(fov >= 1.0f && fov <= 170.0f) || !(near > 0.0f) || !(far > near)) {
-        engine().warn("Camera on \"" + object().name() + "\": fov must be 1..170 and 0 < near < far; using 60, 0.3, 1000");
+        engine().warn("Camera on \"" + object().name() +
+                      "\": fov must be 1..170 and 0 < near < far; using 60, 0.3, 1000");
         fov = 60.0f, near = 0.3f, far = 1000.0f;
     }
 }
 
-void Camera::on_enable() { scene().system<CameraSet>().add(this); }
-void Camera::on_disable() { scene().system<CameraSet>().remove(this); }
+void Camera::on_enable() {
+    scene().system<CameraSet>().add(this);
+}
+void Camera::on_disable() {
+    scene().system<CameraSet>().remove(this);
+}
 
 Camera::Ray Camera::screen_ray(Vec2 pixel, Vec2 screen_size) const {
     float w = std::max(screen_size.x, 1.0f), h = std::max(screen_size.y, 1.0f);
@@ -256,7 +277,9 @@ bool Camera::world_to_screen(Vec3 world, Vec2 screen_size, Vec2& out) const {
     return true;
 }
 
-CameraView Camera::view() const { return view(1.0f); }
+CameraView Camera::view() const {
+    return view(1.0f);
+}
 
 CameraView Camera::view(float interpolation) const {
     CameraView v;
@@ -268,8 +291,12 @@ CameraView Camera::view(float interpolation) const {
     return v;
 }
 
-void CameraSet::add(Camera* c) { add_unique(cameras_, c); }
-void CameraSet::remove(Camera* c) { erase_item(cameras_, c); }
+void CameraSet::add(Camera* c) {
+    add_unique(cameras_, c);
+}
+void CameraSet::remove(Camera* c) {
+    erase_item(cameras_, c);
+}
 
 Camera* CameraSet::main() const {
     Camera* first = nullptr;
@@ -292,9 +319,12 @@ Camera* main_camera(Scene& scene) {
 
 void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
     f.field("emitting", &ParticleEmitter::emitting)
-        .field("rate", &ParticleEmitter::rate).range(0, 10000)  // per second
-        .field("burst", &ParticleEmitter::burst).range(0, 100000)
-        .field("max_particles", &ParticleEmitter::max_particles).range(0, 100000)
+        .field("rate", &ParticleEmitter::rate)
+        .range(0, 10000)  // per second
+        .field("burst", &ParticleEmitter::burst)
+        .range(0, 100000)
+        .field("max_particles", &ParticleEmitter::max_particles)
+        .range(0, 100000)
         .field("duration", &ParticleEmitter::duration)
         .field("remove_when_finished", &ParticleEmitter::remove_when_finished)
         .field("lifetime", &ParticleEmitter::lifetime)
@@ -316,9 +346,12 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
 
 void ParticleEmitter::on_create() {
     random_.seed(scene().system<ParticleSystem>().next_seed());
-    if (style == "puff") style_ = BillboardStyle::Puff;
-    else if (style == "chunk") style_ = BillboardStyle::Chunk;
-    else if (style == "disc") style_ = BillboardStyle::Disc;
+    if (style == "puff")
+        style_ = BillboardStyle::Puff;
+    else if (style == "chunk")
+        style_ = BillboardStyle::Chunk;
+    else if (style == "disc")
+        style_ = BillboardStyle::Disc;
     else {
         engine().warn("ParticleEmitter on \"" + object().name() + "\": unknown style \"" + style +
                       "\" (disc, puff or chunk); drawing discs");
@@ -326,13 +359,18 @@ void ParticleEmitter::on_create() {
     }
     if (max_particles < 0) max_particles = 0;
     if (!(lifetime > 0)) {
-        engine().warn("ParticleEmitter on \"" + object().name() + "\": lifetime must be above 0; using 1 s");
+        engine().warn("ParticleEmitter on \"" + object().name() +
+                      "\": lifetime must be above 0; using 1 s");
         lifetime = 1.0f;
     }
 }
 
-void ParticleEmitter::on_enable() { scene().system<ParticleSystem>().add(this); }
-void ParticleEmitter::on_disable() { scene().system<ParticleSystem>().remove(this); }
+void ParticleEmitter::on_enable() {
+    scene().system<ParticleSystem>().add(this);
+}
+void ParticleEmitter::on_disable() {
+    scene().system<ParticleSystem>().remove(this);
+}
 
 bool ParticleEmitter::finished_emitting() const {
     return !emitting || max_particles <= 0 || (duration > 0 && emit_time_ >= duration);
@@ -343,7 +381,8 @@ void ParticleEmitter::emit(int n) {
     Quat rot = local ? identity_rotation() : o.rotation();
     Vec3 origin = local ? Vec3(0) : o.position();
     float cos_max = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
-    std::size_t cap = std::min<std::size_t>(kHardCap, static_cast<std::size_t>(std::max(max_particles, 0)));
+    std::size_t cap =
+        std::min<std::size_t>(kHardCap, static_cast<std::size_t>(std::max(max_particles, 0)));
     for (int i = 0; i < n && particles_.size() < cap; ++i) {
         // A direction in the cone about up, uniform over its spherical cap.
         float cos_t = random_.range_float(cos_max, 1.0f);
@@ -353,11 +392,13 @@ void ParticleEmitter::emit(int n) {
         Particle p;
         p.position = origin;
         if (has_box()) {
-            Vec3 at(random_.range_float(-0.5f, 0.5f) * shape_box.x, random_.range_float(-0.5f, 0.5f) * shape_box.y,
+            Vec3 at(random_.range_float(-0.5f, 0.5f) * shape_box.x,
+                    random_.range_float(-0.5f, 0.5f) * shape_box.y,
                     random_.range_float(-0.5f, 0.5f) * shape_box.z);
             p.position += rot * at;
         } else if (shape_radius > 0) {
-            Vec3 d(random_.range_float(-1, 1), random_.range_float(-1, 1), random_.range_float(-1, 1));
+            Vec3 d(random_.range_float(-1, 1), random_.range_float(-1, 1),
+                   random_.range_float(-1, 1));
             float len = glm::length(d);
             if (len > 1e-6f) d /= len;
             p.position += rot * (d * (shape_radius * std::cbrt(random_.range_float(0, 1))));
@@ -466,8 +507,12 @@ void TrailRenderer::describe(Fields<TrailRenderer>& f) {
         .field("autodestruct", &TrailRenderer::autodestruct);
 }
 
-void TrailRenderer::on_enable() { scene().system<ParticleSystem>().add(this); }
-void TrailRenderer::on_disable() { scene().system<ParticleSystem>().remove(this); }
+void TrailRenderer::on_enable() {
+    scene().system<ParticleSystem>().add(this);
+}
+void TrailRenderer::on_disable() {
+    scene().system<ParticleSystem>().remove(this);
+}
 
 void TrailRenderer::simulate(double now) {
     while (!points_.empty() && now - points_.front().time >= time) points_.pop_front();
@@ -505,12 +550,21 @@ bool TrailRenderer::add_ribbon(std::vector<Ribbon>& out, double now) const {
 
 // --- ParticleSystem ---------------------------------------------------------
 
-ParticleSystem::ParticleSystem(Scene& scene) : scene_(scene), random_(scene.engine().random().next_u32()) {}
+ParticleSystem::ParticleSystem(Scene& scene)
+    : scene_(scene), random_(scene.engine().random().next_u32()) {}
 
-void ParticleSystem::add(ParticleEmitter* e) { add_unique(emitters_, e); }
-void ParticleSystem::remove(ParticleEmitter* e) { erase_item(emitters_, e); }
-void ParticleSystem::add(TrailRenderer* t) { add_unique(trails_, t); }
-void ParticleSystem::remove(TrailRenderer* t) { erase_item(trails_, t); }
+void ParticleSystem::add(ParticleEmitter* e) {
+    add_unique(emitters_, e);
+}
+void ParticleSystem::remove(ParticleEmitter* e) {
+    erase_item(emitters_, e);
+}
+void ParticleSystem::add(TrailRenderer* t) {
+    add_unique(trails_, t);
+}
+void ParticleSystem::remove(TrailRenderer* t) {
+    erase_item(trails_, t);
+}
 
 void ParticleSystem::frame(float dt) {
     // Copies: a finished emitter asks for its removal, which only queues.

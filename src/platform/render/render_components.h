@@ -30,7 +30,7 @@ struct PoseHistory {
     Quat prev_rotation{1, 0, 0, 0}, rotation{1, 0, 0, 0};
     Vec3 prev_scale{1}, scale{1};
     std::uint64_t version = 0;  // world_version at the last snapshot
-    bool moved = false;          // moved between the last two snapshots
+    bool moved = false;         // moved between the last two snapshots
 
     void record(const SceneObject& o);
     // Only an object that moved in the last physics step and has not moved
@@ -45,7 +45,7 @@ struct PoseHistory {
 // Draws one primitive shape with a material. The colour is this renderer's
 // own copy of the material colour, so fading one house leaves the others be.
 class MeshRenderer : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "MeshRenderer";
     std::string mesh = "box";  // box, cylinder, cone, sphere, plane, quad, prism
     MaterialRef material;
@@ -57,7 +57,10 @@ public:
     void on_disable() override;
 
     MeshKind mesh_kind() const { return kind_; }
-    void set_mesh(MeshKind kind) { kind_ = kind; mesh = mesh_kind_name(kind); }
+    void set_mesh(MeshKind kind) {
+        kind_ = kind;
+        mesh = mesh_kind_name(kind);
+    }
     void set_material(MaterialRef m);
     // The colour drawn, alpha included: the material's until set_color.
     Color color() const;
@@ -67,9 +70,11 @@ public:
     const PoseHistory& pose_history() const { return history_; }
     // World matrix at `interpolation` (0..1) of the way from the previous
     // physics pose to the current one.
-    Mat4 drawn_matrix(float interpolation) const { return history_.matrix(object(), interpolation); }
+    Mat4 drawn_matrix(float interpolation) const {
+        return history_.matrix(object(), interpolation);
+    }
 
-private:
+  private:
     MeshKind kind_ = MeshKind::Box;
     Color color_{1, 1, 1, 1};
     bool own_color_ = false;
@@ -80,7 +85,7 @@ private:
 // the collider is built from, so the tornado and the wreckage rest on what is
 // drawn. `color` tints the material's colour (white keeps it).
 class TerrainRenderer : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TerrainRenderer";
     MaterialRef material;
     Color color{1, 1, 1, 1};
@@ -95,7 +100,7 @@ public:
     // collider's shape fields change.
     bool patch(TerrainPatch& out, std::uint32_t fallback_material);
 
-private:
+  private:
     std::shared_ptr<const std::vector<float>> heights_;
     std::uint64_t shape_key_ = 0;  // the collider fields the heights were sampled from
     int rows_ = 0, columns_ = 0;
@@ -106,9 +111,9 @@ private:
 // A view into the scene. The main camera is the first live camera with
 // `main` set, else the first live camera (scene order).
 class Camera : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "Camera";
-    float fov = 60.0f;   // vertical, degrees
+    float fov = 60.0f;  // vertical, degrees
     float near = 0.3f;
     float far = 1000.0f;
     bool main = false;
@@ -133,7 +138,7 @@ public:
     CameraView view(float interpolation) const;
     PoseHistory& pose_history() { return history_; }
 
-private:
+  private:
     PoseHistory history_;
 };
 
@@ -141,14 +146,14 @@ Camera* main_camera(Scene& scene);
 
 // The live cameras of a scene.
 class CameraSet : public SceneSystem {
-public:
+  public:
     explicit CameraSet(Scene&) {}
     void add(Camera* c);
     void remove(Camera* c);
     Camera* main() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
-private:
+  private:
     std::vector<Camera*> cameras_;
 };
 
@@ -173,29 +178,30 @@ struct Particle {
 // `cluster_radius` (a cell of rain), so a few particles a second still read as
 // a shower.
 class ParticleEmitter : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "ParticleEmitter";
     bool emitting = true;
-    float rate = 10.0f;             // particles per second while emitting
-    std::int32_t burst = 0;         // particles at the start
+    float rate = 10.0f;                 // particles per second while emitting
+    std::int32_t burst = 0;             // particles at the start
     std::int32_t max_particles = 1000;  // most live at once; 0 stops emission
-    float duration = 0.0f;          // seconds of emission, then it stops; 0: endless
+    float duration = 0.0f;              // seconds of emission, then it stops; 0: endless
     bool remove_when_finished = false;
     float lifetime = 2.0f;
     float speed = 2.0f;
-    float spread = 20.0f;           // cone half-angle, degrees
+    float spread = 20.0f;  // cone half-angle, degrees
     float size = 0.3f;
     float size_end = 0.3f;
     Color color{1, 1, 1, 1};
     Color color_end{1, 1, 1, 0};
-    float gravity = 0.0f;           // times the project's gravity
-    Vec3 shape_box{0, 0, 0};        // particles start within this box (size in metres), when set
-    float streak = 0.0f;            // seconds of travel each is drawn along; 0: round billboards
-    std::int32_t cluster = 1;       // streaks drawn per particle
-    float cluster_radius = 0.0f;    // metres they scatter about it
-    float shape_radius = 0.0f;      // particles start within this sphere
-    bool local = false;             // simulate in the object's own space
-    std::string style = "disc";     // disc, puff (a lit ball of dust or smoke) or chunk (a flat bit of debris)
+    float gravity = 0.0f;         // times the project's gravity
+    Vec3 shape_box{0, 0, 0};      // particles start within this box (size in metres), when set
+    float streak = 0.0f;          // seconds of travel each is drawn along; 0: round billboards
+    std::int32_t cluster = 1;     // streaks drawn per particle
+    float cluster_radius = 0.0f;  // metres they scatter about it
+    float shape_radius = 0.0f;    // particles start within this sphere
+    bool local = false;           // simulate in the object's own space
+    std::string style =
+        "disc";  // disc, puff (a lit ball of dust or smoke) or chunk (a flat bit of debris)
     static void describe(Fields<ParticleEmitter>& f);
 
     void on_create() override;
@@ -224,15 +230,15 @@ public:
 
     static constexpr std::size_t kHardCap = 20000;  // live particles per emitter
 
-private:
+  private:
     bool has_box() const { return shape_box.x > 0 || shape_box.y > 0 || shape_box.z > 0; }
     Random random_{1};
     BillboardStyle style_ = BillboardStyle::Disc;
     std::vector<Particle> particles_;
-    double carry_ = 0;         // fractional particles owed by the rate
+    double carry_ = 0;  // fractional particles owed by the rate
     std::int64_t emitted_ = 0;
     bool burst_done_ = false;
-    float emit_time_ = 0;      // seconds emitted so far
+    float emit_time_ = 0;  // seconds emitted so far
     bool removal_asked_ = false;
 };
 
@@ -240,7 +246,7 @@ private:
 // With `autodestruct`, once emitting has been switched off and the trail has
 // faded, the object removes itself (rocket trails after the rocket is gone).
 class TrailRenderer : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "TrailRenderer";
     float time = 1.0f;
     float width = 0.5f;
@@ -260,7 +266,7 @@ public:
     void simulate(double now);
     bool add_ribbon(std::vector<Ribbon>& out, double now) const;
 
-private:
+  private:
     struct Point {
         Vec3 position;
         double time;
@@ -273,18 +279,20 @@ private:
 // own random source seeded from the engine's when the scene makes it, so a
 // run with the same seed repeats.
 class ParticleSystem : public SceneSystem {
-public:
+  public:
     explicit ParticleSystem(Scene& scene);
     void frame(float dt) override;
     void add(ParticleEmitter* e);
     void remove(ParticleEmitter* e);
     void add(TrailRenderer* t);
     void remove(TrailRenderer* t);
-    std::uint64_t next_seed() { return random_.next_u32() | (std::uint64_t(random_.next_u32()) << 32); }
+    std::uint64_t next_seed() {
+        return random_.next_u32() | (std::uint64_t(random_.next_u32()) << 32);
+    }
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
 
-private:
+  private:
     Scene& scene_;
     Random random_;
     std::vector<ParticleEmitter*> emitters_;
@@ -295,16 +303,18 @@ private:
 // drawn frame from its fields and the game time (funnels, cloud masses): it
 // keeps no state and its motion is for the eye only.
 class BillboardSource : public Component {
-public:
+  public:
     void on_enable() override;
     void on_disable() override;
     // Adds the billboards (and any ground shades) of a frame at game time
     // `time`, the object being drawn at `pose`.
     virtual void add_billboards(const Mat4& pose, double time, RenderFrame& frame) const = 0;
     PoseHistory& pose_history() { return history_; }
-    Mat4 drawn_matrix(float interpolation) const { return history_.matrix(object(), interpolation); }
+    Mat4 drawn_matrix(float interpolation) const {
+        return history_.matrix(object(), interpolation);
+    }
 
-private:
+  private:
     PoseHistory history_;
 };
 
@@ -312,9 +322,9 @@ private:
 // history. Made by the first build_render_frame, so headless runs that never
 // draw pay nothing.
 class RenderSystem : public SceneSystem {
-public:
+  public:
     explicit RenderSystem(Scene& scene);
-    void physics_step(float dt) override;  // keeps each renderer's pose of the step before
+    void physics_step(float dt) override;       // keeps each renderer's pose of the step before
     int order() const override { return 100; }  // after physics has written this step's poses
     void add(MeshRenderer* r);
     void remove(MeshRenderer* r);
@@ -326,7 +336,7 @@ public:
     const std::vector<TerrainRenderer*>& terrains() const { return terrains_; }
     const std::vector<BillboardSource*>& sources() const { return sources_; }
 
-private:
+  private:
     Scene& scene_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<TerrainRenderer*> terrains_;

@@ -3,7 +3,8 @@
 namespace engine {
 
 namespace {
-constexpr const char* kMeshNames[] = {"box", "cylinder", "cone", "sphere", "plane", "quad", "prism"};
+constexpr const char* kMeshNames[] = {"box",   "cylinder", "cone", "sphere",
+                                      "plane", "quad",     "prism"};
 }
 
 const char* mesh_kind_name(MeshKind kind) {

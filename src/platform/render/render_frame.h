@@ -29,8 +29,8 @@ struct MaterialDesc {
     std::string name;
     Color color;
     BlendMode blend = BlendMode::Opaque;
-    bool lit = true;         // false: colour only, no sun or shadow (glowing windows, sky props)
-    float emissive = 0.0f;   // 0..1 how much the colour glows regardless of light
+    bool lit = true;        // false: colour only, no sun or shadow (glowing windows, sky props)
+    float emissive = 0.0f;  // 0..1 how much the colour glows regardless of light
 };
 
 struct MeshInstance {
@@ -53,7 +53,7 @@ struct TerrainPatch {
     int rows = 0, columns = 0;
     Vec2 spacing{1, 1};
     std::shared_ptr<const std::vector<float>> heights;  // rows * columns, row-major
-    std::uint32_t material = 0;  // index into RenderFrame::materials
+    std::uint32_t material = 0;                         // index into RenderFrame::materials
     Color tint;
     bool casts_shadow = true;
 };
@@ -115,29 +115,29 @@ struct Environment {
     Color fog_color{0.75f, 0.82f, 0.90f, 1.0f};
     float fog_start = 150.0f;
     float fog_end = 600.0f;
-    float sun_size = 1.0f;           // the sun disc's size, 1 is its usual size, 0 hides it
-    float cloud_cover = 0.35f;       // share of the sky under cloud, 0..1
+    float sun_size = 1.0f;      // the sun disc's size, 1 is its usual size, 0 hides it
+    float cloud_cover = 0.35f;  // share of the sky under cloud, 0..1
     Color cloud_color{1.0f, 1.0f, 1.0f, 1.0f};      // sunlit tops
     Color cloud_shadow{0.55f, 0.58f, 0.65f, 1.0f};  // undersides
-    float cloud_height = 250.0f;     // metres above the ground
-    float cloud_shade = 0.35f;       // how much sunlight a cloud's shadow takes from the ground, 0..1
-    Vec2 wind{6.0f, 2.0f};           // the clouds' drift, metres per second along x and z
+    float cloud_height = 250.0f;                    // metres above the ground
+    float cloud_shade = 0.35f;  // how much sunlight a cloud's shadow takes from the ground, 0..1
+    Vec2 wind{6.0f, 2.0f};      // the clouds' drift, metres per second along x and z
 };
 
 // HUD, in screen pixels with (0,0) at the top-left corner.
 struct HudQuad {
     Vec2 min, max;
     Color color;
-    int sort = 0;  // drawn in ascending order
-    std::string texture;    // a PNG file drawn tinted by `color`; empty: a plain quad
-    float saturation = 1;   // 1 keeps the picture's colours, 0 draws it grey
+    int sort = 0;          // drawn in ascending order
+    std::string texture;   // a PNG file drawn tinted by `color`; empty: a plain quad
+    float saturation = 1;  // 1 keeps the picture's colours, 0 draws it grey
 };
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
 struct HudText {
-    std::string text;  // UTF-8; '\n' breaks lines
-    Vec2 min, max;     // the label's rectangle
+    std::string text;    // UTF-8; '\n' breaks lines
+    Vec2 min, max;       // the label's rectangle
     float size = 24.0f;  // pixel height of a line
     Color color;
     TextAlign align = TextAlign::Left;
@@ -158,7 +158,7 @@ struct RenderFrame {
     std::vector<Ribbon> ribbons;
     std::vector<HudQuad> hud_quads;
     std::vector<HudText> hud_texts;
-    std::vector<Streak> streaks;  // drawn after the particles, before the HUD
+    std::vector<Streak> streaks;             // drawn after the particles, before the HUD
     std::vector<std::string> overlay_lines;  // the frame-time overlay, drawn last when not empty
 };
 

@@ -31,11 +31,13 @@ std::vector<HudFocus::Candidate> HudFocus::live(Vec2 screen) const {
         auto* r = o->get_component<ScreenRect>();
         if (!r || !r->is_live()) continue;
         const ScreenBox box = r->box(screen);
-        if (auto* img = o->get_component<Image>(); img && img->is_live() && img->shown_alpha(img->color.a) > 0)
+        if (auto* img = o->get_component<Image>();
+            img && img->is_live() && img->shown_alpha(img->color.a) > 0)
             images.push_back({i, o, box});
         auto* b = o->get_component<Button>();
         if (!b || !b->is_live() || !b->onClick) continue;
-        if (box.max.x <= 0 || box.max.y <= 0 || box.min.x >= screen.x || box.min.y >= screen.y) continue;
+        if (box.max.x <= 0 || box.max.y <= 0 || box.min.x >= screen.x || box.min.y >= screen.y)
+            continue;
         buttons.push_back({i, o, box});
     }
     std::vector<Candidate> out;
@@ -44,7 +46,8 @@ std::vector<HudFocus::Candidate> HudFocus::live(Vec2 screen) const {
         const Vec2 c = (b.box.min + b.box.max) * 0.5f;
         bool covered = false;
         for (const Shown& img : images)
-            covered = covered || (img.at > b.at && !inside(img.object, b.object) && img.box.contains(c));
+            covered =
+                covered || (img.at > b.at && !inside(img.object, b.object) && img.box.contains(c));
         if (!covered) out.push_back({b.object, b.box});
     }
     // Rows a little apart count as one row.
@@ -68,7 +71,8 @@ int HudFocus::refresh(const std::vector<Candidate>& buttons) {
     known_ = std::move(now);
     looked_ = true;
     int pick = newly >= 0 ? newly : current >= 0 ? current : buttons.empty() ? -1 : 0;
-    focus_ = pick >= 0 ? ObjectHandle(buttons[static_cast<std::size_t>(pick)].object) : ObjectHandle();
+    focus_ =
+        pick >= 0 ? ObjectHandle(buttons[static_cast<std::size_t>(pick)].object) : ObjectHandle();
     return pick;
 }
 
@@ -91,8 +95,10 @@ void HudFocus::move(FocusMove m, Vec2 screen) {
     }
     // The nearest button that way, those in line with the focused one first.
     const Vec2 from = buttons[static_cast<std::size_t>(at)].centre();
-    const Vec2 dir = m == FocusMove::Up ? Vec2(0, -1) : m == FocusMove::Down ? Vec2(0, 1)
-                   : m == FocusMove::Left ? Vec2(-1, 0) : Vec2(1, 0);
+    const Vec2 dir = m == FocusMove::Up     ? Vec2(0, -1)
+                     : m == FocusMove::Down ? Vec2(0, 1)
+                     : m == FocusMove::Left ? Vec2(-1, 0)
+                                            : Vec2(1, 0);
     int best = -1;
     float best_score = 0;
     for (int i = 0; i < n; ++i) {

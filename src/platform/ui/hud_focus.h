@@ -23,7 +23,7 @@ namespace engine {
 struct RenderFrame;
 
 class HudFocus : public SceneSystem {
-public:
+  public:
     explicit HudFocus(Scene& scene) : scene_(scene) {}
 
     // The focused button's object on a screen of `screen` pixels; null when
@@ -39,7 +39,7 @@ public:
     // Adds the highlight round the focused button to the frame's HUD, on top.
     void add_highlight(RenderFrame& frame);
 
-private:
+  private:
     struct Candidate {
         SceneObject* object;
         ScreenBox box;

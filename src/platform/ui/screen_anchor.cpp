@@ -15,7 +15,9 @@ constexpr float kDesignHeight = 720.0f;
 }  // namespace
 
 void ScreenAnchor::describe(Fields<ScreenAnchor>& f) {
-    f.field("anchor", &ScreenAnchor::anchor).field("offset", &ScreenAnchor::offset).field("distance", &ScreenAnchor::distance);
+    f.field("anchor", &ScreenAnchor::anchor)
+        .field("offset", &ScreenAnchor::offset)
+        .field("distance", &ScreenAnchor::distance);
 }
 
 void ScreenAnchor::on_start() {
@@ -23,13 +25,16 @@ void ScreenAnchor::on_start() {
     place();
 }
 
-void ScreenAnchor::on_frame(float) { place(); }
+void ScreenAnchor::on_frame(float) {
+    place();
+}
 
 Vec3 ScreenAnchor::local_position(Vec2 size, float fov) const {
     const float w = std::max(size.x, 1.0f), h = std::max(size.y, 1.0f);
     const float hh = distance * std::tan(glm::radians(std::clamp(fov, 1.0f, 170.0f)) * 0.5f);
     const float hw = hh * w / h;
-    const Vec2 pixel(anchor.x * w + offset.x * h / kDesignHeight, anchor.y * h + offset.y * h / kDesignHeight);
+    const Vec2 pixel(anchor.x * w + offset.x * h / kDesignHeight,
+                     anchor.y * h + offset.y * h / kDesignHeight);
     return {(2.0f * pixel.x / w - 1.0f) * hw, (1.0f - 2.0f * pixel.y / h) * hh, distance};
 }
 
@@ -48,6 +53,8 @@ void ScreenAnchor::place() {
     object().set_local_position(local_position(size, camera->fov));
 }
 
-void register_screen_anchor(ComponentRegistry& r) { r.add<ScreenAnchor>(); }
+void register_screen_anchor(ComponentRegistry& r) {
+    r.add<ScreenAnchor>();
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class ScreenAnchor : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "ScreenAnchor";
     Vec3 anchor{0.5f, 0.5f, 0};  // the screen point it is measured from, 0..1 across and down
     Vec3 offset{0, 0, 0};        // pixels from the anchor on a 720-pixel-high screen (y down)
@@ -27,7 +27,7 @@ public:
     // Where it hangs under a camera of vertical field `fov` on a screen of `size` pixels.
     Vec3 local_position(Vec2 size, float fov) const;
 
-private:
+  private:
     void place();
     Vec3 authored_{0};
     Vec2 placed_for_{0, 0};

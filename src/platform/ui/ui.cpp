@@ -35,7 +35,8 @@ ScreenBox ScreenRect::box(Vec2 screen) const {
         return b;
     }
     Vec2 psize = parent.max - parent.min;
-    Vec2 at = parent.min + Vec2(anchor.x * psize.x, anchor.y * psize.y) + Vec2(offset) + anim_offset;
+    Vec2 at =
+        parent.min + Vec2(anchor.x * psize.x, anchor.y * psize.y) + Vec2(offset) + anim_offset;
     Vec2 sz = Vec2(size.x * anim_scale.x, size.y * anim_scale.y);
     Vec2 min = at - Vec2(pivot.x * sz.x, pivot.y * sz.y);
     return {min, min + sz};
@@ -74,8 +75,12 @@ float UiElement::shown_alpha(float colour_alpha) const {
     return a;
 }
 
-void UiElement::on_enable() { scene().system<UiSystem>().add(this); }
-void UiElement::on_disable() { scene().system<UiSystem>().remove(this); }
+void UiElement::on_enable() {
+    scene().system<UiSystem>().add(this);
+}
+void UiElement::on_disable() {
+    scene().system<UiSystem>().remove(this);
+}
 
 void Label::describe(Fields<Label>& f) {
     f.field("text", &Label::text)
@@ -86,7 +91,9 @@ void Label::describe(Fields<Label>& f) {
 }
 
 void Image::describe(Fields<Image>& f) {
-    f.field("color", &Image::color).field("texture", &Image::texture).field("desaturate", &Image::desaturate);
+    f.field("color", &Image::color)
+        .field("texture", &Image::texture)
+        .field("desaturate", &Image::desaturate);
 }
 
 void Image::on_create() {
@@ -97,7 +104,9 @@ void Image::on_create() {
                       ".png; drawing its colour");
 }
 
-void Button::describe(Fields<Button>& f) { f.field("onClick", &Button::onClick); }
+void Button::describe(Fields<Button>& f) {
+    f.field("onClick", &Button::onClick);
+}
 
 bool Button::press() {
     if (!is_live() || !onClick) return false;
@@ -130,11 +139,15 @@ void InputField::type(const std::string& utf8) {
     while (i < utf8.size()) {
         std::size_t len = 1;
         unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (i + len > utf8.size()) break;  // a broken tail is dropped
-        if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit)) break;
+        if (character_limit > 0 && utf8_length(text) >= static_cast<std::size_t>(character_limit))
+            break;
         if (c >= 0x20 || c >= 0x80) text.append(utf8, i, len);
         i += len;
     }
@@ -161,7 +174,9 @@ void InputField::show() {
     if (SceneObject* o = placeholder_label.get()) o->set_active(text.empty());
 }
 
-void Animator::describe(Fields<Animator>& f) { f.field("state", &Animator::state).animation_state(); }
+void Animator::describe(Fields<Animator>& f) {
+    f.field("state", &Animator::state).animation_state();
+}
 
 void Animator::play(const std::string& state) {
     if (playing_ && state == state_) {
@@ -199,19 +214,31 @@ void Animator::update(float dt) {
     for (const Tween& t : anim_->tweens) {
         // A later tween of a property takes over once its delay has come; the
         // first one of each property holds its start until then.
-        const bool& done = t.property == Tween::Property::Position ? moved
-                           : t.property == Tween::Property::Scale  ? scaled
+        const bool& done = t.property == Tween::Property::Position   ? moved
+                           : t.property == Tween::Property::Scale    ? scaled
                            : t.property == Tween::Property::Rotation ? turned
-                                                                    : faded;
+                                                                     : faded;
         if (done && time_ < t.delay) continue;
         float u = t.duration > 0 ? std::clamp((time_ - t.delay) / t.duration, 0.0f, 1.0f)
                                  : (time_ >= t.delay ? 1.0f : 0.0f);
         float e = u * u * (3 - 2 * u);  // ease in and out
         switch (t.property) {
-            case Tween::Property::Position: pos_offset = t.from + (t.to - t.from) * e; moved = true; break;
-            case Tween::Property::Scale: scale = t.from + (t.to - t.from) * e; scaled = true; break;
-            case Tween::Property::Rotation: rot_offset = t.from + (t.to - t.from) * e; turned = true; break;
-            case Tween::Property::Alpha: alpha_ = t.from_alpha + (t.to_alpha - t.from_alpha) * e; faded = true; break;
+            case Tween::Property::Position:
+                pos_offset = t.from + (t.to - t.from) * e;
+                moved = true;
+                break;
+            case Tween::Property::Scale:
+                scale = t.from + (t.to - t.from) * e;
+                scaled = true;
+                break;
+            case Tween::Property::Rotation:
+                rot_offset = t.from + (t.to - t.from) * e;
+                turned = true;
+                break;
+            case Tween::Property::Alpha:
+                alpha_ = t.from_alpha + (t.to_alpha - t.from_alpha) * e;
+                faded = true;
+                break;
         }
     }
     if (hud) {
@@ -220,7 +247,8 @@ void Animator::update(float dt) {
     } else {
         // One pose change where both move: each marks the whole tree below.
         if (moved && turned)
-            object().set_local_pose(rest_position_ + pos_offset, rest_rotation_ * euler_degrees(rot_offset));
+            object().set_local_pose(rest_position_ + pos_offset,
+                                    rest_rotation_ * euler_degrees(rot_offset));
         else if (moved)
             object().set_local_position(rest_position_ + pos_offset);
         else if (turned)
@@ -233,7 +261,8 @@ void Animator::update(float dt) {
 void Animator::remember(const std::string& state) {
     // Trimmed in halves, so asking stays cheap and the record bounded.
     if (history_.size() >= 2 * kHistoryKept)
-        history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryKept));
+        history_.erase(history_.begin(),
+                       history_.begin() + static_cast<std::ptrdiff_t>(kHistoryKept));
     history_.push_back(state);
 }
 
@@ -241,7 +270,9 @@ void Animator::on_enable() {
     scene().system<UiSystem>().add(this);
     if (!state.empty() && state_.empty()) play(state);
 }
-void Animator::on_disable() { scene().system<UiSystem>().remove(this); }
+void Animator::on_disable() {
+    scene().system<UiSystem>().remove(this);
+}
 
 void UiSystem::frame(float dt) {
     float real = static_cast<float>(scene_.engine().clock().real_dt);
@@ -252,11 +283,16 @@ void UiSystem::frame(float dt) {
 void UiSystem::add(UiElement* e) {
     if (std::find(elements_.begin(), elements_.end(), e) == elements_.end()) elements_.push_back(e);
 }
-void UiSystem::remove(UiElement* e) { elements_.erase(std::remove(elements_.begin(), elements_.end(), e), elements_.end()); }
-void UiSystem::add(Animator* a) {
-    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+void UiSystem::remove(UiElement* e) {
+    elements_.erase(std::remove(elements_.begin(), elements_.end(), e), elements_.end());
 }
-void UiSystem::remove(Animator* a) { animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end()); }
+void UiSystem::add(Animator* a) {
+    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
+        animators_.push_back(a);
+}
+void UiSystem::remove(Animator* a) {
+    animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end());
+}
 
 bool UiSystem::click(Vec2 point) {
     auto objs = scene_.all_objects();
@@ -273,7 +309,8 @@ bool UiSystem::click(Vec2 point) {
         auto* b = o->get_component<Button>();
         auto* r = o->get_component<ScreenRect>();
         if (b && r && b->is_live() && r->box(screen).contains(point)) return b->press();
-        if (auto* f = o->get_component<InputField>(); f && r && f->is_live() && r->box(screen).contains(point)) {
+        if (auto* f = o->get_component<InputField>();
+            f && r && f->is_live() && r->box(screen).contains(point)) {
             f->focus();
             return true;
         }

@@ -16,13 +16,15 @@ namespace engine {
 
 struct ScreenBox {
     Vec2 min{0, 0}, max{0, 0};
-    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // A rectangle on screen, anchored in its parent's rectangle (or the screen).
 // Pixels, with y growing downwards.
 class ScreenRect : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "ScreenRect";
     Vec3 anchor{0.5f, 0.5f, 0};  // where in the parent the rectangle hangs, 0..1
     Vec3 pivot{0.5f, 0.5f, 0};   // which point of the rectangle sits on the anchor
@@ -39,7 +41,7 @@ public:
 
 // Shared by labels and images: the renderer alpha and its timed cross-fade.
 class UiElement : public Component {
-public:
+  public:
     float alpha() const { return alpha_; }
     void set_alpha(float a);
     // Fades the alpha to `target` over `seconds` of game time (or real time).
@@ -51,20 +53,21 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     float alpha_ = 1.0f;
     float fade_from_ = 1, fade_to_ = 1, fade_time_ = 0, fade_elapsed_ = 0;
     bool fade_real_ = false;
 };
 
 class Label : public UiElement {
-public:
+  public:
     static constexpr std::string_view kType = "Label";
     std::string text;
     Color color{1, 1, 1, 1};
     float font_size = 24.0f;
     std::string align = "left";  // left, center, right
-    Color shadow{0, 0, 0, 0};    // a soft shadow under the text, readable over any ground; alpha 0: none
+    Color shadow{0, 0, 0,
+                 0};  // a soft shadow under the text, readable over any ground; alpha 0: none
     static void describe(Fields<Label>& f);
 
     void set_text(std::string t) { text = std::move(t); }
@@ -75,10 +78,10 @@ public:
 // tinted by the colour. With `desaturate` a dim tint greys the picture out
 // instead of only darkening it (locked level tiles).
 class Image : public UiElement {
-public:
+  public:
     static constexpr std::string_view kType = "Image";
     Color color{1, 1, 1, 1};
-    std::string texture;      // a picture's name under content/images/, without ".png"
+    std::string texture;  // a picture's name under content/images/, without ".png"
     bool desaturate = false;
     static void describe(Fields<Image>& f);
     void on_create() override;
@@ -86,13 +89,13 @@ public:
     // The picture's file; empty for a plain rectangle or a picture not found (warned once).
     const std::string& texture_file() const { return texture_file_; }
 
-private:
+  private:
     std::string texture_file_;
 };
 
 // A button calls its bound operation when pressed, while it is switched on.
 class Button : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "Button";
     Binding onClick;
     static void describe(Fields<Button>& f);
@@ -102,7 +105,7 @@ public:
 
 // A text field the player types into; listeners hear when an edit ends.
 class InputField : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "InputField";
     std::string text;
     std::int32_t character_limit = 16;
@@ -117,9 +120,11 @@ public:
     void backspace();
     // Enter or focus loss.
     void end_edit();
-    void add_end_edit_listener(std::function<void(const std::string&)> f) { listeners_.push_back(std::move(f)); }
+    void add_end_edit_listener(std::function<void(const std::string&)> f) {
+        listeners_.push_back(std::move(f));
+    }
 
-private:
+  private:
     void show();
     bool focused_ = false;
     std::vector<std::function<void(const std::string&)>> listeners_;
@@ -131,7 +136,7 @@ private:
 // last values. Tweens of one property play one after another: each holds
 // from its delay on, until the next one's delay.
 class Animator : public Component {
-public:
+  public:
     static constexpr std::string_view kType = "Animator";
     // Played when the animator first comes on, before anyone asks for a state:
     // a limb's swing, a boat's bob.
@@ -151,13 +156,13 @@ public:
     static constexpr std::size_t kHistoryKept = 256;
     bool playing() const { return playing_; }  // always, once a looping state plays
     float alpha() const { return alpha_; }
-    Vec3 offset() const { return offset_; }   // pixels for HUD objects, units in the world
+    Vec3 offset() const { return offset_; }  // pixels for HUD objects, units in the world
     Vec3 scale() const { return scale_; }
     void update(float dt);
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     void remember(const std::string& state);
     std::string state_;
     std::vector<std::string> history_;
@@ -173,7 +178,7 @@ private:
 
 // Runs cross-fades and animation tweens each frame.
 class UiSystem : public SceneSystem {
-public:
+  public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
     void frame(float dt) override;
     void add(UiElement* e);
@@ -185,7 +190,7 @@ public:
     // Presses the topmost live button under `point`; returns whether one ran.
     bool click(Vec2 point);
 
-private:
+  private:
     Scene& scene_;
     std::vector<UiElement*> elements_;
     std::vector<Animator*> animators_;

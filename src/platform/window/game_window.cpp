@@ -41,7 +41,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     g->stored_ = read_settings(e.prefs());
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
         g->window_->set_fullscreen(g->stored_.fullscreen);
-    if (options.sound) e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
+    if (options.sound)
+        e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
     e.url_opener = open_url_with_desktop;
 
@@ -105,7 +106,8 @@ bool GameWindow::frame(double real_dt) {
 void GameWindow::step(double real_dt, double wall_dt) {
     window_->poll(raw_);
     // F11 changes the setting as the menu's switch does.
-    if (raw_.fullscreen_pressed) engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
+    if (raw_.fullscreen_pressed)
+        engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
     if (on_input) on_input(raw_);
     Clock& clock = engine_->clock();
     if (raw_.pause_pressed && pause_allowed) {
@@ -125,7 +127,8 @@ void GameWindow::step(double real_dt, double wall_dt) {
     std::uint64_t steps_before = clock.steps;
     auto t0 = std::chrono::steady_clock::now();
     engine_->frame(real_dt);
-    double update_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double update_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     if (engine_->screen_never_sleeps() != screen_awake_) {
         screen_awake_ = engine_->screen_never_sleeps();
@@ -156,11 +159,14 @@ bool GameWindow::reload_content() {
         return true;
     }
     // Shown until the next F5: the scene goes on as it was.
-    reload_notice_.push_back("F5: content errors; the scene goes on as it was (F5 again once fixed)");
+    reload_notice_.push_back(
+        "F5: content errors; the scene goes on as it was (F5 again once fixed)");
     constexpr std::size_t kShown = 8;
-    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i) reload_notice_.push_back(errors[i]);
+    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i)
+        reload_notice_.push_back(errors[i]);
     if (errors.size() > kShown)
-        reload_notice_.push_back("... and " + std::to_string(errors.size() - kShown) + " more (see the log)");
+        reload_notice_.push_back("... and " + std::to_string(errors.size() - kShown) +
+                                 " more (see the log)");
     reload_notice_left_ = -1;
     return false;
 }
@@ -174,14 +180,16 @@ void GameWindow::add_reload_notice() {
             return;
         }
     }
-    frame_.overlay_lines.insert(frame_.overlay_lines.end(), reload_notice_.begin(), reload_notice_.end());
+    frame_.overlay_lines.insert(frame_.overlay_lines.end(), reload_notice_.begin(),
+                                reload_notice_.end());
 }
 
 void GameWindow::apply_settings() {
     const DisplaySettings s = read_settings(engine_->prefs());
     if (s == stored_) return;
     if (s.volume != stored_.volume) engine_->audio().set_master_volume(s.volume);
-    if (s.fullscreen != stored_.fullscreen && s.fullscreen != window_->fullscreen()) window_->set_fullscreen(s.fullscreen);
+    if (s.fullscreen != stored_.fullscreen && s.fullscreen != window_->fullscreen())
+        window_->set_fullscreen(s.fullscreen);
     if (s.quality != stored_.quality) renderer_->set_quality(s.quality);
     stored_ = s;
 }
@@ -196,12 +204,14 @@ void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t 
     frame_.overlay_lines.emplace_back(line);
     std::snprintf(line, sizeof line, "draw calls %d", draw_calls_);
     frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "live objects %zu", engine_->scene() ? engine_->scene()->object_count() : 0);
+    std::snprintf(line, sizeof line, "live objects %zu",
+                  engine_->scene() ? engine_->scene()->object_count() : 0);
     frame_.overlay_lines.emplace_back(line);
     auto* physics = engine_->scene() ? engine_->scene()->find_system<PhysicsSystem>() : nullptr;
     std::snprintf(line, sizeof line, "live bodies %zu", physics ? physics->body_count() : 0);
     frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "physics step %.2f ms", physics ? physics->last_step_ms() : 0.0);
+    std::snprintf(line, sizeof line, "physics step %.2f ms",
+                  physics ? physics->last_step_ms() : 0.0);
     frame_.overlay_lines.emplace_back(line);
     std::snprintf(line, sizeof line, "frame update %.2f ms (%llu steps)", update_ms_,
                   static_cast<unsigned long long>(steps));

@@ -22,12 +22,12 @@ namespace engine {
 struct GameWindowOptions {
     WindowOptions window;
     EngineConfig engine;
-    std::string scene;     // empty: the project's start scene
-    bool sound = true;     // false: record plays instead of opening a device
+    std::string scene;  // empty: the project's start scene
+    bool sound = true;  // false: record plays instead of opening a device
     // Settings given on the command line win over the store's for this run
     // (until the player changes them in the menu); without one the store's
     // fullscreen setting wins over window.fullscreen.
-    std::optional<float> volume;     // master volume, 0 to 1
+    std::optional<float> volume;  // master volume, 0 to 1
     std::optional<bool> fullscreen;
     std::optional<RenderQuality> quality;
     int msaa_samples = 0;
@@ -41,7 +41,7 @@ struct GameWindowOptions {
 };
 
 class GameWindow {
-public:
+  public:
     enum class Failure { None, NoDisplay, Renderer, Scene };
     // Null with `error` (and `failure`) set when the window, the renderer or
     // the first scene cannot start.
@@ -80,7 +80,7 @@ public:
     // (and in the log) until the next reload. Returns whether it took effect.
     bool reload_content();
 
-private:
+  private:
     GameWindow() = default;
     // Input, the engine frame, sound and building the next frame into `frame_`.
     void step(double real_dt, double wall_dt);

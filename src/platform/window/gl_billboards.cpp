@@ -32,7 +32,8 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
         order.push_back(i);
         depth[i] = glm::dot(b.position - eye, forward);
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     std::vector<float> data;
     data.reserve(order.size() * 12);
     const float focal = focal_pixels(frame.camera, m.height);
@@ -44,17 +45,20 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
         // Off screen (a quad turned any way fits in its size's circle).
         if (!view.touches(b.position, b.size * 0.71f)) continue;
         const float px = b.size * focal / std::max(depth[i], 1.0f);
-        fill += static_cast<double>(std::min(px, static_cast<float>(m.width)) * std::min(px, static_cast<float>(m.height)));
-        data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b,
-                                 b.color.a, glm::radians(b.rotation_degrees), static_cast<float>(b.style),
-                                 static_cast<float>(b.variant & 3u), 0.0f});
+        fill += static_cast<double>(std::min(px, static_cast<float>(m.width)) *
+                                    std::min(px, static_cast<float>(m.height)));
+        data.insert(data.end(),
+                    {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g,
+                     b.color.b, b.color.a, glm::radians(b.rotation_degrees),
+                     static_cast<float>(b.style), static_cast<float>(b.variant & 3u), 0.0f});
     }
     const auto count = static_cast<GLsizei>(data.size() / 12);
     if (count == 0) return;
     stats_.billboards += count;
     stats_.billboard_fill += static_cast<float>(fill / (static_cast<double>(m.width) * m.height));
     glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     const GLuint p = m.billboard_program;
     glUseProgram(p);
     set_mat4(p, "u_view_proj", m.view_proj);
@@ -94,12 +98,16 @@ void GlRenderer::draw_ribbons(const RenderFrame& frame) {
             Vec3 side = glm::cross(along, eye - r.points[i]);
             float len = glm::length(side);
             side = len > 1e-6f ? side / len : Vec3(0);
-            float w = (i < r.widths.size() ? r.widths[i] : (r.widths.empty() ? 0.1f : r.widths.back())) * 0.5f;
+            float w =
+                (i < r.widths.size() ? r.widths[i] : (r.widths.empty() ? 0.1f : r.widths.back())) *
+                0.5f;
             left[i] = r.points[i] - side * w;
             right[i] = r.points[i] + side * w;
             alpha[i] = r.color.a * static_cast<float>(i) / static_cast<float>(n - 1);
         }
-        auto put = [&](Vec3 p, float a) { v.insert(v.end(), {p.x, p.y, p.z, r.color.r, r.color.g, r.color.b, a}); };
+        auto put = [&](Vec3 p, float a) {
+            v.insert(v.end(), {p.x, p.y, p.z, r.color.r, r.color.g, r.color.b, a});
+        };
         for (std::size_t i = 0; i + 1 < n; ++i) {
             put(left[i], alpha[i]), put(right[i], alpha[i]), put(right[i + 1], alpha[i + 1]);
             put(left[i], alpha[i]), put(right[i + 1], alpha[i + 1]), put(left[i + 1], alpha[i + 1]);
@@ -108,7 +116,8 @@ void GlRenderer::draw_ribbons(const RenderFrame& frame) {
     }
     if (v.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, m.ribbon_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
     GLuint p = m.ribbon_program;
     glUseProgram(p);
     set_mat4(p, "u_view_proj", m.view_proj);

@@ -24,14 +24,15 @@ GLuint load_picture(const std::string& file) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
         h > kMaxPictureSide) {
-        std::fprintf(stderr, "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
+        std::fprintf(stderr,
+                     "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
                      file.c_str(), kMaxPictureSide, kMaxPictureSide);
         return 0;
     }
     stbi_uc* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!px) {
-        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n", file.c_str(),
-                     stbi_failure_reason());
+        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
+                     file.c_str(), stbi_failure_reason());
         return 0;
     }
     GLuint tex = 0;
@@ -52,8 +53,10 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     auto& batches = m.hud_batches;
     hud.clear();
     batches.clear();
-    auto quad = [&](Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, const Color& c, float mode, float saturation, GLuint picture) {
-        if (batches.empty() || batches.back().picture != picture) batches.push_back({hud.size(), 0, picture});
+    auto quad = [&](Vec2 a, Vec2 b, Vec2 ua, Vec2 ub, const Color& c, float mode, float saturation,
+                    GLuint picture) {
+        if (batches.empty() || batches.back().picture != picture)
+            batches.push_back({hud.size(), 0, picture});
         HudVertex v00{a.x, a.y, ua.x, ua.y, c.r, c.g, c.b, c.a, mode, saturation};
         HudVertex v10{b.x, a.y, ub.x, ua.y, c.r, c.g, c.b, c.a, mode, saturation};
         HudVertex v11{b.x, b.y, ub.x, ub.y, c.r, c.g, c.b, c.a, mode, saturation};
@@ -65,19 +68,21 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     // Glyph texture coordinates stay in atlas pixels until every label is laid
     // out, since a new character can grow the atlas part-way through.
     // Pictures go in batches of their own (their own program).
-    auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align, const Color& c,
-                    const Color& shadow) {
+    auto text = [&](const std::string& s, Vec2 a, Vec2 b, float size, TextAlign align,
+                    const Color& c, const Color& shadow) {
         if (!atlas_.loaded()) return;
         const std::vector<GlyphQuad> glyphs = atlas_.layout(s, a, b, size, align);
         if (shadow.a > 0) {
             // A soft shadow: the glyphs a little down and to the right, a few
             // times over at low alpha, so they blur into a dark halo.
             const float d = std::max(1.0f, size / 22.0f);
-            const Vec2 offsets[] = {{d, d}, {1.8f * d, 1.8f * d}, {0, 1.4f * d}, {1.4f * d, 0}, {-0.6f * d, d}};
+            const Vec2 offsets[] = {
+                {d, d}, {1.8f * d, 1.8f * d}, {0, 1.4f * d}, {1.4f * d, 0}, {-0.6f * d, d}};
             Color sc = shadow;
             sc.a = shadow.a * 0.38f;
             for (Vec2 o : offsets)
-                for (const GlyphQuad& g : glyphs) quad(g.min + o, g.max + o, g.uv_min, g.uv_max, sc, 1.0f, 1.0f, 0);
+                for (const GlyphQuad& g : glyphs)
+                    quad(g.min + o, g.max + o, g.uv_min, g.uv_max, sc, 1.0f, 1.0f, 0);
         }
         for (const GlyphQuad& g : glyphs) quad(g.min, g.max, g.uv_min, g.uv_max, c, 1.0f, 1.0f, 0);
     };
@@ -95,9 +100,12 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     };
     std::vector<Item> items;
     items.reserve(frame.hud_quads.size() + frame.hud_texts.size());
-    for (std::size_t i = 0; i < frame.hud_quads.size(); ++i) items.push_back({frame.hud_quads[i].sort, false, i});
-    for (std::size_t i = 0; i < frame.hud_texts.size(); ++i) items.push_back({frame.hud_texts[i].sort, true, i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.sort < b.sort; });
+    for (std::size_t i = 0; i < frame.hud_quads.size(); ++i)
+        items.push_back({frame.hud_quads[i].sort, false, i});
+    for (std::size_t i = 0; i < frame.hud_texts.size(); ++i)
+        items.push_back({frame.hud_texts[i].sort, true, i});
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.sort < b.sort; });
     for (const Item& it : items) {
         if (it.is_text) {
             const HudText& t = frame.hud_texts[it.index];
@@ -106,7 +114,8 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
         }
         const HudQuad& q = frame.hud_quads[it.index];
         if (GLuint picture = picture_of(q.texture)) {
-            quad(q.min, q.max, {0, 0}, {1, 1}, q.color, 2.0f, std::clamp(q.saturation, 0.0f, 1.0f), picture);
+            quad(q.min, q.max, {0, 0}, {1, 1}, q.color, 2.0f, std::clamp(q.saturation, 0.0f, 1.0f),
+                 picture);
         } else {
             quad(q.min, q.max, {0, 0}, {0, 0}, q.color, 0.0f, 1.0f, 0);
         }
@@ -122,12 +131,14 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
         std::string joined;
         for (std::size_t i = 0; i < frame.overlay_lines.size(); ++i)
             joined += (i ? "\n" : "") + frame.overlay_lines[i];
-        text(joined, a + Vec2(pad), b - Vec2(pad), line, TextAlign::Left, Color{1, 1, 0.6f, 1}, Color{0, 0, 0, 0});
+        text(joined, a + Vec2(pad), b - Vec2(pad), line, TextAlign::Left, Color{1, 1, 0.6f, 1},
+             Color{0, 0, 0, 0});
     }
     if (hud.empty()) return;
 
     if (atlas_.loaded()) {
-        float iw = 1.0f / static_cast<float>(atlas_.width()), ih = 1.0f / static_cast<float>(atlas_.height());
+        float iw = 1.0f / static_cast<float>(atlas_.width()),
+              ih = 1.0f / static_cast<float>(atlas_.height());
         for (HudVertex& v : hud)
             if (v.mode > 0.5f && v.mode < 1.5f) v.u *= iw, v.v *= ih;
     }
@@ -135,17 +146,19 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     glBindTexture(GL_TEXTURE_2D, m.atlas_texture);
     if (atlas_.loaded() && atlas_.version() != m.atlas_version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas_.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas_.pixels().data());
         m.atlas_version = atlas_.version();
     }
     glBindBuffer(GL_ARRAY_BUFFER, m.hud_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud.size() * sizeof(HudVertex)), hud.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud.size() * sizeof(HudVertex)),
+                 hud.data(), GL_STREAM_DRAW);
     for (GLuint p : {m.hud_picture_program, m.hud_program}) {
         glUseProgram(p);
-        glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width), static_cast<float>(m.height));
-        glUniform1i(uniform(p, p == m.hud_program ? "u_atlas" : "u_picture"), p == m.hud_program ? 0 : 1);
+        glUniform2f(uniform(p, "u_screen"), static_cast<float>(m.width),
+                    static_cast<float>(m.height));
+        glUniform1i(uniform(p, p == m.hud_program ? "u_atlas" : "u_picture"),
+                    p == m.hud_program ? 0 : 1);
     }
     GLuint in_use = m.hud_program;
     glDisable(GL_DEPTH_TEST);

@@ -2,8 +2,6 @@
 // box fitted to the view, and the mesh and shadow passes. The other passes
 // live in gl_terrain.cpp, gl_sky.cpp, gl_billboards.cpp and gl_hud.cpp, the
 // render targets in gl_targets.cpp.
-#include "platform/window/gl_renderer_impl.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/window/gl_renderer_impl.h"
 #include "platform/window/gl_shaders.h"
 #include "platform/window/gl_streaks.h"
 
@@ -23,7 +22,8 @@ namespace {
 
 // A sphere round a unit primitive drawn with `model`.
 float bounding_radius(const Mat4& model) {
-    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2])));
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) +
+                   glm::length(Vec3(model[2])));
 }
 
 // Shapes with no open edge: from outside only their front faces can show.
@@ -60,7 +60,8 @@ GlRenderer::~GlRenderer() {
     Impl& m = *impl_;
     for (int slot = 0; slot < kMeshSlots; ++slot) {
         auto& mesh = m.meshes[slot];
-        if (slot % kDetailLevels > 0 && !has_details(static_cast<MeshKind>(slot / kDetailLevels))) continue;
+        if (slot % kDetailLevels > 0 && !has_details(static_cast<MeshKind>(slot / kDetailLevels)))
+            continue;
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vbo);
         glDeleteBuffers(1, &mesh.ebo);
@@ -71,15 +72,16 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.ebo);
     }
     for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program, m.upscale_program,
-                     m.shade_cloud_program, m.shade_disc_program})
+                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
+                     m.upscale_program, m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
-    GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo, m.hud_vbo};
+    GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo,
+                        m.hud_vbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {m.empty_vao, m.billboard_vao, m.ribbon_vao, m.hud_vao};
     glDeleteVertexArrays(4, vaos);
-    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture, m.cloud_texture,
-                         m.shade_texture, m.world_texture};
+    GLuint textures[] = {m.atlas_texture, m.shadow_texture, m.puff_texture,
+                         m.cloud_texture, m.shade_texture,  m.world_texture};
     glDeleteTextures(6, textures);
     glDeleteBuffers(1, &m.shade_vbo);
     glDeleteVertexArrays(1, &m.shade_vao);
@@ -107,7 +109,8 @@ bool GlRenderer::init(std::string& error) {
         const char* fs;
     } programs[] = {
         {&m.mesh_programs[0], "mesh", gl::kMeshVertex, gl::kMeshFragment},
-        {&m.mesh_programs[1], "mesh with soft shadows", gl::kMeshVertex, soft_mesh_fragment.c_str()},
+        {&m.mesh_programs[1], "mesh with soft shadows", gl::kMeshVertex,
+         soft_mesh_fragment.c_str()},
         {&m.shadow_program, "shadow", gl::kShadowVertex, gl::kShadowFragment},
         {&m.sky_program, "sky", gl::kSkyVertex, gl::kSkyFragment},
         {&m.billboard_program, "billboard", gl::kBillboardVertex, gl::kBillboardFragment},
@@ -141,7 +144,8 @@ bool GlRenderer::init(std::string& error) {
     glGenVertexArrays(1, &m.empty_vao);
 
     // Particles: a unit quad of corners plus per-instance centre/size, colour, rotation.
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenVertexArrays(1, &m.billboard_vao);
     glGenBuffers(1, &m.billboard_corner_vbo);
     glGenBuffers(1, &m.billboard_vbo);
@@ -154,7 +158,8 @@ bool GlRenderer::init(std::string& error) {
     const GLsizei bstride = 12 * sizeof(float);
     for (GLuint a = 1; a <= 3; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, bstride, reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, bstride,
+                              reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
 
@@ -165,7 +170,8 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     glGenVertexArrays(1, &m.hud_vao);
     glGenBuffers(1, &m.hud_vbo);
@@ -175,11 +181,14 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, hstride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, hstride,
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, hstride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, hstride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, hstride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &m.atlas_texture);
@@ -211,7 +220,8 @@ bool GlRenderer::make_shadow_map(int size, std::string& error) {
     if (m.shadow_fbo) glDeleteFramebuffers(1, &m.shadow_fbo);
     glGenTextures(1, &m.shadow_texture);
     glBindTexture(GL_TEXTURE_2D, m.shadow_texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     set_texture_sampling(false, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -280,7 +290,8 @@ void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& mea
     glViewport(0, 0, m.world_width, m.world_height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(frame.environment.fog_color.r, frame.environment.fog_color.g, frame.environment.fog_color.b, 1.0f);
+    glClearColor(frame.environment.fog_color.r, frame.environment.fog_color.g,
+                 frame.environment.fog_color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The frame stays opaque (alpha 1 from the clear) whatever blends onto it,
     // so screenshots come out without holes.
@@ -295,7 +306,8 @@ void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& mea
     timed(RenderStats::Blended);
     draw_billboards(frame);
     draw_ribbons(frame);
-    stats_.draw_calls += streaks_->draw(frame, m.view_proj, focal_pixels(frame.camera, m.world_height));
+    stats_.draw_calls +=
+        streaks_->draw(frame, m.view_proj, focal_pixels(frame.camera, m.world_height));
     timed(RenderStats::Billboards);
     if (m.shadow_due && m.shadow_late) {
         draw_shadows(frame);
@@ -329,7 +341,8 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
 
     const float reach = std::max(options_.shadow_distance, 10.0f);
     const float tan_y = half_fov_tan(cam);
-    const float tan_x = tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
+    const float tan_x =
+        tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
     const float ground = std::min(0.0f, cam.position.y - 1.0f);
     Vec3 lo(1e30f), hi(-1e30f);
     const auto add = [&](Vec3 p) {
@@ -348,10 +361,12 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     }
     const float size = static_cast<float>(m.shadow_size);
     const float step = 8.0f;
-    const float w = std::ceil((hi.x - lo.x) / step) * step + step, h = std::ceil((hi.y - lo.y) / step) * step + step;
+    const float w = std::ceil((hi.x - lo.x) / step) * step + step,
+                h = std::ceil((hi.y - lo.y) / step) * step + step;
     // Between drawings the map and its box stay as they were, unless the sun
     // turned or the box grew or shrank (the view zoomed, a camera changed).
-    const bool forced = m.shadow_age >= Impl::kShadowNeverDrawn || sun != m.shadow_sun || std::max(w, h) != m.shadow_box_size;
+    const bool forced = m.shadow_age >= Impl::kShadowNeverDrawn || sun != m.shadow_sun ||
+                        std::max(w, h) != m.shadow_box_size;
     m.shadow_due = ++m.shadow_age >= std::max(options_.shadow_interval, 1) || forced;
     // A regular redraw between frames that reuse the map goes after the
     // world, for the frames that follow: the rasteriser threads draw it
@@ -363,8 +378,10 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     m.shadow_sun = sun;
     m.shadow_box_size = std::max(w, h);
     const float tx = w / size, ty = h / size;
-    const float x0 = std::floor((lo.x - step * 0.5f) / tx) * tx, y0 = std::floor((lo.y - step * 0.5f) / ty) * ty;
-    m.light_view_proj = glm::orthoLH_NO(x0, x0 + w, y0, y0 + h, lo.z - 300.0f, hi.z + 50.0f) * light_view;
+    const float x0 = std::floor((lo.x - step * 0.5f) / tx) * tx,
+                y0 = std::floor((lo.y - step * 0.5f) / ty) * ty;
+    m.light_view_proj =
+        glm::orthoLH_NO(x0, x0 + w, y0, y0 + h, lo.z - 300.0f, hi.z + 50.0f) * light_view;
     m.shadow_texel = 1.0f / size;
     m.shadow_texels_per_metre = size / std::max(w, h);
 }
@@ -389,8 +406,8 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     m.shadow_batches.clear();
     m.opaque_batches.clear();
     m.blended_batches.clear();
-    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, int slot, bool by_material,
-                            bool cull) {
+    const auto append = [&](std::vector<Batch>& batches, const MeshInstance& inst, int slot,
+                            bool by_material, bool cull) {
         std::uint32_t mat = by_material ? inst.material : 0;
         if (batches.empty() || batches.back().mesh != slot || batches.back().material != mat ||
             batches.back().cull != cull)
@@ -431,13 +448,16 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         const float texels = radius * m.shadow_texels_per_metre;
         std::uint8_t bits = 0;
         if (pixels >= kSmallest && view.touches(centre, radius)) bits |= 1;
-        if (m.shadow_due && inst.casts_shadow && texels >= kSmallest && sun_box.touches(centre, radius)) bits |= 2;
+        if (m.shadow_due && inst.casts_shadow && texels >= kSmallest &&
+            sun_box.touches(centre, radius))
+            bits |= 2;
         seen[i] = bits;
         m.view_slot[i] = slot_for(inst, pixels);
         m.shadow_slot[i] = slot_for(inst, texels);
         // A mirroring matrix turns the faces' winding round: those are drawn with both sides.
         const Vec3 c0(inst.model[0]), c1(inst.model[1]), c2(inst.model[2]);
-        m.closed[i] = static_cast<std::uint8_t>(is_closed(inst.mesh) && glm::dot(c0, glm::cross(c1, c2)) > 0.0f);
+        m.closed[i] = static_cast<std::uint8_t>(is_closed(inst.mesh) &&
+                                                glm::dot(c0, glm::cross(c1, c2)) > 0.0f);
     }
     // Sorted by a key: the high bits the batch, the low ones the order inside it.
     auto& keys = m.sort_keys;
@@ -445,8 +465,8 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
         auto q = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
         return static_cast<std::uint64_t>(far_first ? 0xFFFFFu - q : q) & 0xFFFFFu;
     };
-    const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of, const std::vector<std::uint8_t>& slots,
-                         bool by_material, bool cull) {
+    const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of,
+                         const std::vector<std::uint8_t>& slots, bool by_material, bool cull) {
         keys.clear();
         for (std::uint32_t i = 0; i < meshes.size(); ++i)
             if (take(i)) keys.push_back(key_of(i) << 20 | i);
@@ -459,27 +479,38 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     // Indices fit in 20 bits: a frame holds far fewer meshes than a million.
     const std::size_t limit = std::min<std::size_t>(meshes.size(), 0xFFFFFu);
     const auto index_ok = [&](std::uint32_t i) { return i < limit; };
-    run(m.shadow_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 2) && !blended(meshes[i]); },
-        [&](std::uint32_t i) { return static_cast<std::uint64_t>(m.shadow_slot[i]) << 1 | m.closed[i]; },
+    run(
+        m.shadow_batches,
+        [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 2) && !blended(meshes[i]); },
+        [&](std::uint32_t i) {
+            return static_cast<std::uint64_t>(m.shadow_slot[i]) << 1 | m.closed[i];
+        },
         m.shadow_slot, false, true);
-    run(m.opaque_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
+    run(
+        m.opaque_batches,
+        [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
         [&](std::uint32_t i) {
             return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 9 |
-                    static_cast<std::uint64_t>(m.view_slot[i]) << 1 | m.closed[i]) << 20 |
+                    static_cast<std::uint64_t>(m.view_slot[i]) << 1 | m.closed[i])
+                       << 20 |
                    depth_bits(depth[i], false);
         },
         m.view_slot, true, true);
     // Blended: far to near over every batch, so they layer; both sides drawn, as
     // the far side shows through the near one.
-    run(m.blended_batches, [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && blended(meshes[i]); },
+    run(
+        m.blended_batches,
+        [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && blended(meshes[i]); },
         [&](std::uint32_t i) { return depth_bits(depth[i], true); }, m.view_slot, true, false);
 
     glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
     std::size_t bytes = m.instances.size() * sizeof(InstanceData);
     // Orphan the old storage so the driver need not wait for last frame's draws.
     if (bytes > m.instance_capacity) m.instance_capacity = std::max(bytes, m.instance_capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.instances.data());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instance_capacity), nullptr,
+                 GL_STREAM_DRAW);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.instances.data());
 }
 
 namespace {
@@ -569,7 +600,8 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     const MaterialDesc fallback{};  // an index past the list draws plain white, lit
     auto run = [&](const std::vector<Batch>& batches) {
         for (const Batch& b : batches) {
-            const MaterialDesc& mat = b.material < frame.materials.size() ? frame.materials[b.material] : fallback;
+            const MaterialDesc& mat =
+                b.material < frame.materials.size() ? frame.materials[b.material] : fallback;
             glUniform1f(lit_loc, mat.lit ? 1.0f : 0.0f);
             glUniform1f(emissive_loc, std::clamp(mat.emissive, 0.0f, 1.0f));
             if (mat.blend == BlendMode::Opaque) {
@@ -578,8 +610,10 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
             } else {
                 glEnable(GL_BLEND);
                 glDepthMask(GL_FALSE);
-                if (mat.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if (mat.blend == BlendMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             }
             const auto& mesh = m.meshes[b.mesh];
             glBindVertexArray(mesh.vao);
@@ -626,8 +660,5 @@ void GlRenderer::draw_meshes(const RenderFrame& frame, bool blended) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
-
-
-
 
 }  // namespace engine

@@ -26,22 +26,23 @@ struct Batch;
 class StreakPass;
 
 struct RendererOptions {
-    std::vector<FontChoice> fonts = default_fonts();  // tried in order (--font, then project.json's "fonts")
+    std::vector<FontChoice> fonts =
+        default_fonts();       // tried in order (--font, then project.json's "fonts")
     std::string preload_text;  // characters the content uses, rasterised at start
     // The player's render quality setting ("Quality" in the store): how much
     // the renderer may spend. quality_options() sets the fields below from it.
     RenderQuality quality = RenderQuality::Medium;
     int shadow_map_size = 1024;
     float shadow_distance = 150.0f;  // how far from the camera the ground shows shadows
-    float render_scale = 0.7f;       // the world's share of the screen's width and height, 0.25 to 1
-    bool soft_shadows = false;       // four shadow taps a pixel instead of one
+    float render_scale = 0.7f;  // the world's share of the screen's width and height, 0.25 to 1
+    bool soft_shadows = false;  // four shadow taps a pixel instead of one
     // The shadow map is drawn every this many frames, the frames between
     // reading the last one (what casts moves little in a frame's time). Above
     // 1, a regular redraw goes after the world, for the frames that follow.
     int shadow_interval = 1;
-    int msaa_samples = 0;            // 0: no multisampling
-    bool instancing = true;          // false: one draw call per mesh (benchmark comparison)
-    bool time_passes = false;        // waits for the GPU after each pass to time it (benchmarks)
+    int msaa_samples = 0;      // 0: no multisampling
+    bool instancing = true;    // false: one draw call per mesh (benchmark comparison)
+    bool time_passes = false;  // waits for the GPU after each pass to time it (benchmarks)
     // true: each frame is put together in a target of its own and copied to
     // the window, so read_pixels() and save_png() read it after the buffer
     // swap (screenshots, tests). false: the world is scaled straight into the
@@ -60,29 +61,40 @@ bool parse_render_quality(const std::string& name, RenderQuality& out);
 
 // Counted afresh each frame.
 struct RenderStats {
-    int draw_calls = 0;         // every draw call of the frame, shadow pass and HUD included
+    int draw_calls = 0;  // every draw call of the frame, shadow pass and HUD included
     int shadow_draw_calls = 0;
-    int batches = 0;            // (mesh, material) runs in the main pass
-    int instances = 0;          // meshes drawn in the main pass
-    int terrain_patches = 0;    // terrain patches drawn in the main pass
+    int batches = 0;          // (mesh, material) runs in the main pass
+    int instances = 0;        // meshes drawn in the main pass
+    int terrain_patches = 0;  // terrain patches drawn in the main pass
     int shadow_instances = 0;
     bool shadow_map_drawn = false;   // this frame drew the shadow map (else it read the last one)
     long long triangles = 0;         // mesh and terrain triangles of the main pass
     long long shadow_triangles = 0;  // the same in the shadow map
     int billboards = 0;
-    float billboard_fill = 0;   // the billboards' area on screen, in screens (how often each pixel is drawn over)
+    float billboard_fill =
+        0;  // the billboards' area on screen, in screens (how often each pixel is drawn over)
     int ribbon_triangles = 0;
-    int hud_quads = 0;          // solid quads plus glyphs
-    int ground_shades = 0;      // cloud shades drawn on the ground
+    int hud_quads = 0;                      // solid quads plus glyphs
+    int ground_shades = 0;                  // cloud shades drawn on the ground
     int world_width = 0, world_height = 0;  // pixels the world was drawn at
     // With RendererOptions::time_passes: milliseconds of each pass, GPU work included.
-    enum Pass { Shadows, Opaque, Sky, Blended, Billboards, Upscale, Hud, PassCount };  // Shadows: with the shade map
+    enum Pass {
+        Shadows,
+        Opaque,
+        Sky,
+        Blended,
+        Billboards,
+        Upscale,
+        Hud,
+        PassCount
+    };  // Shadows: with the shade map
     double pass_ms[PassCount] = {};
-    double pass_cpu_ms[PassCount] = {};  // the process's CPU time in each, every rasteriser thread counted
+    double pass_cpu_ms[PassCount] =
+        {};  // the process's CPU time in each, every rasteriser thread counted
 };
 
 class GlRenderer {
-public:
+  public:
     // Needs the window's GL context current. Null with `error` set when a
     // shader does not build. A missing font is a warning: text is then skipped.
     static std::unique_ptr<GlRenderer> create(const RendererOptions& options, std::string& error);
@@ -118,7 +130,7 @@ public:
     // it is not drawn); "" when the first font loaded.
     const std::string& font_warning() const { return font_warning_; }
 
-private:
+  private:
     struct Impl;
     explicit GlRenderer(const RendererOptions& options);
     bool init(std::string& error);

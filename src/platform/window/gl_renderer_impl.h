@@ -40,7 +40,8 @@ struct Frustum {
         const auto row = [&](int i) { return Vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
         const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
         const Vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
+        for (int i = 0; i < 6; ++i)
+            planes[i] = raw[i] / std::max(glm::length(Vec3(raw[i])), 1e-12f);
     }
     bool touches(Vec3 centre, float radius) const {
         for (const Vec4& p : planes)
@@ -63,7 +64,7 @@ struct Batch {
     int mesh = 0;  // the mesh slot
     std::uint32_t material = 0;
     std::size_t first = 0, count = 0;  // range in the instance buffer
-    bool cull = false;  // closed shapes, not mirrored: their back faces are left out
+    bool cull = false;                 // closed shapes, not mirrored: their back faces are left out
 };
 
 // mode: 0 solid, 1 glyph coverage from the atlas, 2 a picture.
@@ -112,7 +113,8 @@ inline void set_fog(GLuint p, const RenderFrame& f) {
 
 // The direction sunlight travels, never zero.
 inline Vec3 sun_direction(const Environment& env) {
-    return glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction) : Vec3(0, -1, 0);
+    return glm::length(env.sun_direction) > 1e-6f ? glm::normalize(env.sun_direction)
+                                                  : Vec3(0, -1, 0);
 }
 
 // Sun, ambient light and fog, which every lit program reads.
@@ -136,14 +138,17 @@ inline bool texture_target(GLuint& fbo, GLuint& texture, int w, int h, GLuint de
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (depth_rb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    if (depth_rb)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth_rb);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 // Filtering and wrapping of the bound 2D texture; mipmaps are made when asked.
 inline void set_texture_sampling(bool mipmaps, GLint wrap) {
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -165,7 +170,8 @@ struct GlRenderer::Impl {
             }
             glBindVertexArray(vao);
             glBindBuffer(GL_ARRAY_BUFFER, vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
                          data.vertices.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -211,8 +217,9 @@ struct GlRenderer::Impl {
     // The sunlight clouds leave on the ground round the view (gl_shade_map.cpp).
     GLuint shade_fbo = 0, shade_texture = 0, shade_vao = 0, shade_vbo = 0;
     GLuint shade_cloud_program = 0, shade_disc_program = 0;
-    Vec4 shade_box{0};   // corner x, z; 1 / size; 1 when drawn
-    Vec3 sun_step{0};    // towards the sun per metre of height; 0 for a sun too low to cast cloud shadows
+    Vec4 shade_box{0};  // corner x, z; 1 / size; 1 when drawn
+    Vec3 sun_step{
+        0};  // towards the sun per metre of height; 0 for a sun too low to cast cloud shadows
     GLuint mesh_programs[2] = {0, 0};  // hard and soft shadows; mesh_program is the one in use
     // HUD pictures by file; 0 for one that did not load (warned once).
     std::unordered_map<std::string, GLuint> pictures;

@@ -58,7 +58,8 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
     // on whole texels so the shades do not shimmer as it moves.
     const CameraView& cam = frame.camera;
     const float tan_y = half_fov_tan(cam);
-    const float tan_x = tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
+    const float tan_x =
+        tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
     Vec2 lo(cam.position.x, cam.position.z), hi = lo;
     for (float sx : {-1.0f, 1.0f}) {
         for (float sy : {-1.0f, 1.0f}) {
@@ -69,10 +70,12 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
             lo = glm::min(lo, Vec2(hit.x, hit.z)), hi = glm::max(hi, Vec2(hit.x, hit.z));
         }
     }
-    const float size = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 64.0f}) / 32.0f) * 32.0f + 32.0f;
+    const float size =
+        std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 64.0f}) / 32.0f) * 32.0f + 32.0f;
     const float texel = size / static_cast<float>(kShadeMapSize);
     const Vec2 centre = (lo + hi) * 0.5f;
-    const Vec2 corner(std::floor((centre.x - size * 0.5f) / texel) * texel, std::floor((centre.y - size * 0.5f) / texel) * texel);
+    const Vec2 corner(std::floor((centre.x - size * 0.5f) / texel) * texel,
+                      std::floor((centre.y - size * 0.5f) / texel) * texel);
     m.shade_box = Vec4(corner.x, corner.y, 1.0f / size, 1.0f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.shade_fbo);
@@ -86,7 +89,8 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
     glUseProgram(p);
     glUniform4f(uniform(p, "u_shade_box"), m.shade_box.x, m.shade_box.y, m.shade_box.z, 1.0f);
     set_vec3(p, "u_sun_step", m.sun_step);
-    set_cloud_layer(p, frame, std::clamp(env.cloud_shade, 0.0f, 1.0f) * (env.cloud_cover > 0 ? 1.0f : 0.0f));
+    set_cloud_layer(p, frame,
+                    std::clamp(env.cloud_shade, 0.0f, 1.0f) * (env.cloud_cover > 0 ? 1.0f : 0.0f));
     glBindVertexArray(m.empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
@@ -96,7 +100,8 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
     discs.clear();
     for (const GroundShade& s : frame.ground_shades) {
         if (!(s.strength > 0) || !(s.radius > 0)) continue;
-        const float x = s.centre.x - m.sun_step.x * s.centre.y, z = s.centre.z - m.sun_step.z * s.centre.y;
+        const float x = s.centre.x - m.sun_step.x * s.centre.y,
+                    z = s.centre.z - m.sun_step.z * s.centre.y;
         if (x + s.radius < corner.x || z + s.radius < corner.y || x - s.radius > corner.x + size ||
             z - s.radius > corner.y + size)
             continue;
@@ -105,8 +110,8 @@ void GlRenderer::draw_shade_map(const RenderFrame& frame) {
     stats_.ground_shades = static_cast<int>(discs.size() / 4);
     if (!discs.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m.shade_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(discs.size() * sizeof(float)), discs.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(discs.size() * sizeof(float)),
+                     discs.data(), GL_STREAM_DRAW);
         p = m.shade_disc_program;
         glUseProgram(p);
         glUniform4f(uniform(p, "u_shade_box"), m.shade_box.x, m.shade_box.y, m.shade_box.z, 1.0f);

@@ -7,7 +7,10 @@
 namespace engine::gl {
 
 std::string shader_source(const char* body, bool es) {
-    if (es) return std::string("#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n") + body;
+    if (es)
+        return std::string(
+                   "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n") +
+               body;
     return std::string("#version 330 core\n") + body;
 }
 
@@ -243,18 +246,26 @@ std::string with_soft_shadows(const char* mesh_fragment_body) {
 const std::vector<ShaderBody>& all_shader_bodies() {
     static const std::string soft_mesh_fragment = with_soft_shadows(kMeshFragment);
     static const std::vector<ShaderBody> bodies = {
-        {"mesh", false, kMeshVertex},           {"mesh", true, kMeshFragment},
+        {"mesh", false, kMeshVertex},
+        {"mesh", true, kMeshFragment},
         {"mesh_soft_shadows", true, soft_mesh_fragment.c_str()},
-        {"shadow", false, kShadowVertex},       {"shadow", true, kShadowFragment},
-        {"sky", false, kSkyVertex},             {"sky", true, kSkyFragment},
-        {"billboard", false, kBillboardVertex}, {"billboard", true, kBillboardFragment},
-        {"ribbon", false, kRibbonVertex},       {"ribbon", true, kRibbonFragment},
-        {"hud", false, kHudVertex},             {"hud", true, kHudFragment},
+        {"shadow", false, kShadowVertex},
+        {"shadow", true, kShadowFragment},
+        {"sky", false, kSkyVertex},
+        {"sky", true, kSkyFragment},
+        {"billboard", false, kBillboardVertex},
+        {"billboard", true, kBillboardFragment},
+        {"ribbon", false, kRibbonVertex},
+        {"ribbon", true, kRibbonFragment},
+        {"hud", false, kHudVertex},
+        {"hud", true, kHudFragment},
         {"hud_picture", true, kHudPictureFragment},
         {"upscale", true, kUpscaleFragment},
         {"shade_clouds", true, kShadeCloudFragment},
-        {"shade_discs", false, kShadeDiscVertex}, {"shade_discs", true, kShadeDiscFragment},
-        {"streak", false, kStreakVertex},         {"streak", true, kStreakFragment},
+        {"shade_discs", false, kShadeDiscVertex},
+        {"shade_discs", true, kShadeDiscFragment},
+        {"streak", false, kStreakVertex},
+        {"streak", true, kStreakFragment},
     };
     return bodies;
 }

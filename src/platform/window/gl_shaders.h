@@ -32,8 +32,8 @@ unsigned build_program(const char* name, const char* vertex_body, const char* fr
 
 // GLSL shared by the shaders that fog, pasted into their bodies: how much of
 // the fog colour shows at distance d, given the fog's start and end.
-#define TORNADO_GLSL_FOG                                                  \
-    "float fog_amount(float d, vec2 range) {\n"                           \
+#define TORNADO_GLSL_FOG                                                           \
+    "float fog_amount(float d, vec2 range) {\n"                                    \
     "    return clamp((d - range.x) / max(range.y - range.x, 0.001), 0.0, 1.0);\n" \
     "}\n"
 

@@ -14,8 +14,6 @@ using namespace gl_detail;
 
 namespace {
 
-
-
 // Smooth value noise that tiles with `period` cells across [0, 1).
 float tiled_noise(float x, float y, int period, std::uint32_t seed) {
     const float fx = x * static_cast<float>(period), fy = y * static_cast<float>(period);
@@ -68,7 +66,8 @@ void GlRenderer::make_noise_textures() {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
     const float low = *lo, span = std::max(*hi - *lo, 1e-6f);
     std::vector<std::uint8_t> px(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) px[i] = static_cast<std::uint8_t>(std::lround(255.0f * (v[i] - low) / span));
+    for (std::size_t i = 0; i < v.size(); ++i)
+        px[i] = static_cast<std::uint8_t>(std::lround(255.0f * (v[i] - low) / span));
     m.cloud_texture = upload_r8(cs, cs, px, GL_REPEAT);
 
     // Puffs: four lumpy balls, each in a quarter of the map, empty at their edges.
@@ -82,7 +81,8 @@ void GlRenderer::make_noise_textures() {
                 const float w = (static_cast<float>(y) + 0.5f) / cell * 2 - 1;
                 const float d2 = (u * u + w * w) * 1.08f;
                 const float falloff = std::max(0.0f, 1.0f - d2);
-                const float lumps = fbm((u + 1) * 0.5f, (w + 1) * 0.5f, 3, 3, 77u + static_cast<std::uint32_t>(shape));
+                const float lumps = fbm((u + 1) * 0.5f, (w + 1) * 0.5f, 3, 3,
+                                        77u + static_cast<std::uint32_t>(shape));
                 const float density = puffs::smooth(0.12f, 0.62f, falloff * (0.45f + 1.0f * lumps));
                 puff[static_cast<std::size_t>(oy + y) * ps + ox + x] =
                     static_cast<std::uint8_t>(std::lround(255.0f * density));
@@ -98,7 +98,8 @@ void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) 
     const GLuint p = program;
     set_sun_and_fog(p, frame);
     set_vec3(p, "u_sun_step", m.sun_step);
-    glUniform4f(uniform(p, "u_shade_box"), m.shade_box.x, m.shade_box.y, m.shade_box.z, m.shade_box.w);
+    glUniform4f(uniform(p, "u_shade_box"), m.shade_box.x, m.shade_box.y, m.shade_box.z,
+                m.shade_box.w);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shade_texture);
     glUniform1i(uniform(p, "u_shade_map"), 1);
@@ -110,10 +111,12 @@ void GlRenderer::set_world_uniforms(unsigned program, const RenderFrame& frame) 
 void GlRenderer::set_cloud_layer(unsigned program, const RenderFrame& frame, float shade) {
     const GLuint p = program;
     const Environment& env = frame.environment;
-    glUniform4f(uniform(p, "u_cloud"), 1.0f / kCloudTile, env.cloud_height, std::clamp(env.cloud_cover, 0.0f, 1.0f), shade);
+    glUniform4f(uniform(p, "u_cloud"), 1.0f / kCloudTile, env.cloud_height,
+                std::clamp(env.cloud_cover, 0.0f, 1.0f), shade);
     const double drift_x = std::fmod(frame.time * env.wind.x / kCloudTile, 1.0);
     const double drift_z = std::fmod(frame.time * env.wind.y / kCloudTile, 1.0);
-    glUniform2f(uniform(p, "u_cloud_offset"), -static_cast<float>(drift_x), -static_cast<float>(drift_z));
+    glUniform2f(uniform(p, "u_cloud_offset"), -static_cast<float>(drift_x),
+                -static_cast<float>(drift_z));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, impl_->cloud_texture);
     glUniform1i(uniform(p, "u_cloud_map"), 1);

@@ -58,7 +58,9 @@ int StreakPass::draw(const RenderFrame& frame, const Mat4& view_proj, float foca
     std::size_t drawn = 0;
     for (std::size_t i = 0; i < frame.streaks.size(); ++i) {
         const Streak& s = frame.streaks[i];
-        if (!view.touches((s.head + s.tail) * 0.5f, 0.5f * (glm::length(s.head - s.tail) + s.width))) continue;
+        if (!view.touches((s.head + s.tail) * 0.5f,
+                          0.5f * (glm::length(s.head - s.tail) + s.width)))
+            continue;
         // Under a pixel wide a streak shows only as its cover: one in two
         // (under half a pixel one in four) is drawn, that much stronger. A
         // particle's streaks come in a run, so every cell keeps its share.

@@ -18,16 +18,23 @@ RendererOptions quality_options(RenderQuality q, RendererOptions base) {
     base.quality = q;
     base.render_scale = render_scale(q);
     switch (q) {
-        case RenderQuality::Low: base.shadow_map_size = 512, base.soft_shadows = false, base.shadow_interval = 2; break;
-        case RenderQuality::Medium: base.shadow_map_size = 1024, base.soft_shadows = false, base.shadow_interval = 2; break;
-        case RenderQuality::High: base.shadow_map_size = 2048, base.soft_shadows = true, base.shadow_interval = 1; break;
+        case RenderQuality::Low:
+            base.shadow_map_size = 512, base.soft_shadows = false, base.shadow_interval = 2;
+            break;
+        case RenderQuality::Medium:
+            base.shadow_map_size = 1024, base.soft_shadows = false, base.shadow_interval = 2;
+            break;
+        case RenderQuality::High:
+            base.shadow_map_size = 2048, base.soft_shadows = true, base.shadow_interval = 1;
+            break;
     }
     return base;
 }
 
 bool parse_render_quality(const std::string& name, RenderQuality& out) {
-    static const std::pair<const char*, RenderQuality> names[] = {
-        {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium}, {"high", RenderQuality::High}};
+    static const std::pair<const char*, RenderQuality> names[] = {{"low", RenderQuality::Low},
+                                                                  {"medium", RenderQuality::Medium},
+                                                                  {"high", RenderQuality::High}};
     for (const auto& [n, q] : names)
         if (name == n) {
             out = q;
@@ -84,8 +91,8 @@ void GlRenderer::ensure_targets(int width, int height) {
     // Straight into the window only when it is the frame's size.
     const bool direct = !options_.keep_frame && (output_w_ <= 0 || output_w_ == width) &&
                         (output_h_ <= 0 || output_h_ == height);
-    if (m.fbo && m.width == width && m.height == height && m.world_width == ww && m.world_height == wh &&
-        m.direct == direct)
+    if (m.fbo && m.width == width && m.height == height && m.world_width == ww &&
+        m.world_height == wh && m.direct == direct)
         return;
     m.direct = direct;
     delete_target(m.fbo, {&m.color_rb, &m.depth_rb});
@@ -100,17 +107,20 @@ void GlRenderer::ensure_targets(int width, int height) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, ww, wh);
     if (direct && samples == 0 && (ww != width || wh != height) &&
         texture_target(m.fbo, m.world_texture, ww, wh, 0)) {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m.depth_rb);
     } else {
         if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
         if (m.world_texture) glDeleteTextures(1, &m.world_texture);
         m.world_texture = 0;
         m.fbo = colour_target(m.color_rb, samples, ww, wh);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depth_rb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m.depth_rb);
     }
     if (samples > 0) m.resolve_fbo = colour_target(m.resolve_rb, 0, ww, wh);
     // The HUD needs a target of its own when the world is smaller than the screen.
-    if (!direct && (ww != width || wh != height)) m.final_fbo = colour_target(m.final_rb, 0, width, height);
+    if (!direct && (ww != width || wh != height))
+        m.final_fbo = colour_target(m.final_rb, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.width = width, m.height = height;
     m.world_width = ww, m.world_height = wh;
@@ -145,14 +155,14 @@ void GlRenderer::upscale_world() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         const bool same = m.world_width == m.width && m.world_height == m.height;
-        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height,
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else if (m.final_fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.world_read_fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.final_fbo);
-        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.width, m.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, m.final_fbo);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, m.world_read_fbo());
@@ -175,7 +185,9 @@ void GlRenderer::present() {
     glBindVertexArray(0);
 }
 
-void GlRenderer::finish() { glFinish(); }
+void GlRenderer::finish() {
+    glFinish();
+}
 
 std::vector<std::uint8_t> GlRenderer::read_pixels(int& width, int& height) const {
     const Impl& m = *impl_;

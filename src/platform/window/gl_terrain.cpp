@@ -24,7 +24,8 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
     const std::vector<float>& h = *t.heights;
     auto at = [&](int r, int c) {
         r = std::clamp(r, 0, rows - 1), c = std::clamp(c, 0, cols - 1);
-        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+        return h[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
+                 static_cast<std::size_t>(c)];
     };
     d.vertices.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 6);
     for (int r = 0; r < rows; ++r) {
@@ -34,8 +35,9 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
             const float dx = (at(r, c1) - at(r, c0)) / (static_cast<float>(c1 - c0) * t.spacing.x);
             const float dz = (at(r1, c) - at(r0, c)) / (static_cast<float>(r1 - r0) * t.spacing.y);
             const Vec3 n = glm::normalize(Vec3(-dx, 1.0f, -dz));
-            d.vertices.insert(d.vertices.end(), {static_cast<float>(c) * t.spacing.x, at(r, c),
-                                                 static_cast<float>(r) * t.spacing.y, n.x, n.y, n.z});
+            d.vertices.insert(d.vertices.end(),
+                              {static_cast<float>(c) * t.spacing.x, at(r, c),
+                               static_cast<float>(r) * t.spacing.y, n.x, n.y, n.z});
         }
     }
     d.indices.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(cols - 1) * 6);
@@ -45,7 +47,8 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
         for (int bc = 0; bc + 1 < cols; bc += kBlockCells) {
             TerrainBlock block;
             block.first = static_cast<GLsizei>(d.indices.size());
-            const int r_end = std::min(br + kBlockCells, rows - 1), c_end = std::min(bc + kBlockCells, cols - 1);
+            const int r_end = std::min(br + kBlockCells, rows - 1),
+                      c_end = std::min(bc + kBlockCells, cols - 1);
             float lo = 1e30f, hi = -1e30f;
             for (int r = br; r < r_end; ++r) {
                 for (int c = bc; c < c_end; ++c) {
@@ -55,7 +58,8 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
                 }
             }
             for (int r = br; r <= r_end; ++r)
-                for (int c = bc; c <= c_end; ++c) lo = std::min(lo, at(r, c)), hi = std::max(hi, at(r, c));
+                for (int c = bc; c <= c_end; ++c)
+                    lo = std::min(lo, at(r, c)), hi = std::max(hi, at(r, c));
             block.count = static_cast<GLsizei>(d.indices.size()) - block.first;
             block.coarse_first = static_cast<GLsizei>(coarse.size());
             for (int r = br; r < r_end; r += 2) {
@@ -70,8 +74,10 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
                 }
             }
             block.coarse_count = static_cast<GLsizei>(coarse.size()) - block.coarse_first;
-            block.lo = Vec3(static_cast<float>(bc) * t.spacing.x, lo, static_cast<float>(br) * t.spacing.y);
-            block.hi = Vec3(static_cast<float>(c_end) * t.spacing.x, hi, static_cast<float>(r_end) * t.spacing.y);
+            block.lo = Vec3(static_cast<float>(bc) * t.spacing.x, lo,
+                            static_cast<float>(br) * t.spacing.y);
+            block.hi = Vec3(static_cast<float>(c_end) * t.spacing.x, hi,
+                            static_cast<float>(r_end) * t.spacing.y);
             blocks.push_back(block);
         }
     }
@@ -83,7 +89,8 @@ MeshData build_terrain_mesh(const TerrainPatch& t, std::vector<TerrainBlock>& bl
 
 bool drawable(const TerrainPatch& t) {
     return t.rows >= 2 && t.columns >= 2 && t.heights &&
-           t.heights->size() == static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.columns);
+           t.heights->size() ==
+               static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.columns);
 }
 
 // A patch is one instance: its matrix and tint go in as constant attributes.
@@ -132,10 +139,12 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
         auto it = m.terrain.find(patch.id);
         if (it == m.terrain.end() || !drawable(patch)) continue;
         if (lit) {
-            const MaterialDesc& mat =
-                patch.material < frame.materials.size() ? frame.materials[patch.material] : fallback;
+            const MaterialDesc& mat = patch.material < frame.materials.size()
+                                          ? frame.materials[patch.material]
+                                          : fallback;
             glUniform1f(uniform(m.mesh_program, "u_lit"), mat.lit ? 1.0f : 0.0f);
-            glUniform1f(uniform(m.mesh_program, "u_emissive"), std::clamp(mat.emissive, 0.0f, 1.0f));
+            glUniform1f(uniform(m.mesh_program, "u_emissive"),
+                        std::clamp(mat.emissive, 0.0f, 1.0f));
         }
         // The blocks that touch the view (or the sun's box), neighbours in
         // the index buffer merged into one run.
@@ -146,7 +155,8 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
         long long indices = 0;
         for (const auto& block : it->second.blocks) {
             const Vec3 centre(patch.model * Vec4((block.lo + block.hi) * 0.5f, 1.0f));
-            const float radius = 0.5f * glm::length(Vec3(patch.model * Vec4(block.hi - block.lo, 0.0f)));
+            const float radius =
+                0.5f * glm::length(Vec3(patch.model * Vec4(block.hi - block.lo, 0.0f)));
             if (!box.touches(centre, radius)) continue;
             const GLsizei first = lit ? block.first : block.coarse_first;
             const GLsizei count = lit ? block.count : block.coarse_count;
@@ -155,8 +165,8 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
                 m.run_counts.back() += count;
             } else {
                 m.run_counts.push_back(count);
-                m.run_starts.push_back(
-                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+                m.run_starts.push_back(reinterpret_cast<const void*>(
+                    static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
             }
             end = first + count;
         }
@@ -169,7 +179,8 @@ void GlRenderer::draw_terrain(const RenderFrame& frame, TerrainPass pass) {
         const int runs = static_cast<int>(m.run_counts.size());
         stats_.draw_calls += runs;
         const long long triangles = indices / 3;
-        if (pass == TerrainPass::Shadow) stats_.shadow_draw_calls += runs, stats_.shadow_triangles += triangles;
+        if (pass == TerrainPass::Shadow)
+            stats_.shadow_draw_calls += runs, stats_.shadow_triangles += triangles;
         if (lit) ++stats_.terrain_patches, stats_.triangles += triangles;
     }
 }

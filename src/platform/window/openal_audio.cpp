@@ -18,8 +18,12 @@ void to_al(Vec3 v, ALfloat out[3]) {
     out[0] = v.x, out[1] = v.y, out[2] = -v.z;
 }
 
-ALCdevice* device_of(void* d) { return static_cast<ALCdevice*>(d); }
-ALCcontext* context_of(void* c) { return static_cast<ALCcontext*>(c); }
+ALCdevice* device_of(void* d) {
+    return static_cast<ALCdevice*>(d);
+}
+ALCcontext* context_of(void* c) {
+    return static_cast<ALCcontext*>(c);
+}
 
 }  // namespace
 
@@ -36,7 +40,8 @@ OpenAlAudio::OpenAlAudio() {
     }
 }
 
-OpenAlAudio::OpenAlAudio(Loopback loopback) : loopback_(true), rate_(std::max(8000, loopback.rate)) {
+OpenAlAudio::OpenAlAudio(Loopback loopback)
+    : loopback_(true), rate_(std::max(8000, loopback.rate)) {
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open) {
@@ -44,10 +49,18 @@ OpenAlAudio::OpenAlAudio(Loopback loopback) : loopback_(true), rate_(std::max(80
         return;
     }
     ALCdevice* device = open(nullptr);
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT, ALC_FREQUENCY, rate_, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 rate_,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (!device || !start(device, attributes)) {
-        std::fprintf(stderr, "warning: the loopback sound device did not start; playing without sound\n");
+        std::fprintf(stderr,
+                     "warning: the loopback sound device did not start; playing without sound\n");
         if (device) alcCloseDevice(device);
         device_ = nullptr;
     }
@@ -112,8 +125,8 @@ void OpenAlAudio::add_clip(const SoundRecipe& recipe) {
         alGenBuffers(1, &buffer);
         buffers_[recipe.name] = buffer;
     }
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                 rate_);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate_);
 }
 
 void OpenAlAudio::play(const std::string& clip, Vec3 position, float volume) {
@@ -121,7 +134,8 @@ void OpenAlAudio::play(const std::string& clip, Vec3 position, float volume) {
     auto it = buffers_.find(clip);
     if (it == buffers_.end()) {
         if (warned_.insert(clip).second)
-            std::fprintf(stderr, "warning: sound \"%s\" is not in the sound list; not played\n", clip.c_str());
+            std::fprintf(stderr, "warning: sound \"%s\" is not in the sound list; not played\n",
+                         clip.c_str());
         return;
     }
     // A free source if there is one, else the one started longest ago.
@@ -163,7 +177,8 @@ void OpenAlAudio::set_loop(const std::string& key, const LoopSound& sound) {
     auto buffer = buffers_.find(sound.clip);
     if (buffer == buffers_.end()) {
         if (warned_.insert(sound.clip).second)
-            std::fprintf(stderr, "warning: sound \"%s\" is not in the sound list; not played\n", sound.clip.c_str());
+            std::fprintf(stderr, "warning: sound \"%s\" is not in the sound list; not played\n",
+                         sound.clip.c_str());
         return;
     }
     if (found == loops_.end()) {
@@ -185,9 +200,12 @@ void OpenAlAudio::set_loop(const std::string& key, const LoopSound& sound) {
     alSourcei(loop.source, AL_SOURCE_RELATIVE, sound.around_listener ? AL_TRUE : AL_FALSE);
     alSourcefv(loop.source, AL_POSITION, p);
     alSourcef(loop.source, AL_REFERENCE_DISTANCE,
-              std::isfinite(sound.reference_distance) ? std::clamp(sound.reference_distance, 0.1f, 1000.0f) : 10.0f);
+              std::isfinite(sound.reference_distance)
+                  ? std::clamp(sound.reference_distance, 0.1f, 1000.0f)
+                  : 10.0f);
     alSourcef(loop.source, AL_GAIN, std::min(sound.volume, 4.0f));
-    alSourcef(loop.source, AL_PITCH, std::isfinite(sound.pitch) ? std::clamp(sound.pitch, 0.5f, 2.0f) : 1.0f);
+    alSourcef(loop.source, AL_PITCH,
+              std::isfinite(sound.pitch) ? std::clamp(sound.pitch, 0.5f, 2.0f) : 1.0f);
     ALint state = 0;
     alGetSourcei(loop.source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) alSourcePlay(loop.source);
@@ -212,8 +230,8 @@ void OpenAlAudio::set_master_volume(float volume) {
 std::vector<std::int16_t> OpenAlAudio::render(int frames) {
     std::vector<std::int16_t> out(static_cast<std::size_t>(std::max(0, frames)) * 2, 0);
     if (!context_ || !loopback_ || frames <= 0) return out;
-    static auto render_samples =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_of(device_), "alcRenderSamplesSOFT"));
+    static auto render_samples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(device_of(device_), "alcRenderSamplesSOFT"));
     if (render_samples) render_samples(device_of(device_), out.data(), frames);
     return out;
 }

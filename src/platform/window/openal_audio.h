@@ -18,7 +18,7 @@
 namespace engine {
 
 class OpenAlAudio final : public AudioBackend {
-public:
+  public:
     static constexpr int kSources = 32;
 
     // Opens the default output device.
@@ -48,7 +48,7 @@ public:
     // Loops playing right now.
     int loops_playing() const;
 
-private:
+  private:
     bool start(void* device, const int* attributes);
 
     void* device_ = nullptr;   // ALCdevice*

@@ -32,7 +32,8 @@ struct Builder {
         std::uint32_t first = vertex(c[0], n);
         for (std::size_t i = 1; i < c.size(); ++i) vertex(c[i], n);
         for (std::size_t i = 1; i + 1 < c.size(); ++i)
-            triangle(first, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i + 1));
+            triangle(first, first + static_cast<std::uint32_t>(i),
+                     first + static_cast<std::uint32_t>(i + 1));
     }
     void disc(float y, float r, Vec3 n) {
         std::uint32_t centre = vertex({0, y, 0}, n);
@@ -42,8 +43,10 @@ struct Builder {
         }
         // Wound to face along n, like every other face.
         for (int i = 0; i < segments; ++i) {
-            if (n.y < 0) triangle(centre, centre + 1 + i, centre + 2 + i);
-            else triangle(centre, centre + 2 + i, centre + 1 + i);
+            if (n.y < 0)
+                triangle(centre, centre + 1 + i, centre + 2 + i);
+            else
+                triangle(centre, centre + 2 + i, centre + 1 + i);
         }
     }
 };
@@ -91,7 +94,9 @@ MeshData build_primitive(MeshKind kind, int detail) {
             for (int i = 0; i < segments; ++i) {
                 float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
                 float am = 0.5f * (a0 + a1);
-                auto normal = [](float a) { return glm::normalize(Vec3(std::cos(a), 0.5f, std::sin(a))); };
+                auto normal = [](float a) {
+                    return glm::normalize(Vec3(std::cos(a), 0.5f, std::sin(a)));
+                };
                 std::uint32_t p0 = b.vertex({h * std::cos(a0), -h, h * std::sin(a0)}, normal(a0));
                 std::uint32_t p1 = b.vertex({h * std::cos(a1), -h, h * std::sin(a1)}, normal(a1));
                 std::uint32_t tip = b.vertex({0, h, 0}, normal(am));
@@ -106,7 +111,8 @@ MeshData build_primitive(MeshKind kind, int detail) {
                 float phi = kPi * r / rings;
                 for (int s = 0; s <= segments; ++s) {
                     float theta = 2 * kPi * s / segments;
-                    Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+                    Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi),
+                           std::sin(phi) * std::sin(theta)};
                     b.vertex(n * h, n);
                 }
             }

@@ -51,7 +51,9 @@ Window::~Window() {
     }
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
@@ -70,7 +72,9 @@ int Window::drawable_height() const {
     return h;
 }
 
-std::uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+std::uint32_t Window::id() const {
+    return SDL_GetWindowID(window_);
+}
 
 std::string Window::gl_version() const {
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -109,7 +113,8 @@ void Window::poll(RawInput& input) {
 void Window::open_controller(int device_index) {
     if (controller_ || !SDL_IsGameController(device_index)) return;
     controller_ = SDL_GameControllerOpen(device_index);
-    if (controller_) controller_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+    if (controller_)
+        controller_id_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
 }
 
 GamepadState Window::read_controller() const {
@@ -118,7 +123,9 @@ GamepadState Window::read_controller() const {
     auto axis = [&](SDL_GameControllerAxis a) {
         return static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f;
     };
-    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+    auto button = [&](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(controller_, b) != 0;
+    };
     g.connected = true;
     g.stick_x = axis(SDL_CONTROLLER_AXIS_LEFTX);
     g.stick_y = axis(SDL_CONTROLLER_AXIS_LEFTY);
@@ -136,7 +143,9 @@ GamepadState Window::read_controller() const {
 
 void Window::handle(const SDL_Event& event, RawInput& input) {
     switch (event.type) {
-        case SDL_QUIT: input.quit_requested = true; break;
+        case SDL_QUIT:
+            input.quit_requested = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit_requested = true;
             // Keys released while another window had focus never arrive: let go of everything.
@@ -151,11 +160,13 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 break;
             mouse_held_ = event.type == SDL_MOUSEBUTTONDOWN;
-            pointer_ = to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            pointer_ =
+                to_pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            pointer_ = to_pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            pointer_ =
+                to_pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -166,8 +177,12 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.type == SDL_FINGERDOWN) ++touches_held_;
             if (event.type == SDL_FINGERUP && touches_held_ > 0) --touches_held_;
             break;
-        case SDL_TEXTINPUT: input.typed += event.text.text; break;
-        case SDL_CONTROLLERDEVICEADDED: open_controller(event.cdevice.which); break;
+        case SDL_TEXTINPUT:
+            input.typed += event.text.text;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            open_controller(event.cdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller_ && event.cdevice.which == controller_id_) {
                 SDL_GameControllerClose(controller_);
@@ -181,14 +196,30 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             bool down = event.type == SDL_KEYDOWN;
             bool first = down && !event.key.repeat;
             switch (event.key.keysym.sym) {
-                case SDLK_w: wasd_.forward = down; break;
-                case SDLK_s: wasd_.back = down; break;
-                case SDLK_a: wasd_.left = down; break;
-                case SDLK_d: wasd_.right = down; break;
-                case SDLK_UP: arrows_.forward = down; break;
-                case SDLK_DOWN: arrows_.back = down; break;
-                case SDLK_LEFT: arrows_.left = down; break;
-                case SDLK_RIGHT: arrows_.right = down; break;
+                case SDLK_w:
+                    wasd_.forward = down;
+                    break;
+                case SDLK_s:
+                    wasd_.back = down;
+                    break;
+                case SDLK_a:
+                    wasd_.left = down;
+                    break;
+                case SDLK_d:
+                    wasd_.right = down;
+                    break;
+                case SDLK_UP:
+                    arrows_.forward = down;
+                    break;
+                case SDLK_DOWN:
+                    arrows_.back = down;
+                    break;
+                case SDLK_LEFT:
+                    arrows_.left = down;
+                    break;
+                case SDLK_RIGHT:
+                    arrows_.right = down;
+                    break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     if (first) input.back_pressed = true;
@@ -212,17 +243,21 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
                 case SDLK_KP_ENTER:
                     if (first) input.enter_pressed = true;
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void Window::keep_screen_awake(bool on) {
-    if (on) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace engine

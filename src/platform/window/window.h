@@ -24,7 +24,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Returns null with `error` set when SDL or the GL context cannot start.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
     ~Window();
@@ -50,7 +50,7 @@ public:
     // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6".
     std::string gl_version() const;
 
-private:
+  private:
     Window() = default;
     void handle(const SDL_Event& event, RawInput& input);
     Vec2 to_pixels(float x, float y) const;

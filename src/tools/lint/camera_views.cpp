@@ -48,7 +48,8 @@ void controls_under(const engine::ObjectDef& o, std::set<std::string>& tags) {
 void bound_operations(const engine::ObjectDef& o, std::set<std::string>& ops) {
     for (const engine::ComponentDef& c : o.components)
         for (const engine::FieldValue& v : c.values)
-            if (const auto* b = std::get_if<engine::BindingDef>(&v.data); b && b->component == EnableDissable::kType)
+            if (const auto* b = std::get_if<engine::BindingDef>(&v.data);
+                b && b->component == EnableDissable::kType)
                 ops.insert(b->operation);
     for (const engine::ObjectDef& c : o.children) bound_operations(c, ops);
 }

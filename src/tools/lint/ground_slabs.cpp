@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kLife = 30.8f;     // a vehicle's drive
+constexpr float kLife = 30.8f;      // a vehicle's drive
 constexpr float kHalfWidth = 1.5f;  // a vehicle's half width
 
 struct Placed {
@@ -23,16 +23,19 @@ struct Placed {
     std::string where;
 };
 
-void walk(const engine::ObjectDef& o, const engine::Vec3& pos, const engine::Quat& rot, const engine::Vec3& scale,
-          const std::string& pointer, const std::string& path, std::vector<Placed>& out) {
+void walk(const engine::ObjectDef& o, const engine::Vec3& pos, const engine::Quat& rot,
+          const engine::Vec3& scale, const std::string& pointer, const std::string& path,
+          std::vector<Placed>& out) {
     const engine::Vec3 p = pos + rot * (scale * o.position);
     const engine::Quat r = rot * o.rotation;
     const engine::Vec3 s = scale * o.scale;
     out.push_back({&o, p, r, s, pointer + ": \"" + path + "\""});
-    for (const engine::ObjectDef& c : o.children) walk(c, p, r, s, pointer, path + "/" + c.name, out);
+    for (const engine::ObjectDef& c : o.children)
+        walk(c, p, r, s, pointer, path + "/" + c.name, out);
 }
 
-engine::Vec3 vec3_field(const engine::ComponentDef& c, const std::string& name, engine::Vec3 fallback) {
+engine::Vec3 vec3_field(const engine::ComponentDef& c, const std::string& name,
+                        engine::Vec3 fallback) {
     for (const engine::FieldValue& v : c.values)
         if (v.field && v.field->name == name)
             if (const auto* x = std::get_if<engine::Vec3>(&v.data)) return *x;
@@ -48,8 +51,8 @@ float float_field(const engine::ComponentDef& c, const std::string& name, float 
 
 // Whether the segment a-b on the ground comes within `room` of the slab's
 // box, seen from above (in the slab's own frame, where the box is upright).
-bool meets(const Placed& slab, const engine::Vec3& centre, const engine::Vec3& half, engine::Vec3 a, engine::Vec3 b,
-           float room) {
+bool meets(const Placed& slab, const engine::Vec3& centre, const engine::Vec3& half, engine::Vec3 a,
+           engine::Vec3 b, float room) {
     const engine::Quat inv = glm::inverse(slab.rotation);
     const int steps = std::max(2, static_cast<int>(glm::length(b - a) / 1.0f));
     for (int i = 0; i <= steps; ++i) {
@@ -65,8 +68,8 @@ void check(tools::lint::SceneCheck& s) {
     std::vector<Placed> all;
     for (std::size_t i = 0; i < s.scene().objects.size(); ++i) {
         const engine::ObjectDef& o = s.scene().objects[i];
-        walk(o, engine::Vec3(0), engine::identity_rotation(), engine::Vec3(1), "/objects/" + std::to_string(i),
-             o.name, all);
+        walk(o, engine::Vec3(0), engine::identity_rotation(), engine::Vec3(1),
+             "/objects/" + std::to_string(i), o.name, all);
     }
     std::vector<const Placed*> slabs;
     for (const Placed& p : all) {
@@ -88,8 +91,9 @@ void check(tools::lint::SceneCheck& s) {
             const engine::Vec3 centre = vec3_field(box, "center", engine::Vec3(0)) * slab->scale;
             const engine::Vec3 half = vec3_field(box, "size", engine::Vec3(1)) * slab->scale * 0.5f;
             if (meets(*slab, centre, half, a, b, kHalfWidth))
-                s.report(v.where, "\"" + v.def->name + "\" drives onto the \"Ground\" slab " + slab->where.substr(
-                                      slab->where.find(": ") + 2) + " within its 30.8 s and stops there for good");
+                s.report(v.where, "\"" + v.def->name + "\" drives onto the \"Ground\" slab " +
+                                      slab->where.substr(slab->where.find(": ") + 2) +
+                                      " within its 30.8 s and stops there for good");
         }
     }
 }

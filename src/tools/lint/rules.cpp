@@ -52,7 +52,8 @@ void note_spawned(const engine::ObjectDef& o, const std::string& file, SpawnedBy
             const std::string where = c.type->name + "." + v.field->name + " in " + file;
             if (const auto* list = std::get_if<engine::TemplateList>(&v.data))
                 for (const engine::TemplateRef& t : *list) out.emplace(t.name, where);
-            if (const auto* one = std::get_if<engine::TemplateRef>(&v.data); one && !one->name.empty())
+            if (const auto* one = std::get_if<engine::TemplateRef>(&v.data);
+                one && !one->name.empty())
                 out.emplace(one->name, where);
         }
     }

@@ -31,8 +31,10 @@ void check(tools::lint::TemplateCheck& t) {
         if (removes_itself(c)) return;
         if (c.type && c.type->name == "moveforward") return;  // a person
     }
-    t.report("/components", "template \"" + t.name() + "\" is brought into being (" + by +
-                     ") but nothing removes it: give its root a clean-up component (DeleteObjecttimer)");
+    t.report(
+        "/components",
+        "template \"" + t.name() + "\" is brought into being (" + by +
+            ") but nothing removes it: give its root a clean-up component (DeleteObjecttimer)");
 }
 
 }  // namespace

@@ -42,9 +42,10 @@ void check(tools::lint::SceneCheck& s) {
         if (static_cast<float>(stay) >= g.value || static_cast<float>(total) < g.value) continue;
         s.report("/objects", s.name() + " meets its " + category + " goal of " +
                                  std::to_string(static_cast<int>(g.value)) + " only with " +
-                                 std::to_string(vanish) + " vanishing vehicle" + (vanish == 1 ? "" : "s") +
-                                 " (MoveVehicle); " + std::to_string(stay) + " breakable" +
-                                 (stay == 1 ? "" : "s") + " stay");
+                                 std::to_string(vanish) + " vanishing vehicle" +
+                                 (vanish == 1 ? "" : "s") + " (MoveVehicle); " +
+                                 std::to_string(stay) + " breakable" + (stay == 1 ? "" : "s") +
+                                 " stay");
     }
 }
 
