@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: play test deps build-dev build-release bench lint fuzz clean
+.PHONY: play test deps build-dev build-release bench lint fuzz clean format
 
 deps:
 	./scripts/install-deps.sh
@@ -43,6 +43,10 @@ fuzz: deps
 	  -print_final_stats=1 2>&1 | tail -n 12
 	@cd build/fuzz && grep -h "^#.*DONE" fuzz-*.log 2>/dev/null | awk '{n += substr($$1, 2)} END {print "fuzz: " n+0 " inputs tried"}'; \
 	  ls artifacts | grep -q . && { echo "fuzz: findings in build/fuzz/artifacts:"; ls artifacts; exit 1; } || echo "fuzz: no crashes"
+
+# Rewrites every C++ file as .clang-format says; `make test` checks it.
+format:
+	find src tests bench fuzz -type f \( -name '*.cpp' -o -name '*.h' \) -exec clang-format -i {} +
 
 clean:
 	rm -rf build

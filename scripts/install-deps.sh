@@ -19,6 +19,7 @@ packages=(
   python3
   glslang-tools
   clang-14 libfuzzer-14-dev
+  clang-format
 )
 
 missing=()
