@@ -29,10 +29,10 @@
 #include "mission/countdown.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
-#include "platform/window/gl_renderer.h"
-#include "platform/window/window.h"
+#include "platform/sdl/window.h"
 #include "tools/autopilot.h"
 
 namespace {

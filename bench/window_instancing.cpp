@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/window/gl_renderer.h"
-#include "platform/window/window.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/sdl/window.h"
 
 namespace engine {
 namespace {

@@ -15,10 +15,10 @@
 
 #include "game/components.h"
 #include "platform/engine.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
-#include "platform/window/gl_renderer.h"
-#include "platform/window/window.h"
+#include "platform/sdl/window.h"
 #include "tools/autopilot.h"
 
 namespace engine {

@@ -13,7 +13,7 @@ int run_picture(const PictureOptions&) {
 #else
 #include "game/components.h"
 #include "platform/scene.h"
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 #include "tools/level_picture.h"
 
 int run_picture(const PictureOptions& o) {

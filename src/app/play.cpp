@@ -23,7 +23,7 @@ int run_play(const PlayOptions&) {
 #include "platform/input_record.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 #include "tools/autopilot.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/window/gl_shaders.h"
+#include "platform/gl/gl_shaders.h"
 #include "support/run_tornado.h"
 
 namespace {

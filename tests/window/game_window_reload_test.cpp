@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // The whole game in a window: `tornado play` draws the fixture scene into a
 // screenshot, and a click on the HUD's quit button, sent as SDL events, reaches
 // the bound operation.
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/primitive_meshes.h"
+#include "platform/gl/primitive_meshes.h"
 
 namespace {
 

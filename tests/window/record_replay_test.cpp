@@ -21,7 +21,7 @@
 #include "platform/input_record.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/sdl/game_window.h"
 #include "platform/settings.h"
-#include "platform/window/game_window.h"
 
 namespace engine {
 namespace {

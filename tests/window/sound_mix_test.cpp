@@ -8,10 +8,10 @@
 
 #include "game/components.h"
 #include "platform/engine.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
-#include "platform/window/openal_audio.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/window/gl_renderer.h"
-#include "platform/window/openal_audio.h"
-#include "platform/window/window.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/openal/openal_audio.h"
+#include "platform/sdl/window.h"
 
 namespace engine {
 namespace {

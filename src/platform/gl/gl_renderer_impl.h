@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/window/gl_renderer.h"
-#include "platform/window/primitive_meshes.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/gl/primitive_meshes.h"
 
 namespace engine {
 

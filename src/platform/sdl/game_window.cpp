@@ -1,14 +1,14 @@
-#include "platform/window/game_window.h"
+#include "platform/sdl/game_window.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "platform/content/content.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/ui/ui.h"
-#include "platform/window/openal_audio.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/window/window.h"
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gl/gl_renderer_impl.h"
 #include "platform/render/puff_shapes.h"
-#include "platform/window/gl_renderer_impl.h"
 
 namespace engine {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/render/render_frame.h"
+#include "platform/sdl/window.h"
 #include "platform/settings.h"
-#include "platform/window/gl_renderer.h"
-#include "platform/window/window.h"
 
 namespace engine {
 

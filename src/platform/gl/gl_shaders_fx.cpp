@@ -1,7 +1,7 @@
 // The sky, billboard, trail and rain-streak shaders. Like the others they use only what
 // GLSL ES 3.0 also accepts (no implicit int to float, precision set by
 // shader_source).
-#include "platform/window/gl_shaders.h"
+#include "platform/gl/gl_shaders.h"
 
 namespace engine::gl {
 

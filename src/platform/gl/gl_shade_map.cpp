@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/window/gl_renderer_impl.h"
+#include "platform/gl/gl_renderer_impl.h"
 
 namespace engine {
 

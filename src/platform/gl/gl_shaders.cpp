@@ -1,4 +1,4 @@
-#include "platform/window/gl_shaders.h"
+#include "platform/gl/gl_shaders.h"
 
 #include <epoxy/gl.h>
 

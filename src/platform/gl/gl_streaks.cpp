@@ -1,11 +1,11 @@
-#include "platform/window/gl_streaks.h"
+#include "platform/gl/gl_streaks.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 
-#include "platform/window/gl_renderer_impl.h"
-#include "platform/window/gl_shaders.h"
+#include "platform/gl/gl_renderer_impl.h"
+#include "platform/gl/gl_shaders.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/gl_renderer_impl.h"
+#include "platform/gl/gl_renderer_impl.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/window/gl_renderer_impl.h"
-#include "platform/window/gl_shaders.h"
-#include "platform/window/gl_streaks.h"
+#include "platform/gl/gl_renderer_impl.h"
+#include "platform/gl/gl_shaders.h"
+#include "platform/gl/gl_streaks.h"
 
 namespace engine {
 
