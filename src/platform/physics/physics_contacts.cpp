@@ -244,9 +244,10 @@ void PhysicsWorld::Impl::find_touching(std::vector<Pair>& out) {
         const BodyRecord* b0 = body_of(o0);
         const BodyRecord* b1 = body_of(o1);
         if (!(b0 && b0->compound_in_use) && !(b1 && b1->compound_in_use)) {
-            // One collider on each side, whichever point touches.
+            // One collider on each side, whichever point touches (flush
+            // at zero distance touches too).
             int k = 0;
-            while (k < points && m->getContactPoint(k).getDistance() >= 0) ++k;
+            while (k < points && m->getContactPoint(k).getDistance() > 0) ++k;
             if (k == points) continue;
             const ColliderRecord* a = resolve_index(o0, -1);
             const ColliderRecord* b = resolve_index(o1, -1);
@@ -255,7 +256,7 @@ void PhysicsWorld::Impl::find_touching(std::vector<Pair>& out) {
         }
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            if (p.getDistance() >= 0) continue;
+            if (p.getDistance() > 0) continue;
             const ColliderRecord* a = resolve_index(o0, p.m_index0);
             const ColliderRecord* b = resolve_index(o1, p.m_index1);
             if (a && b && a != b) out.push_back(make_pair_sorted(a->user_id, b->user_id));
