@@ -3,7 +3,8 @@
 // view's turn buttons turn it; LEVEL10's health crates mend the jet, a Scud
 // breaks the parked helicopters and the net takes it out, an air attack
 // scorches the fuel tank; LEVEL8's sea swallows falling turbine parts with a
-// splash.
+// splash; a gas bottle carried up into the vortex blows up where it lands;
+// a transformer's bushing torn loose arcs where it lands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +206,76 @@ TEST(LevelPlay, LEVEL8sSeaSwallowsAFallingTurbinePartWithASplash) {
     ASSERT_GT(splashed, 0.0);
     EXPECT_LT(flotsam_low, flotsam_top) << "the flotsam sinks";
     EXPECT_FALSE(flotsam) << "gone at the sea's solid body, long before its 12 s";
+}
+
+// The ground, the vortex's high zone above it, and the destruction volume.
+const char* const kVortexScene = R"({"objects": [
+  {"name": "Ground", "tag": "Ground", "position": [0, -0.5, 0],
+   "components": [{"type": "BoxCollider", "size": [200, 1, 200]}]},
+  {"name": "High", "tag": "high", "position": [0, 25, 0],
+   "components": [{"type": "BoxCollider", "is_trigger": true, "size": [10, 4, 10]}]},
+  {"name": "Volume", "tag": "EXPLODE", "position": [-20, 0, 0],
+   "components": [{"type": "RigidBody", "is_kinematic": true, "use_gravity": false},
+                  {"type": "CapsuleCollider", "is_trigger": true, "radius": 6.5, "height": 36,
+                   "center": [0, 16, 0]}]}]})";
+
+struct ArmedCase {
+    const char* name;
+    bool lifted;         // carried up through the high zone
+    std::size_t blasts;  // gas blasts within 8 s
+};
+
+class ArmedBottle : public ::testing::TestWithParam<ArmedCase> {};
+
+TEST_P(ArmedBottle, GoesOffOnlyAfterTheHighZone) {
+    const ArmedCase& c = GetParam();
+    auto eng = testing_support::make_engine(5);
+    ASSERT_TRUE(testing_support::load_inline_scene(*eng, "test_level_play", kVortexScene));
+    ContentErrors errors;
+    SceneObject* bottle = eng->scene()->instantiate(
+        *eng->content().template_def("GasBottle", errors), Vec3(30, 0, 0), Quat(1, 0, 0, 0));
+    ObjectHandle h = bottle->handle();
+    structures_test::run(*eng, 1.0);
+    // Up into the high zone (or as high beside it) and let fall.
+    bottle->set_position(Vec3(c.lifted ? 0 : 30, 25, 0));
+    std::size_t blasts = 0;
+    structures_test::run(*eng, 8.0,
+                         [&] { blasts = std::max(blasts, count_named(*eng, "GasBlast")); });
+    EXPECT_EQ(blasts, c.blasts);
+    EXPECT_EQ(bool(h), c.blasts == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ArmedBottle,
+                         ::testing::Values(ArmedCase{"LiftedItBlowsUpWhereItLands", true, 1},
+                                           ArmedCase{"DroppedBesideItNeverGoesOff", false, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(LevelPlay, ASubstationsBushingTornLooseArcsWhereItLandsAndGoes) {
+    auto eng = testing_support::make_engine(5);
+    ASSERT_TRUE(testing_support::load_inline_scene(*eng, "test_level_play", kVortexScene));
+    ContentErrors errors;
+    SceneObject* stand = eng->scene()->instantiate(
+        *eng->content().template_def("SparkingBushing", errors), Vec3(0, 2.6, 0), Quat(1, 0, 0, 0));
+    SceneObject* bushing = child_of(stand, "Bushing");
+    ASSERT_NE(bushing, nullptr);
+    ObjectHandle b = bushing->handle();
+    SceneObject* sparks = child_of(bushing, "ArcSparks");
+    ASSERT_NE(sparks, nullptr);
+    ObjectHandle volume = eng->scene()->find("Volume")->handle();
+    drive(*eng, volume, Vec3(-20, 0, 0), Vec3(-5, 0, 0), 0.5);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(bushing->parent(), nullptr) << "torn loose";
+    EXPECT_FALSE(sparks->active_self()) << "no arcs before it lands";
+    bool arced = false;
+    structures_test::run(*eng, 4.0, [&] {
+        if (b && !arced && sparks->active_self()) {
+            arced = true;
+            EXPECT_EQ(bushing->get_component<MeshRenderer>()->material.index,
+                      eng->content().material_index("Burnt"));
+        }
+    });
+    EXPECT_TRUE(arced);
+    EXPECT_FALSE(b) << "gone a second after it landed";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ def write_templates():
         _stack(name, mat, h, w, ruin_h)
 
 
-def _placed(objects):
+def placed(objects):
     """(template, x, z, yaw) of every instance among `objects`, at any depth."""
     def walk(o, x0, z0, yaw0):
         p = o.get("position", [0, 0, 0])
@@ -121,7 +121,7 @@ def place(lv):
     """A stack beside each barn, one by each row of warehouses, one in each
     tent camp: at most one stack within 40 m of another."""
     done = []
-    for kind, x, z, yaw in list(_placed(lv.objects)):
+    for kind, x, z, yaw in list(placed(lv.objects)):
         if kind not in BESIDE:
             continue
         stack, (lx, lz) = BESIDE[kind]

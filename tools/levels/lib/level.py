@@ -94,10 +94,11 @@ class Level:
     def play_pieces(self):
         """What the game's behaviours need placed among the level's own things,
         before the checks see them: stacks by the barns, warehouses and camps,
-        and LEVEL10's fight round the jet."""
-        from features import stacks, strike
+        LEVEL10's fight round the jet, gas bottles by the fuel stations and tanks."""
+        from features import armed, stacks, strike
         stacks.place(self)
         strike.place(self)
+        armed.place(self)
 
     def furnish(self):
         """What every level carries besides its map: the sky (weather and rain,
