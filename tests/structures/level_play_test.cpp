@@ -173,6 +173,19 @@ TEST_F(Level10, AnAirAttackScorchesTheFuelTankItStrikes) {
     EXPECT_EQ(tank->get_component<MeshRenderer>()->material.index, burnt);
 }
 
+TEST_F(Level10, TheAirAttacksBlastBlowsUpThePeopleItReaches) {
+    structures_test::run(*eng, 3.0);  // people take contacts from 3 s on
+    SceneObject* soldier = first_named(*eng, "Soldier");
+    ASSERT_NE(soldier, nullptr);
+    ObjectHandle s = soldier->handle();
+    const std::size_t effects = count_named(*eng, "PersonBlast");
+    spawn("StrikeBlast", soldier->position());
+    structures_test::run(*eng, 0.2);
+    EXPECT_FALSE(s);
+    // The soldiers of its file beside it go with it, each in a blast of its own.
+    EXPECT_GT(count_named(*eng, "PersonBlast"), effects);
+}
+
 TEST(LevelPlay, LEVEL8sSeaSwallowsAFallingTurbinePartWithASplash) {
     Countdown::reset_all();
     auto eng = testing_support::make_engine(5);

@@ -37,14 +37,14 @@ const EdgeCase kCases[] = {
      "at 0 degrees crosses none past the warning"},
     {"a_gap_in_the_ring",
      [](json& l) {
-         // The stretch of the east side the way out at 90 degrees crosses.
+         // The stretches of the east side the ways out from 75 degrees on cross.
          remove_objects(l, [](const json& o) {
              return named_like(o, "Place MIDDLEofnoware") && o["position"][0] > 200 &&
                     std::abs(o["position"][2].get<double>() + 150) < 60;
          });
      },
      "content/scenes/LEVEL1.json:/objects: LEVEL1 has no ring of turn-back volumes "
-     "(GeneralUpdate.MIDDLEofnoware): the way out from the tornado's start at 85 degrees "
+     "(GeneralUpdate.MIDDLEofnoware): the way out from the tornado's start at 75 degrees "
      "crosses none"},
     {"a_house_past_the_ring",
      [](json& l) {

@@ -5,7 +5,7 @@ goal breakable, and beyond it a ring of far-edge volumes (`LevelReset`, "you
 went far away from the towns", back to the menu 6 s later). Driving straight
 on from anywhere ends in the warning and then the menu, never past the map.
 
-The turn-back ring is cut into short stretches: each volume removes itself
+The turn-back ring is cut into stretches (six a side): each volume removes itself
 7 s after the tornado first enters it, so a stretch warns once and its
 neighbours still warn later. A level that lays far edges of its own (LEVEL12)
 keeps them and gets the turn-back ring inside them.
@@ -14,7 +14,9 @@ keeps them and gets the turn-back ring inside them.
 
 `lv.bounds` (None, or the half-size of the inner ring's inside) overrides the
 ring's place; by default it is the farther of the farthest goal breakable
-plus MARGIN and the ground's half-size less INSIDE.
+plus MARGIN and the ground's half-size less INSIDE. The far edge lies 100 m
+beyond, so that the warning has rolled up before the far edge's message
+comes down.
 """
 import math
 
@@ -22,10 +24,14 @@ from features import locations
 from lib import scoring
 
 MARGIN = 20.0   # from the farthest goal breakable to the turn-back ring
-INSIDE = 60.0   # the ring at least this far inside the ground's edge
+START_CLEAR = 60.0  # from the tornado's start to the turn-back ring
+INSIDE = 120.0  # the ring at least this far inside the ground's edge
 WIDTH = 25.0    # each ring's depth
-GAP = 15.0      # between the two rings
-STRETCH = 120.0  # the turn-back ring's volumes are at most this long
+# Between the two rings: the warning's panel rolls up 6 s after it came down,
+# over whatever it says by then, so the far edge lies more than 6 s on at the
+# tornado's pace (100 m from ring to ring).
+GAP = 75.0
+PIECES = 6      # the turn-back volumes along each side of the ring
 HEIGHT = 140.0  # from 40 m under the ground up, for rolling ground
 FLOOR = -40.0
 
@@ -95,33 +101,37 @@ def _strip(name, flag, x0, z0, x1, z1):
     return v
 
 
-def _ring(a, b, stretch):
+def _ring(a, b, n):
     """The four sides of the square ring between half-sizes a and b, each
-    cut into pieces at most `stretch` long: (x0, z0, x1, z1)."""
-    n = max(1, int(math.ceil(2 * b / stretch)))
+    cut into `n` pieces: (x0, z0, x1, z1)."""
     cuts = [-b + 2 * b * i / n for i in range(n + 1)]
     out = []
+    # Neighbours overlap by a metre, so no way out slips through a seam.
     for lo, hi in zip(cuts, cuts[1:]):
-        out.append((lo, a, hi, b))      # north
-        out.append((lo, -b, hi, -a))    # south
+        out.append((lo - 0.5, a, hi + 0.5, b))      # north
+        out.append((lo - 0.5, -b, hi + 0.5, -a))    # south
     cuts = [-a + 2 * a * i / n for i in range(n + 1)]
     for lo, hi in zip(cuts, cuts[1:]):
-        out.append((a, lo, b, hi))      # east
-        out.append((-b, lo, -a, hi))    # west
+        out.append((a, lo - 0.5, b, hi + 0.5))      # east
+        out.append((-b, lo - 0.5, -a, hi + 0.5))    # west
     return out
 
 
 def rings(lv):
-    far = max([max(abs(x), abs(z)) for _, x, z in goal_breakables(lv)] or [0.0])
+    # Past the farthest goal breakable, and well clear of where the tornado starts.
+    far = max([max(abs(x), abs(z)) for _, x, z in goal_breakables(lv)]
+              + [max(abs(lv.start[0]), abs(lv.start[1])) + START_CLEAR - MARGIN])
     a = getattr(lv, "bounds", None) or max(far + MARGIN, _ground_half(lv) - INSIDE)
     own = _own_far_edges(lv)
-    if own is not None and a + WIDTH > own:
-        raise SystemExit("LEVEL%d: the turn-back ring (%.0f to %.0f m out) runs into the level's own far edges "
-                         "(%.0f m out)" % (lv.n, a, a + WIDTH, own))
-    for x0, z0, x1, z1 in _ring(a, a + WIDTH, STRETCH):
+    if own is not None:
+        a = min(a, own - WIDTH - GAP)
+    if a < far + MARGIN / 2 or (own is not None and a + WIDTH + GAP > own):
+        raise SystemExit("LEVEL%d: the turn-back ring (%.0f to %.0f m out) lies too near the level's own far "
+                         "edges (%.0f m out)" % (lv.n, a, a + WIDTH, own))
+    for x0, z0, x1, z1 in _ring(a, a + WIDTH, PIECES):
         lv.deco(_strip(lv.name_for("Place MIDDLEofnoware"), "MIDDLEofnoware", x0, z0, x1, z1))
     if own is None:
         r = a + WIDTH + GAP
-        for x0, z0, x1, z1 in _ring(r, r + WIDTH, float("inf")):
+        for x0, z0, x1, z1 in _ring(r, r + WIDTH, 1):
             lv.deco(_strip(lv.name_for("Place LevelReset"), "LevelReset", x0, z0, x1, z1))
     lv.edge = a

@@ -20,10 +20,10 @@ def splash():
 
 
 def _splash(name, count, height, foam):
-    spray = effects.emitter("Spray", [0, 0.3, 0], (0.85, 0.92, 0.98, 0.9), (0.75, 0.85, 0.95, 0.0), count=count,
-                            size=0.5, size_end=1.6, speed=height, spread=25, lifetime=1.3, gravity=0.9, radius=0.8)
+    spray = effects.emitter("Spray", [0, 0.3, 0], (0.95, 0.98, 1.0, 0.95), (0.85, 0.92, 1.0, 0.0), count=count,
+                            size=1.2, size_end=3.2, speed=height, spread=25, lifetime=1.6, gravity=0.9, radius=1.0)
     ring = effects.emitter("Foam", [0, 0.1, 0], (0.95, 0.97, 1.0, 0.8), (0.9, 0.95, 1.0, 0.0), count=foam,
-                           size=1.0, size_end=3.0, speed=2.5, spread=88, lifetime=2.2, radius=1.2)
+                           size=1.6, size_end=4.5, speed=3.0, spread=88, lifetime=2.6, radius=1.5)
     # Slowed by the water (a heavy drag) and pushed down by the sinking as it
     # falls; its first touch of the sea's solid "Ocean" ends it.
     flotsam = obj("Flotsam", [0, 0.4, 0], [8, 25, -6], [1.4, 0.5, 1.0], [
@@ -37,5 +37,5 @@ def _splash(name, count, height, foam):
 
 
 def write_templates():
-    _splash("SeaSplash", 30, 7.0, 12)
-    _splash("SeaSplashFoam", 18, 4.5, 20)
+    _splash("SeaSplash", 40, 9.0, 16)
+    _splash("SeaSplashFoam", 26, 6.0, 24)
