@@ -73,6 +73,16 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     return out;
 }
 
+std::vector<std::string> lint_scene(const engine::SceneDef& scene,
+                                    const engine::ComponentRegistry& registry) {
+    std::vector<std::string> out;
+    lint::SceneCheck check(scene, registry, out);
+    for (lint::SceneRule rule : lint::scene_rules()) rule(check);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 std::vector<std::string> lint_content(const std::string& content_dir) {
     const auto registry = game_components();
     return lint_content(content_dir, *registry);

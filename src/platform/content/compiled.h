@@ -72,6 +72,9 @@ struct SceneDef {
     std::string file;
     Environment environment;
     std::vector<ObjectDef> objects;
+    // What its edits layer could not apply (an object gone since), warned
+    // whenever the scene loads.
+    std::vector<std::string> warnings;
 };
 
 }  // namespace engine
