@@ -12,6 +12,9 @@
 #include "game/state_hash.h"
 #include "platform/content/edits_layer.h"
 #include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "tools/editor/picking.h"
 #include "tools/lint_fixture.h"
 
 namespace {
@@ -235,6 +238,52 @@ TEST_F(EditSessionTest, LintProblemsAppearAndClearAsTheSceneChanges) {
     while (s.undo()) {
     }
     EXPECT_TRUE(s.lint().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditSessionTest, APickFindsTheDrawnObjectUnderThePointerAndTheGroundBeneath) {
+    ASSERT_TRUE(engine_->load_scene_now("LEVEL1"));
+    EditSession s(engine_->content(), "LEVEL1");
+    ASSERT_TRUE(s.ok()) << s.problem();
+    engine::SceneObject* house = engine_->scene()->find("House");
+    ASSERT_NE(house, nullptr);
+    const Vec3 above = house->position() + Vec3(0, 60, 0);
+    const auto under = tools::editor::objects_under(*engine_->scene(), s, above, Vec3(0, -1, 0));
+    ASSERT_GE(under.size(), 2u);
+    EXPECT_EQ(under.front(), "House");  // a part of the copy picks the copy
+    EXPECT_NE(std::find(under.begin(), under.end(), "Ground/Surface"), under.end());
+    // Beside the house, only what lies on the ground.
+    const auto beside =
+        tools::editor::objects_under(*engine_->scene(), s, above + Vec3(0, 0, 500), Vec3(0, -1, 0));
+    EXPECT_EQ(std::find(beside.begin(), beside.end(), "House"), beside.end());
+
+    const auto ground =
+        tools::editor::ground_point(*engine_->scene(), above, glm::normalize(Vec3(0.3f, -1, 0.2f)));
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_NEAR(ground->y, tools::editor::ground_height(*engine_->scene(), ground->x, ground->z),
+                0.05f);
+}
+
+TEST(OrbitCamera, LooksAtItsTargetFromItsDistanceAndKeepsItsPitchInRange) {
+    tools::editor::OrbitCamera c;
+    c.target = Vec3(10, 0, -20);
+    c.orbit(30, 100);
+    EXPECT_EQ(c.pitch, 89.0f);
+    c.orbit(0, -200);
+    EXPECT_EQ(c.pitch, 5.0f);
+    EXPECT_NEAR(glm::length(c.eye() - c.target), c.distance, 1e-3f);
+    const Vec3 forward = c.rotation() * engine::kForward;
+    EXPECT_NEAR(glm::dot(forward, glm::normalize(c.target - c.eye())), 1.0f, 1e-4f);
+    const float d = c.distance;
+    c.zoom(1);
+    EXPECT_LT(c.distance, d);
+    const Vec3 t = c.target;
+    c.pan(1, 0);
+    EXPECT_NEAR(c.target.y, t.y, 1e-6f);
+    EXPECT_GT(glm::length(c.target - t), 0.0f);
 }
 
 }  // namespace
