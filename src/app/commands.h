@@ -43,6 +43,7 @@ struct PlayOptions {
     bool autopilot = false;          // demo mode: the autopilot plays the level in the window
     std::string input_file;          // play this scripted input in the window
     std::string record_file;         // record the game's input into this script
+    bool edit = false;               // start in the level editor (`tornado edit SCENE`)
 };
 int run_play(const PlayOptions& o);
 

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"low", "medium", "high"}));
     play_cmd->add_option("--font", play.fonts,
                          "A font file for the HUD, tried before the project's list (repeatable)");
+    play_cmd->add_flag("--edit", play.edit, "Start in the level editor (F2 toggles it in a level)");
     play_cmd->add_flag("--autopilot", play.autopilot,
                        "Demo mode: the autopilot plays the level while you watch");
     play_cmd

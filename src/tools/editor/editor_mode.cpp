@@ -83,6 +83,7 @@ EditorMode::EditorMode(engine::Engine& engine, EditorHost host)
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 3;
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg].w = 0.97f;
     ImGui::SetCurrentContext(before ? before : imgui_);
 }
 
@@ -206,6 +207,9 @@ void EditorMode::place_camera() {
     engine::Scene* scene = engine_.scene();
     engine::Camera* cam = scene ? engine::main_camera(*scene) : nullptr;
     if (!cam) return;
+    // The on-screen steering controls ride on the camera: out of the free view.
+    for (const char* tag : {"FORWARD", "BACK", "LEFT", "RIGHT"})
+        for (engine::SceneObject* o : scene->find_all_with_tag(tag)) o->set_active(false);
     cam->object().set_pose(camera_.eye(), camera_.rotation());
 }
 
