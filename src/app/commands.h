@@ -19,7 +19,7 @@ struct SimOptions {
 };
 
 int run_sim(const SimOptions& o);
-int run_lint(const std::string& content_dir);
+int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays = {});
 int run_fields(const std::string& type);
 int run_goals(bool as_json);
 

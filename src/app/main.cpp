@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     auto* lint_cmd =
         app.add_subcommand("lint", "Load every scene and template and report content errors");
     lint_cmd->add_option("--content", lint_dir, "Content directory");
+    std::vector<std::string> lint_overlays;
+    lint_cmd->add_option("--overlay", lint_overlays,
+                         "More folders of scenes/ and templates/ to check with the content");
 
     std::string field_type;
     auto* fields_cmd =
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
         return run_picture(picture);
     }
     if (*edit_cmd) return run_play(edit);
-    if (*lint_cmd) return run_lint(lint_dir);
+    if (*lint_cmd) return run_lint(lint_dir, lint_overlays);
     if (*fields_cmd) return run_fields(field_type);
     if (*goals_cmd) return run_goals(goals_json);
     if (!size.empty()) app_checks::window_size(size, play.width, play.height);  // checked above

@@ -15,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "tools/editor/picking.h"
+#include "tools/lint.h"
 #include "tools/lint_fixture.h"
 
 namespace {
@@ -284,6 +285,42 @@ TEST(OrbitCamera, LooksAtItsTargetFromItsDistanceAndKeepsItsPitchInRange) {
     c.pan(1, 0);
     EXPECT_NEAR(c.target.y, t.y, 1e-6f);
     EXPECT_GT(glm::length(c.target - t), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Overlay, AnOverlaysSceneReplacesTheShippedOneAndSaysSo) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tornado_overlay_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "LEVEL1.json") << R"({"objects": [{"name": "Only"}]})";
+    engine::EngineConfig c;
+    c.content_dir = lint_test::kContent;
+    c.overlay_dirs = {dir.string()};
+    c.prefs_path = ":memory:";
+    c.components = game_components();
+    engine::Engine e(c);
+    std::vector<std::string> lines;
+    e.on_log = [&](const engine::LogLine& l) { lines.push_back(l.text); };
+    ASSERT_TRUE(e.load_scene_now("LEVEL1"));
+    EXPECT_NE(e.scene()->find("Only"), nullptr);
+    EXPECT_EQ(e.scene()->find("Tornado"), nullptr);
+    const std::string said =
+        (dir / "scenes" / "LEVEL1.json").string() + " replaces content/scenes/LEVEL1.json";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << said;
+
+    // Lint checks the overlay's scenes with the content's: this LEVEL1 lacks
+    // what a level needs.
+    const auto problems = tools::lint_content(lint_test::kContent, {dir.string()});
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+        return p.find((dir / "scenes" / "LEVEL1.json").string()) != std::string::npos;
+    })) << lint_test::joined(problems);
+    const auto missing = tools::lint_content(lint_test::kContent, {"/no/such/folder"});
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], "/no/such/folder: no overlay folder there");
+    fs::remove_all(dir);
 }
 
 }  // namespace

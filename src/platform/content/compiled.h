@@ -75,6 +75,9 @@ struct SceneDef {
     // What its edits layer could not apply (an object gone since), warned
     // whenever the scene loads.
     std::vector<std::string> warnings;
+    // Said once in the log whenever the scene loads (an overlay's scene
+    // replacing the shipped one).
+    std::vector<std::string> notes;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ bool safe_name(const std::string& n) {
 
 std::vector<std::string> Content::scene_names() const {
     std::vector<std::string> out = json_names(dir_ + "/scenes");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(o + "/scenes")) out.push_back(std::move(n));
     const std::string layer = std::string(edits::kLayerExtension);
     const std::string suffix = layer.substr(0, layer.size() - 5);  // ".edits"
     out.erase(std::remove_if(out.begin(), out.end(),
@@ -86,6 +88,16 @@ std::vector<std::string> Content::scene_names() const {
                                                   suffix) == 0;
                              }),
               out.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+std::vector<std::string> Content::template_names() const {
+    std::vector<std::string> out = json_names(dir_ + "/templates");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(o + "/templates")) out.push_back(std::move(n));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -123,16 +135,22 @@ std::string Content::scene_edits_file(const std::string& name) const {
         shown = "content/scenes/" + name + edits::kLayerExtension;
     return shown;
 }
-std::vector<std::string> Content::template_names() const {
-    return json_names(dir_ + "/templates");
-}
-
-// The file of a scene or template: the content folder first, then the overlays.
-// `shown` is the name used in messages ("content/scenes/LEVEL1.json").
+// The file of a scene or template: the content folder first, then the overlays;
+// but a scene an overlay holds replaces the shipped one of that name (a
+// designer's version of a level). `shown` is the name used in messages
+// ("content/scenes/LEVEL1.json").
 std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
                                const char* extension) const {
     if (!safe_name(name)) return "";
     std::error_code ec;
+    if (sub == "scenes")
+        for (const std::string& o : overlays_) {
+            const std::string path = o + "/" + sub + "/" + name + extension;
+            if (something_at(path)) {
+                shown = path;
+                return path;
+            }
+        }
     std::string path = dir_ + "/" + sub + "/" + name + extension;
     shown = "content/" + sub + "/" + name + extension;
     if (something_at(path)) return path;
@@ -258,6 +276,8 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     if (!def) return nullptr;
     def->name = name;
     def->warnings = std::move(edit_warnings);
+    if (path.rfind(dir_ + "/", 0) != 0 && something_at(dir_ + "/scenes/" + name + ".json"))
+        def->notes.push_back(file + " replaces content/scenes/" + name + ".json");
     const SceneDef* out = def.get();
     impl_->scenes[name] = std::move(def);
     return out;
