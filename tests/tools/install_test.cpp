@@ -4,6 +4,7 @@
 // after the installed tree is moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,20 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     r = run(game + " lint");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find((moved / "share/tornado/content").string()), std::string::npos) << r.out;
+
+    // Without its content the installed game says where it looked, in one
+    // line, and never falls back to the source tree it was built from.
+    fs::remove_all(moved / "share/tornado/content");
+    for (const char* args : {" sim LEVEL1 --seconds 0.1", " lint", " LEVEL1 --frames 1"}) {
+        r = run(game + args);
+        EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 3) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("content is missing"), std::string::npos) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find((moved / "share/tornado/content").string()), std::string::npos)
+            << args << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find(TORNADO_SOURCE_DIR), std::string::npos) << args << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << "\n" << r.out;
+    }
     fs::remove_all(tmpl);
 }
 

@@ -1,5 +1,5 @@
 // `tornado lint` never calls content clean when it could not look at it: a
-// folder that is not there, a scene that is a folder, a pipe or a link to a
+// scene that is a folder, a pipe or a link to a
 // device, a shared file that is a folder, a state the HUD plays that is not
 // defined. Each is a line naming the file, and exit code 1.
 #include <gtest/gtest.h>
@@ -32,8 +32,6 @@ struct LintFailure {
 };
 
 const LintFailure kFailures[] = {
-    {"folder_not_there", [](const fs::path&) {}, ": no content folder there"},
-    {"file_as_folder", [](const fs::path& d) { std::ofstream(d) << "{}"; }, "(it is not a folder)"},
     {"empty_folder", [](const fs::path& d) { fs::create_directories(d); },
      ": no scenes/*.json or templates/*.json"},
     {"level_is_a_folder",
