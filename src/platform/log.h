@@ -1,5 +1,5 @@
 // The program's own lines on standard error, in one format:
-//   tornado: warning: no sound device could be opened; playing without sound
+//   tornado: warning: no sound device could be opened; sound is off
 // Errors always show; --quiet keeps only them, --verbose adds the debug lines
 // (where the content and the store were found, the GL context, the sound
 // device). A run's results (sim's report, a screenshot's name) go to standard

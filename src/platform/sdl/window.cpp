@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace engine {
 
 namespace {
@@ -97,6 +99,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    log_debug(std::string("window through SDL's ") + SDL_GetCurrentVideoDriver() +
+              " driver, OpenGL " + w->gl_version());
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->fullscreen_ = options.fullscreen;
     SDL_StartTextInput();
