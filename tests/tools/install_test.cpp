@@ -52,11 +52,20 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);
     EXPECT_NE(entry.find("\nExec=tornado"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=tornado\n"), std::string::npos) << entry;
-    for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256"}) {
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
         const std::string icon =
             read_text(prefix / "share/icons/hicolor" / size / "apps/tornado.png");
         EXPECT_EQ(icon.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << size;
     }
+    EXPECT_NE(read_text(prefix / "share/icons/hicolor/scalable/apps/tornado.svg").find("<svg"),
+              std::string::npos);
+    const std::string metainfo = read_text(prefix / "share/metainfo/tornado.metainfo.xml");
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">tornado.desktop</launchable>"),
+              std::string::npos)
+        << metainfo;
+    EXPECT_NE(metainfo.find("<binary>tornado</binary>"), std::string::npos) << metainfo;
+    EXPECT_NE(read_text(prefix / "share/man/man6/tornado.6").find(".TH TORNADO 6"),
+              std::string::npos);
 
     // A scene only the installed content holds: found, so the installed game
     // reads its own content and not the source tree's.
