@@ -1,6 +1,5 @@
 #include "app/crash_report.h"
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -107,9 +107,10 @@ void install_crash_report() {
     sa.sa_handler = on_crash;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::sigaction(sig, &sa, nullptr);
-}
-
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers report bad memory themselves, with more to say.
+    for (int sig : {SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
 #else
-void install_crash_report() {}
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::sigaction(sig, &sa, nullptr);
 #endif
+}
