@@ -4,8 +4,10 @@
 // not the sound libraries' own chatter.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "support/run_tornado.h"
@@ -61,6 +63,25 @@ TEST(DesktopConventions, NoSoundCardIsOneLine) {
     EXPECT_EQ(r.out.find("AL lib"), std::string::npos) << r.out;
     EXPECT_LE(count(r.out, "sound is off"), 1u) << r.out;
     EXPECT_EQ(count(r.out, "\n"), count(r.out, "sound is off")) << r.out;
+}
+
+TEST(DesktopConventions, WithoutAHomeTheStoreIsKeptInMemory) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::path(testing::TempDir()) / ("tornado_no_home_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* env : {"-u HOME -u XDG_DATA_HOME", "HOME= XDG_DATA_HOME=relative/data"}) {
+        auto r = testing_support::run_command(
+            "cd " + dir.string() + " && env " + env +
+            " ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 timeout 120 " + TORNADO_BINARY +
+            " play test_window_scene " + testing_support::fixtures() + " --frames 3 2>&1");
+        EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << env << "\n" << r.out;
+        EXPECT_EQ(count(r.out, "warning: "), 1u) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("preferences in memory"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_TRUE(fs::is_empty(dir)) << env;  // nothing made in the working folder
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
