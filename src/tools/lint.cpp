@@ -13,13 +13,14 @@
 namespace tools {
 
 std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
+                                      const engine::ComponentRegistry& registry,
+                                      const std::string& shown) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     std::error_code ec;
     if (!std::filesystem::is_directory(content_dir, ec))
         return {content_dir + ": no content folder there" +
                 (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
-    engine::Content content(content_dir, registry);
+    engine::Content content(content_dir, registry, nullptr, shown);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     if (content.scene_names().empty() && content.template_names().empty())
@@ -31,7 +32,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
-        if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
         templates.emplace_back(t, def);
@@ -42,7 +43,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
-        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
@@ -64,9 +65,9 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     if (levels)
         for (const char* state : mission::kPlayedStates)
             if (!content.animation(state))
-                out.push_back(
-                    "content/animations.json:" + engine::content_detail::ptr_join("", state) +
-                    ": no animation state \"" + state + "\"; the levels' HUD plays it");
+                out.push_back(shown +
+                              "/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

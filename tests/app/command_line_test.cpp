@@ -122,6 +122,22 @@ INSTANTIATE_TEST_SUITE_P(BadValues, CommandLine, testing::ValuesIn(bad_values())
                              return std::string(i.param.name);
                          });
 
+TEST(CommandLineGood, ErrorsNameTheContentFolderGiven) {
+    const fs::path dir = scratch() / "own_folder";
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "project.json") << "{}";
+    std::ofstream(dir / "scenes/Broken.json") << R"({"objects": [{"name": 5}]})";
+    for (const std::string cmd : {"sim Broken --seconds 0 --content ", "lint --content "}) {
+        auto r = run(cmd + dir.string());
+        EXPECT_EQ(exit_code(r), 1) << cmd << "\n" << r.out;
+        EXPECT_NE(r.out.find((dir / "scenes/Broken.json:/objects/0/name").string()),
+                  std::string::npos)
+            << cmd << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find("content/scenes"), std::string::npos) << cmd << "\n" << r.out;
+    }
+}
+
 TEST(CommandLineGood, TheLargestAllowedValuesPassTheChecks) {
     // These get as far as the display check (no display here), so they were accepted.
     for (const std::string& args : std::vector<std::string>{

@@ -89,7 +89,10 @@ TEST_P(LintFails, ReportsTheFileAndExits1) {
     auto r = testing_support::run_tornado("lint --content " + dir.string() + " 2>&1");
     fs::remove_all(dir);
     EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1) << r.out;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    // The files are named under the folder --content named.
+    std::string says = c.says;
+    if (says.rfind("content/", 0) == 0) says = dir.string() + says.substr(7);
+    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("clean"), std::string::npos) << r.out;
 }
 
