@@ -17,14 +17,15 @@ std::shared_ptr<engine::Host> app_host() {
 #endif
 }
 
-bool choose_content(const std::string& given, engine::EngineConfig& config, const char* command) {
-    config.host = app_host();
+bool choose_content(const std::string& given, engine::EngineConfig& config, const char* command,
+                    bool played) {
+    config.host = played ? app_host() : engine::standard_host();
     if (!given.empty()) {
         config.content_dir = given;
         config.content_shown = given;
         return true;
     }
-    const engine::ContentSearch found = config.host->find_content();
+    const engine::ContentSearch found = app_host()->find_content();
     if (found.dir.empty()) {
         std::string where;
         for (const std::string& d : found.looked) where += (where.empty() ? "" : ", ") + d;

@@ -94,7 +94,7 @@ int run_play(const PlayOptions& o) {
         }
     }
     GameWindowOptions options;
-    if (!choose_content(o.content, options.engine, "play")) return kExitNoContent;
+    if (!choose_content(o.content, options.engine, "play", true)) return kExitNoContent;
     std::string no_display;
     if (!Window::display_named(no_display)) {
         log_error("play: no display to open a window on: " + no_display +
