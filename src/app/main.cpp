@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
     install_crash_report();
     CLI::App app{
         "Tornado: steer a tornado across farmland, towns and coasts and wreck what stands in its "
-        "way."};
+        "way.",
+        "tornado"};
+    app.footer(
+        "Without a sub-command the arguments are play's: `tornado LEVEL1 --frames 5` plays LEVEL1 "
+        "for 5 frames.\nExit codes: 0 done, 1 content errors, 2 a bad command line, 3 the game's "
+        "content missing, 4 no window, 5 a file that could not be written.");
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("tornado ") + TORNADO_VERSION,
                          "Print the version and exit");
