@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
         ->add_option("--overlay", edit.overlays,
                      "More folders of scenes/ and templates/ (test fixtures)")
         ->check(check(app_checks::folder, "DIR"));
-    edit_cmd->add_option("--seed", edit.seed, "Random seed")->each([&](const std::string&) {
-        edit.seed_set = true;
-    });
+    edit_cmd->add_option("--seed", edit.seed, "Random seed")
+        ->check(check(app_checks::seed, "N"))
+        ->each([&](const std::string&) { edit.seed_set = true; });
 
     std::string lint_dir;
     auto* lint_cmd =
