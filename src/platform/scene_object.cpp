@@ -12,7 +12,20 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 }
 
 SceneObject::~SceneObject() {
+    if (moved_slot_ != kNotMoved) {
+        std::vector<SceneObject*>& list = scene_->moved_;
+        if (moved_slot_ < list.size() && list[moved_slot_] == this) {
+            list[moved_slot_] = list.back();
+            list[moved_slot_]->moved_slot_ = moved_slot_;
+            list.pop_back();
+        }
+    }
     scene_->engine().objects().remove(key_);
+}
+
+void SceneObject::queue_moved() {
+    moved_slot_ = static_cast<std::uint32_t>(scene_->moved_.size());
+    scene_->moved_.push_back(this);
 }
 
 // A live object is re-filed under its new name or tag.
@@ -29,7 +42,9 @@ void SceneObject::set_tag(std::string t) {
 }
 
 void SceneObject::set_layer(int layer) {
+    const int was = layer_;
     layer_ = std::clamp(layer, 0, 31);
+    if (layer_ != was) note_moved();
 }
 
 void SceneObject::set_active(bool on) {
@@ -88,6 +103,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
 
 void SceneObject::mark_world_dirty() {
     ++world_version_;
+    note_moved();
     if (world_dirty_) {
         // Descendants of a dirty object are dirty already; only bump versions.
         for (SceneObject* c : children_) c->mark_world_dirty();
@@ -186,6 +202,7 @@ Component& SceneObject::add_component(const ComponentType& type) {
     std::unique_ptr<Component> c = type.make();
     c->object_ = this;
     c->type_ = &type;
+    c->type_index_ = type.index;
     c->index_ = static_cast<std::uint32_t>(components_.size());
     Component& ref = *c;
     components_.push_back(std::move(c));
