@@ -103,6 +103,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
 
 void SceneObject::mark_world_dirty() {
     ++world_version_;
+    turn_dirty_ = true;
     note_moved();
     if (world_dirty_) {
         // Descendants of a dirty object are dirty already; only bump versions.
@@ -144,12 +145,25 @@ Vec3 SceneObject::position() const {
     return Vec3(world_matrix()[3]);
 }
 
+void SceneObject::refresh_turn() const {
+    if (parent_) {
+        world_rotation_ = glm::normalize(parent_->rotation() * local_rotation_);
+        world_scale_ = parent_->lossy_scale() * local_scale_;
+    } else {
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+    }
+    turn_dirty_ = false;
+}
+
 Quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    if (turn_dirty_) refresh_turn();
+    return world_rotation_;
 }
 
 Vec3 SceneObject::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    if (turn_dirty_) refresh_turn();
+    return world_scale_;
 }
 
 void SceneObject::set_position(Vec3 p) {

@@ -125,6 +125,7 @@ class SceneObject {
     static constexpr std::uint32_t kNotMoved = 0xffffffffu;
     void mark_world_dirty();
     void queue_moved();
+    void refresh_turn() const;
     void update_active_in_scene(bool parent_active);
     void set_active_in_scene(bool on);
 
@@ -152,6 +153,10 @@ class SceneObject {
     Vec3 local_scale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool world_dirty_ = true;
+    // The world rotation and scale, worked out from the parents' when asked.
+    mutable bool turn_dirty_ = true;
+    mutable Quat world_rotation_{1, 0, 0, 0};
+    mutable Vec3 world_scale_{1, 1, 1};
     std::uint64_t world_version_ = 1;
 
     std::vector<std::unique_ptr<Component>> components_;
