@@ -4,6 +4,7 @@
 // many seeded placements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,49 @@ TEST(TriggerOverlap, ExactTestsAgreeWithBulletsForEveryShapePair) {
         EXPECT_GT(overlapping, kPlacements / 10)
             << name_of(cases[i].trigger) << ", " << name_of(cases[i].body);
         EXPECT_LT(overlapping, kPlacements - kPlacements / 10);
+    }
+}
+
+// Sphere queries go through the same tests: each finds the body parts that
+// a sphere trigger of its size and place overlaps by Bullet's GJK test, and
+// the ground's height field through Bullet's own test.
+TEST(TriggerOverlap, SphereQueriesFindWhatASphereTriggerThereOverlaps) {
+    const Shape bodies[] = {Shape::Sphere, Shape::Capsule, Shape::Box, Shape::ThinBox,
+                            Shape::Compound};
+    Random random(28);
+    std::vector<Case> cases;
+    for (Shape b : bodies)
+        for (int i = 0; i < 40; ++i)
+            cases.push_back({Shape::Sphere,
+                             b,
+                             {{random.range_float(-0.5f, 0.5f), 0, 0},
+                              {random.range_float(-2.5f, 2.5f), random.range_float(-2, 2),
+                               random.range_float(-1.5f, 1.5f)},
+                              identity_rotation(),
+                              random_rotation(random)}});
+    const std::vector<bool> gjk = overlaps(TriggerTest::ContactTest, cases);
+    PhysicsWorld world({}, {0, 0, 0});
+    ColliderDesc ground;
+    ground.kind = ColliderDesc::Kind::HeightField;
+    ground.user_id = 9;
+    // Flat at y = -0.6: every query sphere (radius 0.7 at y = 0) dips into it.
+    ground.position = {-10, -0.6f, -10};
+    ground.height_field = {3, 3, {2500, 10}, std::vector<float>(9, 0.0f)};
+    world.create_collider(ground);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Case c = cases[i];
+        c.trigger = Shape::Box;  // out of the way of the query: it hits no triggers
+        add_case(world, c, {20.0f * float(i), 0, 0}, 10 * i + 1);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Vec3 centre = cases[i].at.trigger_position + Vec3(20.0f * float(i), 0, 0);
+        std::vector<std::uint64_t> found = world.overlap_sphere(centre, 0.7f, kAllLayers, false);
+        const auto at = std::find(found.begin(), found.end(), std::uint64_t(9));
+        const bool ground_met = at != found.end();
+        if (ground_met) found.erase(at);
+        EXPECT_TRUE(ground_met) << "case " << i;
+        EXPECT_EQ(!found.empty(), bool(gjk[i])) << "case " << i;
+        for (std::uint64_t id : found) EXPECT_EQ(id / 10, i) << "case " << i;
     }
 }
 
