@@ -166,12 +166,15 @@ int main(int argc, char** argv) {
     auto* edit_cmd = app.add_subcommand("edit", "Open a scene in the level editor (F2 plays it)");
     edit_cmd->add_option("scene", edit.scene, "Scene to edit, e.g. LEVEL1")->required();
     edit_cmd->add_option("--prefs", edit.prefs, "Preference store file (\":memory:\" for none)");
-    edit_cmd->add_option("--content", edit.content, "Content directory");
-    edit_cmd->add_option("--overlay", edit.overlays,
-                         "More folders of scenes/ and templates/ (test fixtures)");
-    edit_cmd->add_option("--seed", edit.seed, "Random seed")->each([&](const std::string&) {
-        edit.seed_set = true;
-    });
+    edit_cmd->add_option("--content", edit.content, "Content directory")
+        ->check(check(app_checks::folder, "DIR"));
+    edit_cmd
+        ->add_option("--overlay", edit.overlays,
+                     "More folders of scenes/ and templates/ (test fixtures)")
+        ->check(check(app_checks::folder, "DIR"));
+    edit_cmd->add_option("--seed", edit.seed, "Random seed")
+        ->check(check(app_checks::seed, "N"))
+        ->each([&](const std::string&) { edit.seed_set = true; });
 
     std::string lint_dir;
     auto* lint_cmd =

@@ -12,11 +12,10 @@
 
 namespace tools {
 
-namespace {
-std::vector<std::string> lint_with(const std::string& content_dir,
-                                   const engine::ComponentRegistry& registry,
-                                   const std::vector<std::string>& overlays,
-                                   const std::string& shown) {
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry,
+                                      const std::string& shown,
+                                      const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     std::error_code ec;
     if (!std::filesystem::is_directory(content_dir, ec))
@@ -81,18 +80,10 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     return out;
 }
 
-}  // namespace
-
 std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
-    return lint_with(content_dir, registry, {}, "content");
-}
-
-std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const std::vector<std::string>& overlays,
-                                      const std::string& shown) {
+                                      const std::vector<std::string>& overlays) {
     const auto registry = game_components();
-    return lint_with(content_dir, *registry, overlays, shown);
+    return lint_content(content_dir, *registry, "content", overlays);
 }
 
 std::vector<std::string> lint_scene(const engine::SceneDef& scene,
