@@ -13,7 +13,9 @@ namespace engine {
 // the wind is turned down smoothly instead of clipped.
 class PeakLimiter {
   public:
-    static constexpr float kCeilingDb = -1.0f;
+    // Half a decibel under -1 dBFS, room for the peaks between samples that
+    // a converter's smoothing brings out (true peak).
+    static constexpr float kCeilingDb = -1.5f;
 
     explicit PeakLimiter(int rate, float ceiling_db = kCeilingDb, float lookahead_s = 0.005f,
                          float release_s = 0.15f);

@@ -435,6 +435,7 @@ void OpenAlAudio::mix(float* stereo, int frames) {
         mixed_seconds_ += static_cast<double>(n) / rate_;
         done += n;
     }
+    for (int i = 0; i < 2 * frames; ++i) stereo[i] *= kMixGain;
     limiter_.process(stereo, static_cast<std::size_t>(frames));
 }
 
