@@ -171,5 +171,23 @@ TEST(SoundStage, TheMusicVolumeScalesTheMusicAlone) {
     EXPECT_LT(level(1.0f, true) - wind_alone, 2.0);
 }
 
+TEST(SoundStage, EachSceneHasItsMusicAndThePopUpsDuckIt) {
+    Stage s;
+    // A level plays its mood's bed, the menus the theme, any other scene the theme too.
+    EXPECT_EQ(music_for(s.eng->audio(), "LEVEL8"), "music LEVEL8");
+    EXPECT_EQ(music_for(s.eng->audio(), "Menu"), "music Menu");
+    EXPECT_EQ(music_for(s.eng->audio(), "test_sound_mix"), "music Menu");
+    for (const char* scene : {"LEVEL1", "LEVEL8", "LEVEL10", "MenuTA", "ScoreScreen"})
+        EXPECT_TRUE(s.eng->audio().has_clip("music " + std::string(scene))) << scene;
+    s.run(2.0);
+    EXPECT_FLOAT_EQ(s.al->music_duck(), 1.0f);
+    s.eng->audio().play_hud("hud_stage_up", 1.0f);
+    s.run(0.5);
+    EXPECT_LT(s.al->music_duck(), 0.5f) << "the pop-up's sound stands clear of the music";
+    s.run(4.0);
+    EXPECT_FLOAT_EQ(s.al->music_duck(), 1.0f) << "and the music comes back";
+    EXPECT_FLOAT_EQ(s.al->bed_duck(), 1.0f) << "a HUD sound leaves the wind alone";
+}
+
 }  // namespace
 }  // namespace engine
