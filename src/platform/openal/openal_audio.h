@@ -24,11 +24,11 @@ class OpenAlAudio final : public AudioBackend {
   public:
     static constexpr int kSources = 48;
     // How loud the wind and the music stand in the mix before the master volume.
-    static constexpr float kBedGain = 1.0f;
+    static constexpr float kBedGain = 0.9f;
     static constexpr float kMusicGain = 0.22f;
     // The whole mix going into the limiter: a level played through measures
     // about -16 LUFS at full volume.
-    static constexpr float kMixGain = 1.4f;
+    static constexpr float kMixGain = 1.5f;
 
     // Opens the default output device.
     OpenAlAudio();
