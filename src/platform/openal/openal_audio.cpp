@@ -200,11 +200,11 @@ void OpenAlAudio::add_clip(const SoundRecipe& recipe) {
                 c.takes.end()) {
                 alSourceStop(s);
                 alSourcei(s, AL_BUFFER, 0);
+                if (s == music_source_) music_clip_.clear();  // started again with the scene
             }
         }
         for (auto& [key, loop] : loops_)
             if (loop.clip == recipe.name) loop.clip.clear();
-        if (music_clip_ == recipe.name) music_clip_.clear();
         alDeleteBuffers(static_cast<ALsizei>(c.takes.size()), c.takes.data());
         c.takes.clear();
     }
