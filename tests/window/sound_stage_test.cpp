@@ -115,12 +115,28 @@ TEST(SoundStage, ABreakBesideTheTornadoStandsOutOfTheWind) {
     s.place("BrokenHouse", s.tornado().position() + Vec3(6, 0, 8));
     const auto pcm = s.run(1.0);
     const double rise = loudest_50ms(pcm) - wind;
-    std::printf("wind %.1f dBFS, break %.1f dBFS (peak %.1f)\n", wind, loudest_50ms(pcm),
-                peak_dbfs(pcm));
     EXPECT_GE(rise, 6.0) << "wind " << wind << " dBFS";
     EXPECT_LE(rise, 14.0) << "wind " << wind << " dBFS";
     EXPECT_LE(peak_dbfs(pcm), -1.0);
     EXPECT_LT(s.al->bed_duck(), 1.0f) << "the wind still gives way";
+}
+
+// A cow's cry and a car's crash as their components play them (the cry at
+// its Volume2), beside the tornado.
+TEST(SoundStage, ACryOrACrashBesideTheTornadoStandsOutOfTheWindToo) {
+    const struct {
+        const char* clip;
+        float volume;
+    } cases[] = {{"moo", 0.9f},      {"moo_long", 0.9f},    {"baa", 0.9f},
+                 {"baa_high", 0.9f}, {"crash_metal", 1.0f}, {"scream", 0.7f}};
+    for (const auto& c : cases) {
+        Stage s;
+        s.run(2.0);
+        const double wind = rms_db(s.run(1.0));
+        s.eng->audio().play(c.clip, s.tornado().position() + Vec3(-5, 0, 7), c.volume);
+        const double rise = loudest_50ms(s.run(1.5)) - wind;
+        EXPECT_GE(rise, 6.0) << c.clip;
+    }
 }
 
 TEST(SoundStage, FiftyCrashesAtOnceStayUnderTheCeiling) {
