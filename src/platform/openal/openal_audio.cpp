@@ -393,13 +393,18 @@ float OpenAlAudio::music_duck() const {
 
 void OpenAlAudio::apply_ducks() {
     const float bed = bed_duck_.gain(mixed_seconds_);
+    bool under_wind = false;
     for (auto& [key, loop] : loops_)
-        if (loop.bed) alSourcef(loop.source, AL_GAIN, loop.volume * kBedGain * bed);
+        if (loop.bed) {
+            alSourcef(loop.source, AL_GAIN, loop.volume * kBedGain * bed);
+            under_wind = true;
+        }
     if (!music_clip_.empty()) {
         const float fade =
             static_cast<float>(std::min(1.0, (mixed_seconds_ - music_started_) / kMusicFadeIn));
         alSourcef(music_source_, AL_GAIN,
-                  kMusicGain * music_volume_ * music_duck_.gain(mixed_seconds_) * fade);
+                  kMusicGain * (under_wind ? 1.0f : kMusicAloneGain) * music_volume_ *
+                      music_duck_.gain(mixed_seconds_) * fade);
     }
 }
 

@@ -26,6 +26,8 @@ class OpenAlAudio final : public AudioBackend {
     // How loud the wind and the music stand in the mix before the master volume.
     static constexpr float kBedGain = 0.9f;
     static constexpr float kMusicGain = 0.22f;
+    // With no wind bed under it (the menus) the music is what there is to hear: 6 dB up.
+    static constexpr float kMusicAloneGain = 2.0f;
     // The whole mix going into the limiter: a level played through measures
     // about -16 LUFS at full volume.
     static constexpr float kMixGain = 1.5f;
