@@ -3,10 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/log.h"
 
 namespace engine {
 
@@ -43,12 +47,28 @@ float attenuation(float d) {
     return kReference / (kReference + kRolloff * (d - kReference));
 }
 
+extern "C" void no_alsa_lines(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA and OpenAL each print a screenful about every
+// device they try. The game says it once, in its own words: ALSA's lines are
+// sent nowhere (its library, loaded now and kept, is the one OpenAL then
+// uses) and OpenAL's own log is off unless ALSOFT_LOGLEVEL asks for it.
+void quiet_sound_libraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(no_alsa_lines);
+    }
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio() {
+    quiet_sound_libraries();
     if (!start_output()) return;
     if (!start_mix(rate_)) {
-        std::fprintf(stderr, "warning: the sound mixer did not start; playing without sound\n");
+        log_warning("the sound mixer did not start; sound is off");
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_of(out_context_));
         alcCloseDevice(device_of(out_device_));
@@ -58,24 +78,25 @@ OpenAlAudio::OpenAlAudio() {
 
 OpenAlAudio::OpenAlAudio(Loopback loopback) : random_(loopback.seed ? loopback.seed : 1) {
     if (!start_mix(std::max(8000, loopback.rate)))
-        std::fprintf(stderr,
-                     "warning: the loopback sound device did not start; playing without sound\n");
+        log_warning("the loopback sound device did not start; sound is off");
 }
 
 bool OpenAlAudio::start_output() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        std::fprintf(stderr, "warning: no sound device could be opened; playing without sound\n");
+        log_warning("no sound device could be opened; sound is off");
         return false;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
-        std::fprintf(stderr, "warning: the sound device did not start; playing without sound\n");
+        log_warning("the sound device did not start; sound is off");
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
         return false;
     }
     out_device_ = device, out_context_ = context;
+    const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    log_debug(std::string("sound through ") + (name ? name : "the default device"));
     ALCint rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     if (rate >= 8000) rate_ = rate;
@@ -101,7 +122,7 @@ bool OpenAlAudio::start_mix(int rate) {
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open) {
-        std::fprintf(stderr, "warning: OpenAL has no loopback device; playing without sound\n");
+        log_warning("OpenAL has no loopback device; sound is off");
         return false;
     }
     ALCdevice* device = open(nullptr);
