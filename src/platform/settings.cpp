@@ -14,7 +14,43 @@ DisplaySettings read_settings(const PrefStore& prefs) {
     if (prefs.has_key(kFullscreenKey)) s.fullscreen = prefs.get_int(kFullscreenKey) != 0;
     if (prefs.has_key(kQualityKey))
         s.quality = static_cast<RenderQuality>(std::clamp(prefs.get_int(kQualityKey), 0, 2));
+    if (prefs.has_key(kWindowWidthKey) && prefs.has_key(kWindowHeightKey)) {
+        s.window_width = std::clamp(prefs.get_int(kWindowWidthKey), 320, 16384);
+        s.window_height = std::clamp(prefs.get_int(kWindowHeightKey), 240, 16384);
+    }
+    for (int i = 0; i < kBoundKeys; ++i) {
+        const char* key = bound_key_store_key(static_cast<BoundKey>(i));
+        if (!prefs.has_key(key)) continue;
+        const std::string name = prefs.get_string(key);
+        if (!name.empty() && !key_is_reserved(name)) s.keys.names[i] = name;
+    }
     return s;
+}
+
+const char* bound_key_store_key(BoundKey k) {
+    static const char* const keys[kBoundKeys] = {"KeyForward", "KeyBack", "KeyLeft", "KeyRight",
+                                                 "KeyPause"};
+    return keys[static_cast<int>(k)];
+}
+
+const char* bound_key_title(BoundKey k) {
+    static const char* const titles[kBoundKeys] = {"Forward", "Back", "Left", "Right", "Pause"};
+    return titles[static_cast<int>(k)];
+}
+
+bool key_is_reserved(const std::string& name) {
+    static const char* const reserved[] = {"Escape", "AC Back", "F3",           "F5",
+                                           "F11",    "Up",      "Down",         "Left",
+                                           "Right",  "Return",  "Keypad Enter", "Backspace"};
+    for (const char* r : reserved)
+        if (name == r) return true;
+    return false;
+}
+
+const std::vector<WindowSize>& window_sizes() {
+    static const std::vector<WindowSize> sizes = {
+        {960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    return sizes;
 }
 
 float render_scale(RenderQuality q) {

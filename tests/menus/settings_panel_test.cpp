@@ -37,35 +37,51 @@ TEST_P(ReadSettings, GivesTheSettingToApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, ReadSettings,
-    ::testing::Values(Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
-                      Stored{"AllSet",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", 0.3f);
-                                 s.set_int("Fullscreen", 1);
-                                 s.set_int("Quality", 0);
-                             },
-                             {0.3f, true, RenderQuality::Low}},
-                      Stored{"SilenceKept",
-                             [](PrefStore& s) { s.set_float("Volume", 0.0f); },
-                             {0.0f, false, RenderQuality::Medium}},
-                      Stored{"OutOfRangeClamped",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", 4.0f);
-                                 s.set_int("Quality", 9);
-                                 s.set_int("Fullscreen", 7);
-                             },
-                             {1.0f, true, RenderQuality::High}},
-                      Stored{"BelowRangeClamped",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", -2.0f);
-                                 s.set_int("Quality", -1);
-                             },
-                             {0.0f, false, RenderQuality::Low}},
-                      Stored{"NotANumberIsFullVolume",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", std::numeric_limits<float>::quiet_NaN());
-                             },
-                             {1.0f, false, RenderQuality::Medium}}),
+    ::testing::Values(
+        Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium, 0, 0, {}}},
+        Stored{"AllSet",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 0.3f);
+                   s.set_int("Fullscreen", 1);
+                   s.set_int("Quality", 0);
+               },
+               {0.3f, true, RenderQuality::Low, 0, 0, {}}},
+        Stored{"SilenceKept",
+               [](PrefStore& s) { s.set_float("Volume", 0.0f); },
+               {0.0f, false, RenderQuality::Medium, 0, 0, {}}},
+        Stored{"OutOfRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 4.0f);
+                   s.set_int("Quality", 9);
+                   s.set_int("Fullscreen", 7);
+               },
+               {1.0f, true, RenderQuality::High, 0, 0, {}}},
+        Stored{"BelowRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", -2.0f);
+                   s.set_int("Quality", -1);
+               },
+               {0.0f, false, RenderQuality::Low, 0, 0, {}}},
+        Stored{"NotANumberIsFullVolume",
+               [](PrefStore& s) { s.set_float("Volume", std::numeric_limits<float>::quiet_NaN()); },
+               {1.0f, false, RenderQuality::Medium, 0, 0, {}}},
+        Stored{"WindowSizeAndKeys",
+               [](PrefStore& s) {
+                   s.set_int("WindowWidth", 1600);
+                   s.set_int("WindowHeight", 900);
+                   s.set_string("KeyForward", "I");
+                   s.set_string("KeyPause", "Space");
+               },
+               {1.0f, false, RenderQuality::Medium, 1600, 900,
+                KeyBindings{{"I", "S", "A", "D", "Space"}}}},
+        Stored{"ReservedKeysAndHalfASizeFallBack",
+               [](PrefStore& s) {
+                   s.set_int("WindowWidth", 1600);
+                   s.set_string("KeyForward", "Escape");
+                   s.set_string("KeyLeft", "F11");
+                   s.set_string("KeyBack", "");
+               },
+               {1.0f, false, RenderQuality::Medium, 0, 0, {}}}),
     [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 class SettingsPanelTest : public ::testing::Test {

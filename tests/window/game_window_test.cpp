@@ -218,13 +218,14 @@ TEST_F(GameWindowTest, PauseAndOverlayKeys) {
     ASSERT_TRUE(game->frame(1.0 / 60));
     push_key(SDLK_p);
     game->frame(1.0 / 60);
-    EXPECT_EQ(game->engine().clock().time_scale, 0.0f);
+    EXPECT_TRUE(game->runtime().paused());
     double t = game->engine().clock().game_time;
     game->frame(1.0 / 60);
     EXPECT_EQ(game->engine().clock().game_time, t) << "paused";
     push_key(SDLK_p);
     game->frame(1.0 / 60);
-    EXPECT_EQ(game->engine().clock().time_scale, 1.0f);
+    EXPECT_FALSE(game->runtime().paused());
+    EXPECT_GT(game->engine().clock().game_time, t);
 
     EXPECT_TRUE(game->last_frame().overlay_lines.empty());
     push_key(SDLK_F3);
