@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/settings.h"
@@ -24,11 +25,24 @@ void SettingsPanel::describe(engine::Fields<SettingsPanel>& f) {
     f.field("VolumeText", &SettingsPanel::VolumeText)
         .field("FullscreenText", &SettingsPanel::FullscreenText)
         .field("QualityText", &SettingsPanel::QualityText)
+        .field("WindowText", &SettingsPanel::WindowText)
+        .field("ForwardKeyText", &SettingsPanel::ForwardKeyText)
+        .field("BackKeyText", &SettingsPanel::BackKeyText)
+        .field("LeftKeyText", &SettingsPanel::LeftKeyText)
+        .field("RightKeyText", &SettingsPanel::RightKeyText)
+        .field("PauseKeyText", &SettingsPanel::PauseKeyText)
         .operation("VolumeUp", &SettingsPanel::VolumeUp)
         .operation("VolumeDown", &SettingsPanel::VolumeDown)
         .operation("FullscreenToggle", &SettingsPanel::FullscreenToggle)
         .operation("QualityUp", &SettingsPanel::QualityUp)
-        .operation("QualityDown", &SettingsPanel::QualityDown);
+        .operation("QualityDown", &SettingsPanel::QualityDown)
+        .operation("WindowSmaller", &SettingsPanel::WindowSmaller)
+        .operation("WindowLarger", &SettingsPanel::WindowLarger)
+        .operation("RebindForward", &SettingsPanel::RebindForward)
+        .operation("RebindBack", &SettingsPanel::RebindBack)
+        .operation("RebindLeft", &SettingsPanel::RebindLeft)
+        .operation("RebindRight", &SettingsPanel::RebindRight)
+        .operation("RebindPause", &SettingsPanel::RebindPause);
 }
 
 void SettingsPanel::on_start() {
@@ -36,6 +50,9 @@ void SettingsPanel::on_start() {
 }
 
 void SettingsPanel::on_frame(float) {
+    if (waiting_ >= 0 && engine::rebind_key(prefs(), static_cast<engine::BoundKey>(waiting_),
+                                            engine().input().key_pressed))
+        waiting_ = -1;
     show();
 }
 
@@ -44,6 +61,45 @@ void SettingsPanel::show() {
     set_label(VolumeText, std::to_string(static_cast<int>(std::lround(s.volume * 100))) + "%");
     set_label(FullscreenText, s.fullscreen ? "On" : "Off");
     set_label(QualityText, engine::quality_name(s.quality));
+    if (s.window_width > 0)
+        set_label(WindowText,
+                  std::to_string(s.window_width) + " x " + std::to_string(s.window_height));
+    else
+        set_label(WindowText, "As opened");
+    const engine::ObjectHandle* keys[engine::kBoundKeys] = {
+        &ForwardKeyText, &BackKeyText, &LeftKeyText, &RightKeyText, &PauseKeyText};
+    for (int k = 0; k < engine::kBoundKeys; ++k)
+        set_label(*keys[k], waiting_ == k ? "..." : s.keys.names[k]);
+}
+
+void SettingsPanel::rebind(int key) {
+    waiting_ = waiting_ == key ? -1 : key;
+    show();
+}
+
+void SettingsPanel::RebindForward() {
+    rebind(0);
+}
+void SettingsPanel::RebindBack() {
+    rebind(1);
+}
+void SettingsPanel::RebindLeft() {
+    rebind(2);
+}
+void SettingsPanel::RebindRight() {
+    rebind(3);
+}
+void SettingsPanel::RebindPause() {
+    rebind(4);
+}
+
+void SettingsPanel::WindowSmaller() {
+    engine::step_window_size(prefs(), -1);
+    show();
+}
+void SettingsPanel::WindowLarger() {
+    engine::step_window_size(prefs(), 1);
+    show();
 }
 
 // In steps of a tenth, counted in whole tenths so that ten steps down from

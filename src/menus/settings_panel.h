@@ -1,7 +1,8 @@
-// The menu's settings panel: sound volume, fullscreen and render quality,
-// each a row of buttons that change it. A change is stored at once under
-// "Volume", "Fullscreen" and "Quality" (platform/settings.h), and the window
-// applies what the store holds; the labels show the stored values.
+// The menu's settings panel: sound volume, fullscreen, render quality and
+// the window's size, each a row of buttons that change it, and the bound
+// keys: a key's button waits for the next key pressed (pressed again, it
+// stops waiting). A change is stored at once (platform/settings.h), and the
+// runtime applies what the store holds; the labels show the stored values.
 #pragma once
 
 #include <string_view>
@@ -16,6 +17,9 @@ class SettingsPanel : public engine::Component {
     engine::ObjectHandle VolumeText;      // label: "80%"
     engine::ObjectHandle FullscreenText;  // label: "On" or "Off"
     engine::ObjectHandle QualityText;     // label: "Low", "Medium" or "High"
+    engine::ObjectHandle WindowText;      // label: "1280 x 720"
+    // The bound keys' buttons' labels: "W", or "..." while one waits for a key.
+    engine::ObjectHandle ForwardKeyText, BackKeyText, LeftKeyText, RightKeyText, PauseKeyText;
 
     static void describe(engine::Fields<SettingsPanel>& f);
 
@@ -29,9 +33,18 @@ class SettingsPanel : public engine::Component {
     void FullscreenToggle();
     void QualityUp();
     void QualityDown();
+    void WindowSmaller();
+    void WindowLarger();
+    void RebindForward();
+    void RebindBack();
+    void RebindLeft();
+    void RebindRight();
+    void RebindPause();
 
   private:
     void show();
     void step_volume(int tenths);
     void step_quality(int by);
+    void rebind(int key);
+    int waiting_ = -1;  // the bound key waiting for a key press
 };

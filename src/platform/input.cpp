@@ -11,6 +11,7 @@ InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& con
                              std::uint64_t frame_index) {
     InputState state;
     state.back_pressed = raw.back_pressed;
+    state.key_pressed = raw.key_pressed;
     if (raw.pointer_held) {
         // A real finger or mouse button always wins over the keys.
         state.pointer_held = true;

@@ -69,6 +69,7 @@ struct InputState {
     bool pointer_held = false;
     Vec2 pointer{0, 0};
     bool back_pressed = false;
+    std::string key_pressed;  // the name of a key that went down this frame (rebinding)
     // Pointer went down / up this frame (for HUD buttons).
     bool pointer_down = false;
     bool pointer_up = false;

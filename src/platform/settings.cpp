@@ -47,6 +47,28 @@ bool key_is_reserved(const std::string& name) {
     return false;
 }
 
+void step_window_size(PrefStore& prefs, int by) {
+    const DisplaySettings s = read_settings(prefs);
+    const std::vector<WindowSize>& sizes = window_sizes();
+    // From the listed size at or just past the one set (none set: the default).
+    const int width = s.window_width > 0 ? s.window_width : 1280;
+    int at = 0;
+    while (at + 1 < static_cast<int>(sizes.size()) && sizes[at].width < width) ++at;
+    const int to = std::clamp(at + by, 0, static_cast<int>(sizes.size()) - 1);
+    prefs.set_int(kWindowWidthKey, sizes[to].width);
+    prefs.set_int(kWindowHeightKey, sizes[to].height);
+}
+
+bool rebind_key(PrefStore& prefs, BoundKey key, const std::string& name) {
+    if (name.empty() || key_is_reserved(name)) return false;
+    const KeyBindings keys = read_settings(prefs).keys;
+    for (int other = 0; other < kBoundKeys; ++other)
+        if (other != static_cast<int>(key) && keys.names[other] == name)
+            prefs.set_string(bound_key_store_key(static_cast<BoundKey>(other)), keys[key]);
+    prefs.set_string(bound_key_store_key(key), name);
+    return true;
+}
+
 const std::vector<WindowSize>& window_sizes() {
     static const std::vector<WindowSize> sizes = {
         {960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};

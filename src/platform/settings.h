@@ -62,6 +62,11 @@ struct WindowSize {
     int width, height;
 };
 const std::vector<WindowSize>& window_sizes();
+// The stored window size one step along `window_sizes()` from the one set.
+void step_window_size(PrefStore& prefs, int by);
+// Binds `name` to `key` in the store; the action that had that name takes
+// `key`'s old one. A reserved name binds nothing: false.
+bool rebind_key(PrefStore& prefs, BoundKey key, const std::string& name);
 
 // The share of the window's pixels the 3D view may be rendered at for a
 // quality (the HUD stays sharp at full size): 0.5, 0.7 and 1.

@@ -178,4 +178,39 @@ TEST_F(SettingsPanelTest, TenStepsDownReachSilenceAndStopThere) {
     EXPECT_EQ(text("VolumeRow"), "0%");
 }
 
+TEST_F(SettingsPanelTest, TheWindowSizeStepsAndAKeyButtonBindsTheNextKeyPressed) {
+    press("Settings");
+    EXPECT_EQ(text("WindowRow"), "As opened");
+    press_in("WindowRow", "Up");
+    EXPECT_EQ(e->prefs().get_int("WindowWidth"), 1600);
+    EXPECT_EQ(e->prefs().get_int("WindowHeight"), 900);
+    EXPECT_EQ(text("WindowRow"), "1600 x 900");
+    for (int i = 0; i < 6; ++i) press_in("WindowRow", "Down");
+    EXPECT_EQ(text("WindowRow"), "960 x 540") << "the smallest stays";
+
+    auto key_text = [&](const char* button) {
+        SceneObject* b = in_row(button[0] == 'P' ? "PauseRow" : "KeysRow", button);
+        return b ? b->children().front()->get_component<Label>()->text : std::string("?");
+    };
+    EXPECT_EQ(key_text("Forward"), "W");
+    press_in("KeysRow", "Forward");
+    EXPECT_EQ(key_text("Forward"), "...");
+    auto key = [&](const char* name) {
+        RawInput raw;
+        raw.key_pressed = name;
+        e->set_raw_input(raw);
+        e->frame();
+    };
+    key("F11");  // the program's: the button waits on
+    EXPECT_EQ(key_text("Forward"), "...");
+    key("D");
+    EXPECT_EQ(key_text("Forward"), "D");
+    EXPECT_EQ(key_text("Right"), "W") << "the key that had D takes W";
+    EXPECT_EQ(e->prefs().get_string("KeyForward"), "D");
+    press_in("PauseRow", "Pause");
+    press_in("PauseRow", "Pause");  // pressed again: stops waiting
+    key("K");
+    EXPECT_EQ(key_text("Pause"), "P");
+}
+
 }  // namespace

@@ -108,8 +108,10 @@ def settings_button(canvas):
                   extra=[{"type": "PanelSwitch", "Show": [canvas + "/SettingsPanel"]}])
 
 def settings_panel(canvas):
-    """Volume, fullscreen and render quality, each a row of buttons bound to
-    the panel's SettingsPanel component, which stores the change at once."""
+    """Volume, fullscreen, render quality and the window's size, each a row of
+    buttons bound to the panel's SettingsPanel component, which stores the
+    change at once; then the steering keys and the pause key, each a button
+    that waits for the key to bind."""
     path = canvas + "/SettingsPanel"
     def op(name):
         return binding(path, "SettingsPanel", name)
@@ -130,14 +132,26 @@ def settings_panel(canvas):
                    text_color=INK)]),
         row("QualityRow", "Quality", 220, [step("Down", "-", 20, "QualityDown"), value("Value", "High", 110),
                                            step("Up", "+", 200, "QualityUp")]),
+        row("WindowRow", "Window", 290, [step("Down", "-", 20, "WindowSmaller"), value("Value", "1280 x 720", 110),
+                                         step("Up", "+", 200, "WindowLarger")]),
+        # In the order the keys sit on the keyboard: W A S D.
+        row("KeysRow", "Steering keys", 360, [step("Forward", "W", 20, "RebindForward"),
+                                              step("Left", "A", 80, "RebindLeft"),
+                                              step("Back", "S", 140, "RebindBack"),
+                                              step("Right", "D", 200, "RebindRight")]),
+        row("PauseRow", "Pause key", 430, [step("Pause", "P", 20, "RebindPause")]),
     ]
     close = button("Close", "Close", (0.5, 1), (0, -24), (200, 52), (0.85, 0.85, 0.88, 1),
                    binding(path + "/Close", "PanelSwitch", "Press"),
                    extra=[{"type": "PanelSwitch", "Hide": [path]}], text_color=INK)
     return obj("SettingsPanel", [
-        rect(anchor=(0.5, 0.5), size=(600, 380)), image((0.12, 0.16, 0.26, 1)),
+        rect(anchor=(0.5, 0.5), size=(600, 580)), image((0.12, 0.16, 0.26, 1)),
         {"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
-         "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value"},
+         "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value",
+         "WindowText": path + "/WindowRow/Value",
+         "ForwardKeyText": path + "/KeysRow/Forward/Text", "BackKeyText": path + "/KeysRow/Back/Text",
+         "LeftKeyText": path + "/KeysRow/Left/Text", "RightKeyText": path + "/KeysRow/Right/Text",
+         "PauseKeyText": path + "/PauseRow/Pause/Text"},
     ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
        + rows + [close], active=False)
 

@@ -161,28 +161,13 @@ void PauseMenu::step_quality(int by) const {
 }
 
 void PauseMenu::step_window_size(int by) const {
-    PrefStore& p = runtime_.engine().prefs();
-    const DisplaySettings s = read_settings(p);
-    const std::vector<WindowSize>& sizes = window_sizes();
-    // The listed size at or just past the one set, then a step from there.
-    const int width = s.window_width > 0 ? s.window_width : 1280;
-    int at = 0;
-    while (at + 1 < static_cast<int>(sizes.size()) && sizes[at].width < width) ++at;
-    const int to = std::clamp(at + by, 0, static_cast<int>(sizes.size()) - 1);
-    p.set_int(kWindowWidthKey, sizes[to].width);
-    p.set_int(kWindowHeightKey, sizes[to].height);
+    engine::step_window_size(runtime_.engine().prefs(), by);
 }
 
 void PauseMenu::rebind(const std::string& name) {
-    PrefStore& p = runtime_.engine().prefs();
-    const KeyBindings keys = read_settings(p).keys;
     const BoundKey k = static_cast<BoundKey>(rebinding_);
     rebinding_ = -1;
-    // A key bound to another action swaps with this one's.
-    for (int other = 0; other < kBoundKeys; ++other)
-        if (other != static_cast<int>(k) && keys.names[other] == name)
-            p.set_string(bound_key_store_key(static_cast<BoundKey>(other)), keys[k]);
-    p.set_string(bound_key_store_key(k), name);
+    rebind_key(runtime_.engine().prefs(), k, name);
 }
 
 void PauseMenu::handle(InputFrame& in) {
