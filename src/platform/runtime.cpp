@@ -28,9 +28,11 @@ bool Runtime::paused() const {
     return engine_.paused();
 }
 
-void Runtime::set_paused(bool paused) {
+void Runtime::set_paused(bool paused, bool menu) {
+    // Asked again each frame (edit mode does), a pause stays as it is.
+    if (paused == engine_.paused() && (!paused || menu == pause_menu_->shown())) return;
     engine_.set_paused(paused);
-    if (paused)
+    if (paused && menu)
         pause_menu_->show();
     else
         pause_menu_->hide();
@@ -50,8 +52,10 @@ void Runtime::apply_settings() {
 }
 
 void Runtime::take_keys(const RawInput& raw) {
-    // While the menu waits for a key to bind, the pause key is that key.
-    if (raw.pause_pressed && !pause_menu_->capturing_key()) set_paused(!paused());
+    // While the menu waits for a key to bind, the pause key is that key; a
+    // tool's own pause (no menu) is the tool's to end.
+    const bool tools_pause = paused() && !pause_menu_->shown();
+    if (raw.pause_pressed && !pause_menu_->capturing_key() && !tools_pause) set_paused(!paused());
     if (raw.focus_lost && !paused()) set_paused(true);
     if (raw.overlay_pressed) overlay_ = !overlay_;
     if (raw.reload_pressed) reload_content();
@@ -74,6 +78,7 @@ void Runtime::frame(double real_dt, double wall_dt) {
     } else {
         take_keys(engine_.raw_input());
     }
+    last_input_ = engine_.raw_input();
     const std::uint64_t steps_before = engine_.clock().steps;
     const auto t0 = std::chrono::steady_clock::now();
     engine_.frame(real_dt);

@@ -57,7 +57,10 @@ class Runtime {
     void frame(double real_dt, double wall_dt = -1);
 
     bool paused() const;
-    void set_paused(bool paused);
+    // Pausing shows the pause menu unless `menu` is off (a tool's own pause).
+    void set_paused(bool paused, bool menu = true);
+    // The raw input the engine was given in the last frame.
+    const RawInput& last_input() const { return last_input_; }
 
     // F3: the frame-time overlay.
     bool overlay_shown() const { return overlay_; }
@@ -91,6 +94,7 @@ class Runtime {
     Display* display_ = nullptr;
     std::shared_ptr<PauseMenu> pause_menu_;
     std::uint64_t frames_ = 0;
+    RawInput last_input_;
     bool overlay_ = false;
     double fps_ = 0, update_ms_ = 0;
     std::uint64_t frame_steps_ = 0;

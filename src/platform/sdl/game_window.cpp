@@ -120,6 +120,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     engine_->set_screen_size(Vec2(static_cast<float>(window_->drawable_width()),
                                   static_cast<float>(window_->drawable_height())));
     runtime_->frame(real_dt, wall_dt);
+    if (after_step) after_step(runtime_->last_input(), real_dt);
     window_->set_text_input(engine_->text_wanted());
 
     if (engine_->screen_never_sleeps() != screen_awake_) {
@@ -136,6 +137,10 @@ void GameWindow::step(double real_dt, double wall_dt) {
         frame_.height = window_->drawable_height();
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+        if (hud_hidden_) {
+            frame_.hud_quads.clear();
+            frame_.hud_texts.clear();
+        }
     } else {
         frame_ = drawing_;  // no scene this step: the last picture stays
     }

@@ -82,6 +82,14 @@ class GameWindow : private Display {
         runtime_->set_input(source ? source : window_input_.get());
     }
     Runtime& runtime() { return *runtime_; }
+    // Called after each engine frame with its raw input, before the frame is
+    // built (a tool's own work once a frame: the level editor's).
+    std::function<void(const RawInput&, double real_dt)> after_step;
+    // Leaves the HUD out of the frames built (the level editor's free view).
+    void set_hud_hidden(bool hidden) { hud_hidden_ = hidden; }
+    // Pauses or resumes the game without the pause menu (a tool's own pause:
+    // the level editor's edit mode).
+    void set_paused(bool paused) { runtime_->set_paused(paused, false); }
 
     Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
@@ -114,6 +122,7 @@ class GameWindow : private Display {
     RenderFrame drawing_;  // being drawn while the next one is built
     bool built_ = false;
     int draw_calls_ = 0;  // the last frame drawn made these
+    bool hud_hidden_ = false;
     bool screen_awake_ = false;
     // Wall-clock start of the last frame: the overlay's fps is real frame time,
     // also when the game runs on the fixed clock (--screenshot).

@@ -104,8 +104,18 @@ void Window::poll(RawInput& input) {
     input.focus_lost = false;
     input.key_pressed.clear();
     input.typed.clear();
+    // The tool keys held carry over; what went down is per frame.
+    ToolInput held;
+    held.ctrl = input.tool.ctrl;
+    held.shift = input.tool.shift;
+    held.secondary_held = input.tool.secondary_held;
+    held.middle_held = input.tool.middle_held;
+    input.tool = held;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, input);
+    while (SDL_PollEvent(&event)) {
+        handle_tool_input(event, input.tool);
+        handle(event, input);
+    }
     input.pointer_held = mouse_held_ || touches_held_ > 0;
     input.pointer = pointer_;
     input.keys = keyboard_.held();
