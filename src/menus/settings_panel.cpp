@@ -53,10 +53,12 @@ void SettingsPanel::on_frame(float) {
     if (waiting_ >= 0 && engine::rebind_key(prefs(), static_cast<engine::BoundKey>(waiting_),
                                             engine().input().key_pressed))
         waiting_ = -1;
-    show();
+    if (!shown_ || prefs().revision() != shown_revision_) show();
 }
 
 void SettingsPanel::show() {
+    shown_ = true;
+    shown_revision_ = prefs().revision();
     const engine::DisplaySettings s = engine::read_settings(prefs());
     set_label(VolumeText, std::to_string(static_cast<int>(std::lround(s.volume * 100))) + "%");
     set_label(FullscreenText, s.fullscreen ? "On" : "Off");

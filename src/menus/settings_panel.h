@@ -5,6 +5,7 @@
 // runtime applies what the store holds; the labels show the stored values.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/component.h"
@@ -25,7 +26,7 @@ class SettingsPanel : public engine::Component {
 
     void on_start() override;
     // The store can change under the panel (F11 toggles fullscreen), so the
-    // labels follow it each frame.
+    // labels follow it: read again whenever it was written.
     void on_frame(float dt) override;
 
     void VolumeUp();
@@ -47,4 +48,6 @@ class SettingsPanel : public engine::Component {
     void step_quality(int by);
     void rebind(int key);
     int waiting_ = -1;  // the bound key waiting for a key press
+    std::uint64_t shown_revision_ = 0;
+    bool shown_ = false;
 };
