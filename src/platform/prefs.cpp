@@ -105,12 +105,6 @@ PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(st
         return;
     }
 
-    fs::path parent = fs::path(path_).parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);  // a failure shows up as a failed open below
-    }
-
     std::string why;
     Opened opened = open_db(path_, why);
     if (opened == Opened::Ok) return;
@@ -541,15 +535,6 @@ void PrefStore::delete_all() {
         return;
     }
     ++revision_;
-}
-
-std::string PrefStore::default_path() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "tornado" / "prefs.db").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return (fs::path(home) / ".local" / "share" / "tornado" / "prefs.db").string();
-    return "prefs.db";
 }
 
 }  // namespace engine

@@ -106,6 +106,18 @@ std::string show_field_value(FieldKind kind, const void* a) {
     return "?";
 }
 
+std::vector<std::string> ComponentType::field_names() const {
+    std::vector<std::string> out;
+    for (const FieldInfo& f : fields) out.push_back(f.name);
+    return out;
+}
+
+std::vector<std::string> ComponentRegistry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : types_) out.push_back(name);
+    return out;
+}
+
 std::string describe_need(const LookupInfo& lookup) {
     if (lookup.matched) return "against a contact's other object";
     switch (lookup.need) {

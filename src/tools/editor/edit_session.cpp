@@ -109,6 +109,7 @@ std::string EditSession::commit(json candidate, std::string select_after) {
             saved_at_ == 0 || saved_at_ == std::size_t(-1) ? std::size_t(-1) : saved_at_ - 1;
     }
     done_ = history_.size();
+    ++revision_;
     current_ = std::move(candidate);
     compiled_ = std::move(def);
     selected_ = std::move(select_after);
@@ -118,6 +119,7 @@ std::string EditSession::commit(json candidate, std::string select_after) {
 bool EditSession::undo() {
     if (!can_undo()) return false;
     Step& s = history_[--done_];
+    ++revision_;
     std::string error;
     compiled_ = compile(s.before, error);
     current_ = s.before;
@@ -128,6 +130,7 @@ bool EditSession::undo() {
 bool EditSession::redo() {
     if (!can_redo()) return false;
     Step& s = history_[done_++];
+    ++revision_;
     std::string error;
     compiled_ = compile(s.after, error);
     current_ = s.after;

@@ -81,6 +81,9 @@ class EditSession {
     std::string set_field(const std::string& path, const std::string& component,
                           const std::string& field, const json& value);
 
+    // Bumped by every change of the scene (an edit, an undo, a redo).
+    std::uint64_t revision() const { return revision_; }
+
     bool can_undo() const { return done_ > 0; }
     bool can_redo() const { return done_ < history_.size(); }
     bool undo();
@@ -159,6 +162,7 @@ class EditSession {
     std::vector<Step> history_;
     std::size_t done_ = 0;
     std::size_t saved_at_ = 0;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace tools::editor

@@ -127,6 +127,8 @@ bool EditorMode::enter() {
         return false;
     }
     session_ = std::move(session);
+    lint_revision_ = ~0ull;
+    palette_for_ = "\x01";
     active_ = true;
     placing_.clear();
     drag_ = Drag::None;

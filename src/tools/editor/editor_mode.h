@@ -114,6 +114,11 @@ class EditorMode : public engine::InputLayer {
     std::map<std::string, std::string> field_text_;
     std::map<std::string, std::string> field_errors_;
     std::string object_filter_, palette_filter_;
+    // The scene rules run once per change of the scene, not every frame.
+    std::uint64_t lint_revision_ = ~0ull;
+    std::vector<EditSession::Problem> problems_;
+    std::string palette_for_ = "\x01";
+    std::vector<PaletteEntry> palette_;
 };
 
 }  // namespace tools::editor

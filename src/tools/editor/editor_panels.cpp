@@ -96,7 +96,11 @@ void EditorMode::panels(Vec2 screen) {
     ImGui::Begin("Palette", nullptr, kPanel);
     input_text("search##palette", palette_filter_);
     ImGui::BeginChild("##palettelist");
-    for (const PaletteEntry& t : s.palette(palette_filter_)) {
+    if (palette_for_ != palette_filter_) {
+        palette_ = s.palette(palette_filter_);
+        palette_for_ = palette_filter_;
+    }
+    for (const PaletteEntry& t : palette_) {
         if (ImGui::Selectable(t.name.c_str(), t.name == placing_)) placing_ = t.name;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", t.summary.c_str());
     }
@@ -174,7 +178,11 @@ void EditorMode::panels(Vec2 screen) {
 
     // Problems, bottom.
     place(0, h - kBottomHeight, w, kBottomHeight);
-    const auto problems = s.lint();
+    if (lint_revision_ != s.revision()) {
+        problems_ = s.lint();
+        lint_revision_ = s.revision();
+    }
+    const auto& problems = problems_;
     char title[64];
     std::snprintf(title, sizeof title, "Problems (%zu)###problems", problems.size());
     ImGui::Begin(title, nullptr, kPanel);
