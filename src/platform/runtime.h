@@ -27,9 +27,9 @@ class PauseMenu;
 
 // What the runtime drives on the screen; the window is one. Headless runs
 // have none: the settings are kept and the sound volume applied all the same.
-class Display {
+class DisplayControl {
   public:
-    virtual ~Display() = default;
+    virtual ~DisplayControl() = default;
     virtual bool fullscreen() const = 0;
     // Applies what differs between `now` and `before` (the volume is the runtime's).
     virtual void apply(const DisplaySettings& now, const DisplaySettings& before) = 0;
@@ -48,7 +48,7 @@ class Runtime {
     InputSource* input() const { return input_; }
     // Headless: the screen size the input was made on (a script's) becomes the engine's.
     bool screen_from_input = false;
-    void set_display(Display* display) { display_ = display; }
+    void set_display(DisplayControl* display) { display_ = display; }
 
     // One frame of `real_dt` seconds: the settings the last frame changed
     // are applied, the input taken, the program's keys handled and the
@@ -91,7 +91,7 @@ class Runtime {
 
     Engine& engine_;
     InputSource* input_ = nullptr;
-    Display* display_ = nullptr;
+    DisplayControl* display_ = nullptr;
     std::shared_ptr<PauseMenu> pause_menu_;
     std::uint64_t frames_ = 0;
     RawInput last_input_;

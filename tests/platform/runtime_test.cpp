@@ -116,7 +116,7 @@ TEST(RuntimePause, LosingTheFocusPausesAndTheMenuResumesOrQuitsToTheMenu) {
 }
 
 // Counts what reaches the screen.
-struct CountingDisplay : Display {
+struct CountingDisplay : DisplayControl {
     bool full = false;
     int applied = 0;
     DisplaySettings last;

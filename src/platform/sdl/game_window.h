@@ -55,7 +55,7 @@ class WindowSource : public InputSource {
     RawInput raw_;  // held state carries over between polls
 };
 
-class GameWindow : private Display {
+class GameWindow : private DisplayControl {
   public:
     enum class Failure { None, NoDisplay, Renderer, Scene };
     // Null with `error` (and `failure`) set when the window, the renderer or
