@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/settings.h"
@@ -25,6 +26,12 @@ void SettingsPanel::describe(engine::Fields<SettingsPanel>& f) {
     f.field("VolumeText", &SettingsPanel::VolumeText)
         .field("FullscreenText", &SettingsPanel::FullscreenText)
         .field("QualityText", &SettingsPanel::QualityText)
+        .field("WindowText", &SettingsPanel::WindowText)
+        .field("ForwardKeyText", &SettingsPanel::ForwardKeyText)
+        .field("BackKeyText", &SettingsPanel::BackKeyText)
+        .field("LeftKeyText", &SettingsPanel::LeftKeyText)
+        .field("RightKeyText", &SettingsPanel::RightKeyText)
+        .field("PauseKeyText", &SettingsPanel::PauseKeyText)
         .operation("VolumeUp", &SettingsPanel::VolumeUp)
         .operation("VolumeDown", &SettingsPanel::VolumeDown)
         .operation("FullscreenToggle", &SettingsPanel::FullscreenToggle)
@@ -35,7 +42,14 @@ void SettingsPanel::describe(engine::Fields<SettingsPanel>& f) {
         .operation("MusicUp", &SettingsPanel::MusicUp)
         .operation("MusicDown", &SettingsPanel::MusicDown)
         .operation("FrameCapUp", &SettingsPanel::FrameCapUp)
-        .operation("FrameCapDown", &SettingsPanel::FrameCapDown);
+        .operation("FrameCapDown", &SettingsPanel::FrameCapDown)
+        .operation("WindowSmaller", &SettingsPanel::WindowSmaller)
+        .operation("WindowLarger", &SettingsPanel::WindowLarger)
+        .operation("RebindForward", &SettingsPanel::RebindForward)
+        .operation("RebindBack", &SettingsPanel::RebindBack)
+        .operation("RebindLeft", &SettingsPanel::RebindLeft)
+        .operation("RebindRight", &SettingsPanel::RebindRight)
+        .operation("RebindPause", &SettingsPanel::RebindPause);
 }
 
 void SettingsPanel::on_start() {
@@ -43,16 +57,60 @@ void SettingsPanel::on_start() {
 }
 
 void SettingsPanel::on_frame(float) {
-    show();
+    if (waiting_ >= 0 && engine::rebind_key(prefs(), static_cast<engine::BoundKey>(waiting_),
+                                            engine().input().key_pressed))
+        waiting_ = -1;
+    if (!shown_ || prefs().revision() != shown_revision_) show();
 }
 
 void SettingsPanel::show() {
+    shown_ = true;
+    shown_revision_ = prefs().revision();
     const engine::DisplaySettings s = engine::read_settings(prefs());
     set_label(VolumeText, std::to_string(static_cast<int>(std::lround(s.volume * 100))) + "%");
     set_label(FullscreenText, s.fullscreen ? "On" : "Off");
     set_label(QualityText, engine::quality_name(s.quality));
     set_label(MusicText, std::to_string(static_cast<int>(std::lround(s.music_volume * 100))) + "%");
     set_label(FrameCapText, s.frame_cap > 0 ? std::to_string(s.frame_cap) : "Unlimited");
+    if (s.window_width > 0)
+        set_label(WindowText,
+                  std::to_string(s.window_width) + " x " + std::to_string(s.window_height));
+    else
+        set_label(WindowText, "As opened");
+    const engine::ObjectHandle* keys[engine::kBoundKeys] = {
+        &ForwardKeyText, &BackKeyText, &LeftKeyText, &RightKeyText, &PauseKeyText};
+    for (int k = 0; k < engine::kBoundKeys; ++k)
+        set_label(*keys[k], waiting_ == k ? "..." : s.keys.names[k]);
+}
+
+void SettingsPanel::rebind(int key) {
+    waiting_ = waiting_ == key ? -1 : key;
+    show();
+}
+
+void SettingsPanel::RebindForward() {
+    rebind(0);
+}
+void SettingsPanel::RebindBack() {
+    rebind(1);
+}
+void SettingsPanel::RebindLeft() {
+    rebind(2);
+}
+void SettingsPanel::RebindRight() {
+    rebind(3);
+}
+void SettingsPanel::RebindPause() {
+    rebind(4);
+}
+
+void SettingsPanel::WindowSmaller() {
+    engine::step_window_size(prefs(), -1);
+    show();
+}
+void SettingsPanel::WindowLarger() {
+    engine::step_window_size(prefs(), 1);
+    show();
 }
 
 // In steps of a tenth, counted in whole tenths so that ten steps down from
