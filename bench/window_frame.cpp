@@ -18,7 +18,8 @@
 // --serial steps before drawing each frame instead, the render pass timed
 // with nothing overlapping it;
 // --passes also times each render pass (waiting for the GPU after each);
-// --scale draws the world at S of the window's size instead of the quality's scale.
+// --scale draws the world at S of the window's size instead of the quality's scale;
+// --msaa N draws it with N samples a pixel.
 // With --baseline each level is also drawn at high quality (no render scale,
 // 2048 soft shadow map) in the same process and the chosen one's ratio to it printed.
 #include <algorithm>
@@ -35,8 +36,8 @@
 #include "mission/countdown.h"
 #include "platform/content/content.h"
 #include "platform/engine.h"
-#include "platform/physics/physics_components.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/sdl/window.h"
@@ -73,6 +74,7 @@ struct Result {
     double pass_ms[engine::RenderStats::PassCount] = {};  // medians, with --passes
     double pass_cpu_ms[engine::RenderStats::PassCount] = {};
     std::size_t billboards = 0, meshes = 0, bodies = 0, streaks = 0, hud_quads = 0;
+    int draw_calls = 0, batches = 0;                // highest seen
     long long triangles = 0, shadow_triangles = 0;  // highest seen
     float fill = 0;  // the billboards' area on screen in screens, highest seen
     bool ok = false;
@@ -257,6 +259,8 @@ Result run_level(engine::Window& window, const std::string& level,
         r.streaks = std::max(r.streaks, frame.streaks.size());
         r.hud_quads = std::max(r.hud_quads, static_cast<std::size_t>(renderer->stats().hud_quads));
         r.triangles = std::max(r.triangles, renderer->stats().triangles);
+        r.draw_calls = std::max(r.draw_calls, renderer->stats().draw_calls);
+        r.batches = std::max(r.batches, renderer->stats().batches);
         r.shadow_triangles = std::max(r.shadow_triangles, renderer->stats().shadow_triangles);
     }
     r.bodies = pilot.report().peak_bodies;
@@ -301,14 +305,14 @@ void print(const std::string& level, const char* quality, const Result& r) {
         "  (meshes %zu, billboards %zu filling %.1f screens, bodies %zu)\n"
         "        render work %.1f/%.1f/%.1f ms of CPU (all rasteriser threads); triangles %lld "
         "lit, %lld "
-        "in the shadow map; %zu streaks; %zu HUD quads\n"
+        "in the shadow map; %zu streaks; %zu HUD quads; %d draw calls, %d batches\n"
         "        drawing calls made in %.2f/%.2f/%.2f ms (%.2f/%.2f/%.2f ms of the main thread's "
         "CPU), the rest of the render waiting for the GPU\n",
         level.c_str(), quality, r.sim.min, r.sim.median, r.sim.max, r.render.min, r.render.median,
         r.render.max, r.total.min, r.total.median, r.total.max, r.meshes, r.billboards, r.fill,
         r.bodies, r.render_cpu.min, r.render_cpu.median, r.render_cpu.max, r.triangles,
-        r.shadow_triangles, r.streaks, r.hud_quads, r.submit.min, r.submit.median, r.submit.max,
-        r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
+        r.shadow_triangles, r.streaks, r.hud_quads, r.draw_calls, r.batches, r.submit.min,
+        r.submit.median, r.submit.max, r.main_cpu.min, r.main_cpu.median, r.main_cpu.max);
 }
 
 }  // namespace
@@ -322,6 +326,7 @@ int main(int argc, char** argv) {
     std::string shots;               // a folder for the last frame of each level
     bool passes = false;
     bool serial = false;
+    int msaa = -1;    // the quality's own unless given
     float scale = 0;  // the quality's own unless given
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -337,6 +342,8 @@ int main(int argc, char** argv) {
             passes = true;
         else if (a == "--serial")
             serial = true;
+        else if (a == "--msaa" && i + 1 < argc)
+            msaa = std::clamp(std::atoi(argv[++i]), 0, 8);
         else if (a == "--scale" && i + 1 < argc)
             scale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.25f, 1.0f);
         else if (a == "--screenshots" && i + 1 < argc)
@@ -345,7 +352,7 @@ int main(int argc, char** argv) {
             std::fprintf(
                 stderr,
                 "usage: %s [LEVEL...] [--frames N] [--warmup S] [--quality low|medium|high] "
-                "[--scale S] [--baseline] [--screenshots DIR] [--passes] [--serial]\n",
+                "[--scale S] [--msaa N] [--baseline] [--screenshots DIR] [--passes] [--serial]\n",
                 argv[0]);
             return 2;
         } else
@@ -387,6 +394,7 @@ int main(int argc, char** argv) {
     engine::RendererOptions chosen = engine::quality_options(q);
     chosen.time_passes = passes;
     if (scale > 0) chosen.render_scale = scale;
+    if (msaa >= 0) chosen.msaa_samples = msaa;
     // As the game plays: straight into the window (the screenshot is read before the swap).
     chosen.keep_frame = false;
     bool failed = false;

@@ -117,7 +117,7 @@ bool GlRenderer::init(std::string& error) {
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
         {&m.hud_picture_program, "hud pictures", gl::kHudVertex, gl::kHudPictureFragment},
-        {&m.upscale_program, "upscale", gl::kSkyVertex, gl::kUpscaleFragment},
+        {&m.upscale_program, "upscale", gl::kUpscaleVertex, gl::kUpscaleFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };
@@ -155,8 +155,8 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
-    const GLsizei bstride = 12 * sizeof(float);
-    for (GLuint a = 1; a <= 3; ++a) {
+    const GLsizei bstride = 16 * sizeof(float);
+    for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, bstride,
                               reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
@@ -339,7 +339,7 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const Vec3 light_up = std::abs(sun.y) > 0.99f ? kForward : kUp;
     const Mat4 light_view = glm::lookAtLH(-sun * 2000.0f, Vec3(0), light_up);
 
-    const float reach = std::max(options_.shadow_distance, 10.0f);
+    const float reach = std::max(options_.shadow_distance, 10.0f) + std::max(cam.extra_reach, 0.0f);
     const float tan_y = half_fov_tan(cam);
     const float tan_x =
         tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));

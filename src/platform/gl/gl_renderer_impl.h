@@ -108,7 +108,9 @@ inline void set_mat4(GLuint p, const char* name, const Mat4& m) {
 inline void set_fog(GLuint p, const RenderFrame& f) {
     set_vec3(p, "u_camera_pos", f.camera.position);
     set_rgb(p, "u_fog_color", f.environment.fog_color);
-    glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start, f.environment.fog_end);
+    const float extra = std::max(f.camera.extra_reach, 0.0f);
+    glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start + extra,
+                f.environment.fog_end + extra);
 }
 
 // The direction sunlight travels, never zero.

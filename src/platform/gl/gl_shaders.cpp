@@ -229,13 +229,26 @@ void main() {
 }
 )";
 
-// The world's picture scaled up over the window.
+// The world's picture scaled up over the window: a rectangle of two
+// triangles, its texture coordinates passed straight through and the texels
+// written as they are (the world is opaque), which software GL copies on a
+// quick path of its own.
+const char* const kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    int i = gl_VertexID;
+    vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const kUpscaleFragment = R"(
-in vec2 v_ndc;
+in vec2 v_uv;
 uniform sampler2D u_world;
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = vec4(texture(u_world, v_ndc * 0.5 + 0.5).rgb, 1.0);
+    o_color = texture(u_world, v_uv);
 }
 )";
 
@@ -260,6 +273,7 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"hud", false, kHudVertex},
         {"hud", true, kHudFragment},
         {"hud_picture", true, kHudPictureFragment},
+        {"upscale", false, kUpscaleVertex},
         {"upscale", true, kUpscaleFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex},

@@ -148,7 +148,7 @@ void GlRenderer::upscale_world() {
         glBindTexture(GL_TEXTURE_2D, m.world_texture);
         glUniform1i(uniform(m.upscale_program, "u_world"), 0);
         glBindVertexArray(m.empty_vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDepthMask(GL_TRUE);
     } else if (m.direct) {

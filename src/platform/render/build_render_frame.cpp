@@ -117,6 +117,8 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
         if (t->patch(p, default_material)) frame.terrain.push_back(std::move(p));
     }
 
+    // Before the billboards: the look components shape what they show by the view.
+    if (Camera* cam = main_camera(scene)) frame.camera = cam->view(interpolation);
     frame.time = eng.clock().game_time;
     frame.billboards.clear();
     frame.ground_shades.clear();
@@ -132,8 +134,6 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
         for (TrailRenderer* t : ps->trails())
             if (t->is_live()) t->add_ribbon(frame.ribbons, now);
     }
-
-    if (Camera* cam = main_camera(scene)) frame.camera = cam->view(interpolation);
 
     frame.streaks.clear();
     if (auto* ps = scene.find_system<ParticleSystem>())
