@@ -71,9 +71,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
-                     m.upscale_program, m.shade_cloud_program, m.shade_disc_program})
+    for (GLuint p :
+         {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
+          m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
+          m.upscale_program, m.smooth_upscale_program, m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo,
                         m.hud_vbo};
@@ -118,6 +119,8 @@ bool GlRenderer::init(std::string& error) {
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
         {&m.hud_picture_program, "hud pictures", gl::kHudVertex, gl::kHudPictureFragment},
         {&m.upscale_program, "upscale", gl::kUpscaleVertex, gl::kUpscaleFragment},
+        {&m.smooth_upscale_program, "smooth upscale", gl::kUpscaleVertex,
+         gl::kSmoothUpscaleFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };
@@ -461,8 +464,13 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     }
     // Sorted by a key: the high bits the batch, the low ones the order inside it.
     auto& keys = m.sort_keys;
+    // Opaque meshes near to far in sixteenths of a metre; blended ones far to
+    // near in 256ths out to 4 km, as they layer by it: a control's arrow 2 cm
+    // in front of its pad must be drawn after the pad.
     const auto depth_bits = [](float z, bool far_first) {
-        auto q = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
+        const auto q = far_first
+                           ? static_cast<std::uint32_t>(std::clamp(z, 0.0f, 4095.99f) * 256.0f)
+                           : static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
         return static_cast<std::uint64_t>(far_first ? 0xFFFFFu - q : q) & 0xFFFFFu;
     };
     const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of,

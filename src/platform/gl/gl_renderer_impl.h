@@ -204,7 +204,8 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
     GLuint ribbon_program = 0, hud_program = 0, hud_picture_program = 0, upscale_program = 0;
-    GLuint world_texture = 0;  // the world's colour, when it is scaled up by drawing
+    GLuint smooth_upscale_program = 0;  // the upscale with the world's edges smoothed
+    GLuint world_texture = 0;           // the world's colour, when it is scaled up by drawing
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
 

@@ -252,6 +252,42 @@ void main() {
 }
 )";
 
+// The same with the world's edges smoothed on the way (after the idea of
+// fast approximate anti-aliasing): where the brightness of the four
+// neighbouring texels spans enough, two to four taps are taken along the
+// edge, across the gradient, and their mean used unless it strays out of the
+// neighbours' range. Flat areas cost the five taps only.
+const char* const kSmoothUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_world;
+uniform vec2 u_texel;  // one world texel in texture coordinates
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 c = texture(u_world, v_uv).rgb;
+    float n = luma(texture(u_world, v_uv + vec2(0.0, u_texel.y)).rgb);
+    float s = luma(texture(u_world, v_uv - vec2(0.0, u_texel.y)).rgb);
+    float e = luma(texture(u_world, v_uv + vec2(u_texel.x, 0.0)).rgb);
+    float w = luma(texture(u_world, v_uv - vec2(u_texel.x, 0.0)).rgb);
+    float m = luma(c);
+    float lo = min(m, min(min(n, s), min(e, w)));
+    float hi = max(m, max(max(n, s), max(e, w)));
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        o_color = vec4(c, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-(n - s), e - w);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + max((n + s + e + w) * 0.03125, 0.008));
+    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * u_texel;
+    vec3 a = 0.5 * (texture(u_world, v_uv - dir * (1.0 / 6.0)).rgb +
+                    texture(u_world, v_uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_world, v_uv - dir * 0.5).rgb +
+                               texture(u_world, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 std::string with_soft_shadows(const char* mesh_fragment_body) {
     return std::string("#define SOFT_SHADOWS 1\n") + mesh_fragment_body;
 }
@@ -275,6 +311,7 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"hud_picture", true, kHudPictureFragment},
         {"upscale", false, kUpscaleVertex},
         {"upscale", true, kUpscaleFragment},
+        {"smooth_upscale", true, kSmoothUpscaleFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex},
         {"shade_discs", true, kShadeDiscFragment},

@@ -55,6 +55,7 @@ extern const char* const kHudFragment;
 extern const char* const kHudPictureFragment;
 extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
+extern const char* const kSmoothUpscaleFragment;
 extern const char* const kStreakVertex;
 extern const char* const kStreakFragment;
 
