@@ -34,7 +34,10 @@ uniform vec4 u_cloud;  // x: 1/scale, y: height, z: cover
 uniform vec2 u_cloud_offset;
 uniform vec3 u_cloud_color;
 uniform vec3 u_cloud_shadow;
+uniform vec4 u_far_ground;  // rgb: the level's ground, lit; w: its height (no ground: rgb < 0)
+uniform vec2 u_fog_range;
 layout(location = 0) out vec4 o_color;
+)" TORNADO_GLSL_FOG R"(
 void main() {
     vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
@@ -59,6 +62,12 @@ void main() {
         sky = mix(sky, cloud, cover * smoothstep(0.005, 0.18, up));
     }
     sky = mix(sky, u_fog_color, smoothstep(0.0, -0.08, up));
+    // Below the horizon, past the map's edge: the level's ground going on
+    // into the fog, never a void of the sky's colour.
+    if (up < 0.0 && u_far_ground.r >= 0.0 && u_camera_pos.y > u_far_ground.w) {
+        float d = (u_camera_pos.y - u_far_ground.w) / -up;
+        sky = mix(u_far_ground.rgb, u_fog_color, fog_amount(d, u_fog_range));
+    }
     o_color = vec4(sky, 1.0);
 }
 )";
