@@ -24,6 +24,11 @@ std::string scene_text(Scene& scene) {
 
 }  // namespace
 
+RawInput WindowSource::next(const InputContext&) {
+    window_.poll(raw_);
+    return raw_;
+}
+
 std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, std::string& error,
                                              Failure& failure) {
     failure = Failure::None;
@@ -35,6 +40,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         failure = Failure::NoDisplay;
         return nullptr;
     }
+    g->window_input_ = std::make_unique<WindowSource>(*g->window_);
     g->engine_ = std::make_unique<Engine>(options.engine);
     Engine& e = *g->engine_;
     // The stored settings, where the command line gives none.
@@ -104,11 +110,12 @@ bool GameWindow::frame(double real_dt) {
 }
 
 void GameWindow::step(double real_dt, double wall_dt) {
-    window_->poll(raw_);
+    const InputContext at{frames_++, Vec2(static_cast<float>(window_->drawable_width()),
+                                          static_cast<float>(window_->drawable_height()))};
+    raw_ = (input_ ? *input_ : *window_input_).next(at);
     // F11 changes the setting as the menu's switch does.
     if (raw_.fullscreen_pressed)
         engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
-    if (on_input) on_input(raw_);
     Clock& clock = engine_->clock();
     if (raw_.pause_pressed && pause_allowed) {
         if (clock.time_scale != 0.0f) {
