@@ -494,14 +494,37 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
             return static_cast<std::uint64_t>(m.shadow_slot[i]) << 1 | m.closed[i];
         },
         m.shadow_slot, false, true);
+    // Wide flat pieces lying on the ground (the ground itself, fields, yards,
+    // roads) go after everything else, the highest first: each one then
+    // covers those under it before they are drawn, so software GL shades a
+    // pixel of the ground once instead of once a layer.
+    auto& is_flat = m.flat;
+    is_flat.assign(meshes.size(), 0);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const MeshInstance& inst = meshes[i];
+        if (inst.mesh != MeshKind::Plane) continue;
+        const Vec3 x(inst.model[0]), z(inst.model[2]);
+        const Vec3 n = glm::cross(z, x);
+        if (glm::length(x) * glm::length(z) < 400.0f || glm::length(n) < 1e-6f) continue;
+        is_flat[i] = std::abs(glm::normalize(n).y) > 0.95f;
+    }
+    const auto flat_rank = [&](std::uint32_t i) -> std::uint64_t {
+        const MeshInstance& inst = meshes[i];
+        // Centimetres from 40 m under the ground to 123 m over it, highest first.
+        const auto cm =
+            static_cast<std::uint64_t>(std::clamp(inst.model[3].y + 40.0f, 0.0f, 163.83f) * 100.0f);
+        return 0x3FFFu - std::min<std::uint64_t>(cm, 0x3FFFu);
+    };
     run(
         m.opaque_batches,
         [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
+        // 44 bits: whether flat on the ground, then its height's rank and
+        // material, or else material, mesh slot, culling and depth.
         [&](std::uint32_t i) {
-            return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 9 |
-                    static_cast<std::uint64_t>(m.view_slot[i]) << 1 | m.closed[i])
-                       << 20 |
-                   depth_bits(depth[i], false);
+            const std::uint64_t material = meshes[i].material & 0x3FFu;
+            if (is_flat[i]) return std::uint64_t{1} << 43 | flat_rank(i) << 29 | material << 19;
+            return material << 33 | static_cast<std::uint64_t>(m.view_slot[i]) << 25 |
+                   static_cast<std::uint64_t>(m.closed[i]) << 24 | depth_bits(depth[i], false);
         },
         m.view_slot, true, true);
     // Blended: far to near over every batch, so they layer; both sides drawn, as

@@ -254,6 +254,7 @@ struct GlRenderer::Impl {
     float shadow_box_size = 0;
     // Per mesh of the frame: its slot in the view and in the shadow map.
     std::vector<std::uint8_t> view_slot, shadow_slot, closed;
+    std::vector<std::uint8_t> flat;  // per mesh: a wide flat piece lying on the ground
     std::vector<std::uint64_t> sort_keys;
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;
