@@ -181,13 +181,35 @@ TEST_F(MenuScreenshot, TheTitlesEdgesAreSharp) {
     EXPECT_LT(width, 1.4f);
 }
 
+// The menu is drawn at the window's height: its title stays as sharp on a
+// small 4:3 window as on a large one (text is rasterised at the size drawn).
+TEST(Look, TheMenusTitleIsSharpAtEverySize) {
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{2560, 1440}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const std::string path = out_dir() + "/look_menu_" + size + ".png";
+        std::remove(path.c_str());
+        ASSERT_EQ(run("play Menu --prefs :memory: --seed 3 --frames 10 --size " + size +
+                      " --screenshot " + path),
+                  0);
+        Png shot;
+        ASSERT_TRUE(shot.load(path));
+        ASSERT_EQ(shot.w, w);
+        // "TORNADO", 72 pixels of a 720-pixel screen high, at the top middle.
+        const float s = static_cast<float>(h) / 720.0f;
+        const auto at = [&](float v) { return static_cast<int>(v * s); };
+        const float width = mean_edge_width(shot, w / 2 - at(150), w / 2 + at(150), at(30), at(90));
+        std::printf("%s: title edge width %.2f pixels\n", size.c_str(), width);
+        EXPECT_LT(width, 1.4f) << size;
+    }
+}
+
 TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
     // The grid's first row: level 1 (open on a fresh store), then 2 (locked).
     const auto tile = [&](int col, int row, std::set<int>& colours, float& colourfulness) {
         colourfulness = 0;
         int n = 0;
-        for (int y = 190 + row * 140; y < 270 + row * 140; ++y)
-            for (int x = 475 + col * 180; x < 620 + col * 180; ++x, ++n) {
+        for (int y = 215 + row * 118; y < 285 + row * 118; ++y)
+            for (int x = 515 + col * 152; x < 645 + col * 152; ++x, ++n) {
                 const unsigned char* p = menu.at(x, y);
                 colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
                 colourfulness +=

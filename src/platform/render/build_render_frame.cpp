@@ -50,7 +50,7 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
             t.text = label->text;
             t.min = box.min;
             t.max = box.max;
-            t.size = label->font_size;
+            t.size = label->font_size * ui_scale(screen);
             t.color = label->color;
             t.color.a = label->shown_alpha(label->color.a);
             t.align = parse_align(label->align);
