@@ -263,8 +263,10 @@ def score_records(canvas):
                           {"type": "InputField", "character_limit": NAME_LIMIT, "text_label": field + "/PlayerName",
                            "placeholder_label": field + "/Placeholder"},
                           {"type": "EnterName", "Playername35": field}], [
-            obj("Placeholder", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
-            obj("PlayerName", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("", 28, INK)]),
+            # A line of text as high as its rectangle, so it sits in the field's middle.
+            obj("Placeholder", [rect(anchor=(0.5, 0.5), offset=(0, 2), size=(400, 34)),
+                                label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
+            obj("PlayerName", [rect(anchor=(0.5, 0.5), offset=(0, 2), size=(400, 34)), label("", 28, INK)]),
         ]),
     ]
 

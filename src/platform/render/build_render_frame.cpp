@@ -22,7 +22,7 @@ TextAlign parse_align(const std::string& a) {
 
 // HUD objects in drawing order: depth first from the top level, siblings by
 // their ScreenRect order, then scene order.
-void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
+void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort, bool blink_on) {
     if (!o.active_in_scene() || o.removing()) return;
     if (auto* rect = o.get_component<ScreenRect>(); rect && rect->is_live()) {
         ScreenBox box = rect->box(screen);
@@ -44,10 +44,17 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
             q.sort = sort++;
             if (q.color.a > 0) frame.hud_quads.push_back(std::move(q));
         }
+        // The text a field is being typed into ends in a blinking caret.
+        const InputField* typing = nullptr;
+        if (SceneObject* p = o.parent())
+            if (auto* field = p->get_component<InputField>();
+                field && field->focused() && field->text_label.get() == &o)
+                typing = field;
+        const bool caret = typing && blink_on;
         if (auto* label = o.get_component<Label>();
-            label && label->is_live() && !label->text.empty()) {
+            label && label->is_live() && (!label->text.empty() || caret)) {
             HudText t;
-            t.text = label->text;
+            t.text = label->text + (caret ? "|" : "");
             t.min = box.min;
             t.max = box.max;
             t.size = label->font_size * ui_scale(screen);
@@ -72,7 +79,7 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
         in_order = order_of(children[i]) == 0 &&
                    (i == 0 || children[i - 1]->sequence() < children[i]->sequence());
     if (in_order) {
-        for (SceneObject* c : children) walk_hud(*c, screen, frame, sort);
+        for (SceneObject* c : children) walk_hud(*c, screen, frame, sort, blink_on);
         return;
     }
     std::vector<SceneObject*> kids = children;
@@ -81,7 +88,7 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
         if (oa != ob) return oa < ob;
         return a->sequence() < b->sequence();
     });
-    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort);
+    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort, blink_on);
 }
 
 }  // namespace
@@ -144,8 +151,10 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
     frame.hud_texts.clear();
     Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     int sort = 0;
+    // A caret blinks half a second on, half off (frames of 1/60 s).
+    const bool blink_on = eng.clock().frame / 30 % 2 == 0;
     for (SceneObject* o : scene.all_objects())
-        if (!o->parent()) walk_hud(*o, screen, frame, sort);
+        if (!o->parent()) walk_hud(*o, screen, frame, sort, blink_on);
     if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
 }
 

@@ -105,7 +105,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     const auto put = [&](Vec3 local, float size, float rotation, Color c, BillboardStyle style,
                          std::uint32_t k) {
         c.a *= fade;
-        if (c.a <= 0.003f || size <= 0) return;
+        if (c.a < 0.05f || size <= 0) return;
         Billboard b;
         b.position = world(local);
         b.size = size * scale;
