@@ -1,6 +1,7 @@
-// A name field being typed into shows a blinking caret after its text (also
-// when it is still empty), half a second on and half off; a field that is not
-// being typed into shows none.
+// What the HUD adds by itself: a name field being typed into shows a blinking
+// caret after its text (also when it is still empty), half a second on and
+// half off, and a field not being typed into none; while the game is paused a
+// "Paused" sign shows over the middle of the screen, at the window's scale.
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
@@ -49,6 +50,31 @@ TEST(HudCaret, BlinksAfterTheTextOfTheFieldBeingTyped) {
     field.backspace();
     field.backspace();
     EXPECT_EQ(shown(*e, "").second, 30) << "an empty field shows the caret alone";
+}
+
+TEST(HudPausedSign, ShowsWhileTheClockStandsStill) {
+    auto e = testing_support::make_engine();
+    std::string errors;
+    ASSERT_TRUE(testing_support::load_inline_scene(*e, "caret", kField, &errors)) << errors;
+    const auto sign = [&](Vec2 screen) -> const HudText* {
+        static RenderFrame f;
+        f.width = static_cast<int>(screen.x), f.height = static_cast<int>(screen.y);
+        e->frame();
+        build_render_frame(*e->scene(), f, 0.0f);
+        for (const HudText& t : f.hud_texts)
+            if (t.text == "Paused") return &t;
+        return nullptr;
+    };
+    EXPECT_EQ(sign({1280, 720}), nullptr);
+    e->clock().time_scale = 0.0f;
+    for (const Vec2 screen : {Vec2(1280, 720), Vec2(2560, 1440)}) {
+        const HudText* t = sign(screen);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FLOAT_EQ(t->size, 96.0f * screen.y / 720.0f);
+        EXPECT_NEAR((t->min.x + t->max.x) * 0.5f, screen.x * 0.5f, 1.0f) << "centred";
+    }
+    e->clock().time_scale = 1.0f;
+    EXPECT_EQ(sign({1280, 720}), nullptr);
 }
 
 }  // namespace

@@ -91,6 +91,37 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort, bool b
     for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort, blink_on);
 }
 
+// While the game is paused: the view dimmed and a sign over its middle, in
+// the HUD's 720-pixel units, drawn over everything else.
+void add_paused_sign(Vec2 screen, RenderFrame& frame, int& sort) {
+    const float s = ui_scale(screen);
+    HudQuad dim;
+    dim.min = Vec2(0), dim.max = screen;
+    dim.color = {0.02f, 0.03f, 0.06f, 0.45f};
+    dim.sort = sort++;
+    frame.hud_quads.push_back(dim);
+    const Vec2 mid = screen * 0.5f;
+    HudQuad plate;
+    plate.min = mid - Vec2(280, 120) * s, plate.max = mid + Vec2(280, 120) * s;
+    plate.color = {0.05f, 0.07f, 0.12f, 0.88f};
+    plate.sort = sort++;
+    frame.hud_quads.push_back(plate);
+    const auto line = [&](std::string text, float top, float height, float size, Color c) {
+        HudText t;
+        t.text = std::move(text);
+        t.min = Vec2(plate.min.x, mid.y + top * s),
+        t.max = Vec2(plate.max.x, mid.y + (top + height) * s);
+        t.size = size * s;
+        t.color = c;
+        t.align = TextAlign::Center;
+        t.shadow = {0, 0, 0, 0.6f};
+        t.sort = sort++;
+        frame.hud_texts.push_back(std::move(t));
+    };
+    line("Paused", -100, 110, 96, {1.0f, 0.88f, 0.45f, 1.0f});
+    line("P: resume", 30, 44, 34, {1, 1, 1, 0.95f});
+}
+
 }  // namespace
 
 void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
@@ -156,6 +187,7 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
     for (SceneObject* o : scene.all_objects())
         if (!o->parent()) walk_hud(*o, screen, frame, sort, blink_on);
     if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
+    if (eng.clock().time_scale == 0.0f) add_paused_sign(screen, frame, sort);
 }
 
 }  // namespace engine
