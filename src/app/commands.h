@@ -5,6 +5,16 @@
 #include <string>
 #include <vector>
 
+// The exit codes of every sub-command, one per kind of failure.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitContent = 1,     // content errors (lint's problems too), a scene that cannot start
+    kExitUsage = 2,       // a bad command line: an unknown option, a bad value
+    kExitNoContent = 3,   // the game's content is not where it was looked for
+    kExitNoWindow = 4,    // no display answers, or no OpenGL 3.3 core context
+    kExitWriteFailed = 5  // a screenshot, picture or recording could not be written
+};
+
 struct SimOptions {
     std::string scene;
     double seconds = 10.0;
@@ -19,7 +29,7 @@ struct SimOptions {
 };
 
 int run_sim(const SimOptions& o);
-int run_lint(const std::string& content_dir);
+int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays = {});
 int run_fields(const std::string& type);
 int run_goals(bool as_json);
 
@@ -43,6 +53,7 @@ struct PlayOptions {
     bool autopilot = false;          // demo mode: the autopilot plays the level in the window
     std::string input_file;          // play this scripted input in the window
     std::string record_file;         // record the game's input into this script
+    bool edit = false;               // start in the level editor (`tornado edit SCENE`)
 };
 int run_play(const PlayOptions& o);
 

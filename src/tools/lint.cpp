@@ -13,13 +13,20 @@
 namespace tools {
 
 std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
+                                      const engine::ComponentRegistry& registry,
+                                      const std::string& shown,
+                                      const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     std::error_code ec;
     if (!std::filesystem::is_directory(content_dir, ec))
         return {content_dir + ": no content folder there" +
                 (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
-    engine::Content content(content_dir, registry);
+    for (const std::string& o : overlays)
+        if (!std::filesystem::is_directory(o, ec))
+            return {o + ": no overlay folder there" +
+                    (std::filesystem::exists(o, ec) ? " (it is not a folder)" : "")};
+    engine::Content content(content_dir, registry, nullptr, shown);
+    for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     if (content.scene_names().empty() && content.template_names().empty())
@@ -31,7 +38,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
-        if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
         templates.emplace_back(t, def);
@@ -42,7 +49,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
-        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
@@ -64,10 +71,26 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     if (levels)
         for (const char* state : mission::kPlayedStates)
             if (!content.animation(state))
-                out.push_back(
-                    "content/animations.json:" + engine::content_detail::ptr_join("", state) +
-                    ": no animation state \"" + state + "\"; the levels' HUD plays it");
+                out.push_back(shown +
+                              "/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const std::vector<std::string>& overlays) {
+    const auto registry = game_components();
+    return lint_content(content_dir, *registry, "content", overlays);
+}
+
+std::vector<std::string> lint_scene(const engine::SceneDef& scene,
+                                    const engine::ComponentRegistry& registry) {
+    std::vector<std::string> out;
+    lint::SceneCheck check(scene, registry, out);
+    for (lint::SceneRule rule : lint::scene_rules()) rule(check);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

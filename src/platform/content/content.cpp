@@ -1,46 +1,24 @@
 // The content folder: where scenes and templates are found (the folder, then
 // the overlays), and compiled scenes and templates kept once built.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/content/compiler.h"
+#include "platform/content/edits_layer.h"
 #include "platform/content/readers.h"
+#include "platform/host.h"
 
 namespace engine {
 
 using nlohmann::json;
 using namespace content_detail;
-namespace fs = std::filesystem;
 
-namespace {
-
-// The installed content for the running executable, or "" when it has none.
-std::string installed_content_dir() {
-#ifdef TORNADO_CONTENT_FROM_BIN
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
-    const fs::path dir = (exe.parent_path() / TORNADO_CONTENT_FROM_BIN).lexically_normal();
-    if (fs::is_regular_file(dir / "project.json", ec)) return dir.string();
-#endif
-    return {};
-}
-
-}  // namespace
-
-std::string default_content_dir() {
-    if (const char* env = std::getenv("TORNADO_CONTENT"); env && *env) return env;
-    if (std::string installed = installed_content_dir(); !installed.empty()) return installed;
-#ifdef TORNADO_SOURCE_DIR
-    return std::string(TORNADO_SOURCE_DIR) + "/content";
-#else
-    return "content";
-#endif
-}
-
-Content::Content(std::string dir, const ComponentRegistry& registry)
-    : impl_(std::make_unique<Impl>()), dir_(std::move(dir)), registry_(&registry) {
+Content::Content(std::string dir, const ComponentRegistry& registry, const Host* host,
+                 std::string shown)
+    : impl_(std::make_unique<Impl>()),
+      dir_(std::move(dir)),
+      shown_(std::move(shown)),
+      host_(host ? host : standard_host().get()),
+      registry_(&registry) {
     project_.layer_names[0] = "Default";
     project_.collides_with.fill(0xffffffffu);
 }
@@ -51,22 +29,14 @@ namespace {
 // Every NAME.json in the folder, whatever it is: one that cannot be read (a
 // folder, a pipe) is reported when loaded instead of passed over. Hidden
 // files are editors' working copies.
-std::vector<std::string> json_names(const std::string& dir) {
+std::vector<std::string> json_names(const Host& host, const std::string& dir) {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p.extension() == ".json" && !p.stem().empty() && p.filename().string()[0] != '.')
-            out.push_back(p.stem().string());
-    }
-    std::sort(out.begin(), out.end());
+    for (const std::string& f : host.list_folder(dir))
+        if (f.size() > 5 && f[0] != '.' && f.ends_with(".json"))
+            out.push_back(f.substr(0, f.size() - 5));
     return out;
 }
 
-bool something_at(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
 bool safe_name(const std::string& n) {
     // Names come from content and the command line; keep them inside the folder.
     return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
@@ -75,24 +45,86 @@ bool safe_name(const std::string& n) {
 }  // namespace
 
 std::vector<std::string> Content::scene_names() const {
-    return json_names(dir_ + "/scenes");
+    std::vector<std::string> out = json_names(*host_, dir_ + "/scenes");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(*host_, o + "/scenes")) out.push_back(std::move(n));
+    const std::string layer = std::string(edits::kLayerExtension);
+    const std::string suffix = layer.substr(0, layer.size() - 5);  // ".edits"
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const std::string& n) {
+                                 return n.size() > suffix.size() &&
+                                        n.compare(n.size() - suffix.size(), suffix.size(),
+                                                  suffix) == 0;
+                             }),
+              out.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 std::vector<std::string> Content::template_names() const {
-    return json_names(dir_ + "/templates");
+    std::vector<std::string> out = json_names(*host_, dir_ + "/templates");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(*host_, o + "/templates")) out.push_back(std::move(n));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
-// The file of a scene or template: the content folder first, then the overlays.
-// `shown` is the name used in messages ("content/scenes/LEVEL1.json").
+void Content::set_scene_edits(const std::string& name, json layer) {
+    scene_edits_[name] = std::move(layer);
+    impl_->scenes.erase(name);
+}
+
+json Content::scene_edits(const std::string& name, ContentErrors& errors) const {
+    auto it = scene_edits_.find(name);
+    if (it != scene_edits_.end()) return it->second;
+    std::string shown;
+    const std::string path = find_file("scenes", name, shown, edits::kLayerExtension);
+    if (path.empty()) return nullptr;
+    json j;
+    if (!read_json_file(*host_, path, shown, j, errors, true)) return nullptr;
+    return j;
+}
+
+bool Content::scene_json(const std::string& name, json& out, ContentErrors& errors,
+                         std::string* path) const {
+    std::string shown;
+    const std::string at = find_file("scenes", name, shown);
+    if (at.empty()) {
+        errors.line("no scene \"" + name + "\" in " + dir_ + "/scenes");
+        return false;
+    }
+    if (path) *path = at;
+    return read_json_file(*host_, at, shown, out, errors, false);
+}
+
+std::string Content::scene_edits_file(const std::string& name) const {
+    std::string shown;
+    if (find_file("scenes", name, shown, edits::kLayerExtension).empty())
+        shown = shown_ + "/scenes/" + name + edits::kLayerExtension;
+    return shown;
+}
+// The file of a scene or template: the content folder first, then the overlays;
+// but a scene an overlay holds replaces the shipped one of that name (a
+// designer's version of a level). `shown` is the name used in messages
+// ("content/scenes/LEVEL1.json").
 std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
                                const char* extension) const {
     if (!safe_name(name)) return "";
-    std::error_code ec;
+    if (sub == "scenes")
+        for (const std::string& o : overlays_) {
+            const std::string path = o + "/" + sub + "/" + name + extension;
+            if (host_->path_kind(path) != PathKind::Nothing) {
+                shown = path;
+                return path;
+            }
+        }
     std::string path = dir_ + "/" + sub + "/" + name + extension;
-    shown = "content/" + sub + "/" + name + extension;
-    if (something_at(path)) return path;
+    shown = shown_ + "/" + sub + "/" + name + extension;
+    if (host_->path_kind(path) != PathKind::Nothing) return path;
     for (const std::string& o : overlays_) {
         path = o + "/" + sub + "/" + name + extension;
-        if (something_at(path)) {
+        if (host_->path_kind(path) != PathKind::Nothing) {
             shown = path;
             return path;
         }
@@ -104,8 +136,7 @@ std::string Content::image_file(const std::string& name) const {
     std::string shown;
     std::string path = find_file("images", name, shown, ".png");
     // The picture loader opens what it is given: only a plain file, never a pipe.
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) ? path : "";
+    return !path.empty() && host_->path_kind(path) == PathKind::File ? path : "";
 }
 
 bool Content::has_scene(const std::string& name) const {
@@ -145,7 +176,8 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     ContentErrors mine;
     std::string text;
     std::unique_ptr<ObjectDef> def;
-    if (read_file(path, file, text, mine, false)) def = compile_template_text(text, file, mine);
+    if (read_file(*host_, path, file, text, mine, false))
+        def = compile_template_text(text, file, mine);
     impl_->templates_in_progress.erase(name);
     impl_->template_chain.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
@@ -181,13 +213,40 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     std::string file;
     std::string path = find_file("scenes", name, file);
     std::string text;
-    if (!read_file(path, file, text, errors, false)) return nullptr;
+    if (!read_file(*host_, path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
+    // A designer's edits apply over the generated scene before it compiles,
+    // so they pass the same checks as the scene's own values.
+    std::vector<std::string> edit_warnings;
+    const json layer = scene_edits(name, mine);
+    const std::string layer_file = scene_edits_file(name);
+    if (!mine.empty()) {
+        for (auto& l : mine.lines) errors.lines.push_back(l);
+        return nullptr;
+    }
+    if (!layer.is_null()) {
+        json j;
+        if (!parse_json(text, file, j, mine)) {
+            for (auto& l : mine.lines) errors.lines.push_back(l);
+            return nullptr;
+        }
+        if (!edits::apply(layer, layer_file, j, mine, edit_warnings)) {
+            for (auto& l : mine.lines) errors.lines.push_back(l);
+            return nullptr;
+        }
+        text = j.dump();
+    }
     auto def = compile_scene_text(text, file, mine);
     if (!def && mine.empty()) mine.add(file, "", "scene could not be built");
+    if (!def && !layer.is_null())
+        mine.add(layer_file, "", "with these edits \"" + name + "\" does not build");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     if (!def) return nullptr;
     def->name = name;
+    def->warnings = std::move(edit_warnings);
+    if (path.rfind(dir_ + "/", 0) != 0 &&
+        host_->path_kind(dir_ + "/scenes/" + name + ".json") != PathKind::Nothing)
+        def->notes.push_back(file + " replaces " + shown_ + "/scenes/" + name + ".json");
     const SceneDef* out = def.get();
     impl_->scenes[name] = std::move(def);
     return out;

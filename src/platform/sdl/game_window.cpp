@@ -8,6 +8,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/sdl/desktop_host.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -41,8 +42,15 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
     g->window_input_ = std::make_unique<WindowSource>(*g->window_);
-    g->engine_ = std::make_unique<Engine>(options.engine);
+    EngineConfig config = options.engine;
+    if (!config.host) config.host = std::make_shared<DesktopHost>();
+    g->engine_ = std::make_unique<Engine>(std::move(config));
     Engine& e = *g->engine_;
+    // The game's icon for the window list and the task bar.
+    if (std::string icon = e.content().image_file("icon"); !icon.empty()) {
+        std::string why;
+        if (!g->window_->set_icon(icon, why)) e.warn(why);
+    }
     // The stored settings, where the command line gives none.
     g->stored_ = read_settings(e.prefs());
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
@@ -50,7 +58,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     if (options.sound)
         e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
-    e.url_opener = open_url_with_desktop;
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (options.before_scene) options.before_scene(e);
@@ -117,14 +124,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     if (raw_.fullscreen_pressed)
         engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
     Clock& clock = engine_->clock();
-    if (raw_.pause_pressed && pause_allowed) {
-        if (clock.time_scale != 0.0f) {
-            paused_scale_ = clock.time_scale;
-            clock.time_scale = 0.0f;
-        } else {
-            clock.time_scale = paused_scale_;
-        }
-    }
+    if (raw_.pause_pressed && pause_allowed) set_paused(clock.time_scale != 0.0f);
     if (raw_.overlay_pressed) overlay_ = !overlay_;
     if (raw_.reload_pressed) reload_content();
 
@@ -134,6 +134,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     std::uint64_t steps_before = clock.steps;
     auto t0 = std::chrono::steady_clock::now();
     engine_->frame(real_dt);
+    if (after_step) after_step(raw_, real_dt);
     double update_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -150,11 +151,25 @@ void GameWindow::step(double real_dt, double wall_dt) {
         frame_.height = window_->drawable_height();
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+        if (hud_hidden_) {
+            frame_.hud_quads.clear();
+            frame_.hud_texts.clear();
+        }
     } else {
         frame_ = drawing_;  // no scene this step: the last picture stays
     }
     update_overlay(wall_dt, update_ms, clock.steps - steps_before);
     add_reload_notice();
+}
+
+void GameWindow::set_paused(bool paused) {
+    Clock& clock = engine_->clock();
+    if (paused && clock.time_scale != 0.0f) {
+        paused_scale_ = clock.time_scale;
+        clock.time_scale = 0.0f;
+    } else if (!paused && clock.time_scale == 0.0f) {
+        clock.time_scale = paused_scale_;
+    }
 }
 
 bool GameWindow::reload_content() {
