@@ -14,6 +14,14 @@ DisplaySettings read_settings(const PrefStore& prefs) {
     if (prefs.has_key(kFullscreenKey)) s.fullscreen = prefs.get_int(kFullscreenKey) != 0;
     if (prefs.has_key(kQualityKey))
         s.quality = static_cast<RenderQuality>(std::clamp(prefs.get_int(kQualityKey), 0, 2));
+    if (prefs.has_key(kMusicVolumeKey)) {
+        const float v = prefs.get_float(kMusicVolumeKey);
+        s.music_volume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+    }
+    if (prefs.has_key(kFrameCapKey)) {
+        const int cap = prefs.get_int(kFrameCapKey);
+        s.frame_cap = cap <= 0 ? 0 : std::clamp(cap, 10, 1000);
+    }
     return s;
 }
 

@@ -3,7 +3,10 @@
 // 1), "Fullscreen" (int, 0 or 1) and "Quality" (int, 0 low, 1 medium, 2
 // high). A missing key reads as its default, so a cleared store plays at
 // full volume, windowed, at medium quality (what software GL draws at 60
-// frames a second); values out of range are clamped.
+// frames a second); values out of range are clamped. The music has a volume
+// of its own under "MusicVolume" (float, 0 to 1, under the master volume),
+// and "FrameCap" (int) caps the frames drawn a second where the display does
+// not pace them: 0 is unlimited, a missing key is 60.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,10 @@ namespace engine {
 inline constexpr const char* kVolumeKey = "Volume";
 inline constexpr const char* kFullscreenKey = "Fullscreen";
 inline constexpr const char* kQualityKey = "Quality";
+inline constexpr const char* kMusicVolumeKey = "MusicVolume";
+inline constexpr const char* kFrameCapKey = "FrameCap";
+// The caps the settings panel steps through; 0 is unlimited.
+inline constexpr int kFrameCaps[] = {30, 60, 120, 0};
 
 enum class RenderQuality : std::int32_t { Low = 0, Medium = 1, High = 2 };
 
@@ -22,6 +29,8 @@ struct DisplaySettings {
     float volume = 1.0f;
     bool fullscreen = false;
     RenderQuality quality = RenderQuality::Medium;
+    float music_volume = 1.0f;
+    int frame_cap = 60;  // frames a second; 0: unlimited
     bool operator==(const DisplaySettings&) const = default;
 };
 

@@ -65,7 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                              [](PrefStore& s) {
                                  s.set_float("Volume", std::numeric_limits<float>::quiet_NaN());
                              },
-                             {1.0f, false, RenderQuality::Medium}}),
+                             {1.0f, false, RenderQuality::Medium}},
+                      Stored{"MusicAndFrameCapClamped",
+                             [](PrefStore& s) {
+                                 s.set_float("MusicVolume", 3.0f);
+                                 s.set_int("FrameCap", 4);
+                             },
+                             {1.0f, false, RenderQuality::Medium, 1.0f, 10}},
+                      Stored{"NegativeCapIsUnlimitedAndBadMusicIsFull",
+                             [](PrefStore& s) {
+                                 s.set_float("MusicVolume",
+                                             std::numeric_limits<float>::quiet_NaN());
+                                 s.set_int("FrameCap", -5);
+                             },
+                             {1.0f, false, RenderQuality::Medium, 1.0f, 0}},
+                      Stored{"HalfMusic",
+                             [](PrefStore& s) { s.set_float("MusicVolume", 0.5f); },
+                             {1.0f, false, RenderQuality::Medium, 0.5f, 60}}),
     [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 class SettingsPanelTest : public ::testing::Test {
@@ -160,6 +176,29 @@ TEST_F(SettingsPanelTest, TenStepsDownReachSilenceAndStopThere) {
     for (int i = 0; i < 12; ++i) press_in("VolumeRow", "Down");
     EXPECT_EQ(e->prefs().get_float("Volume"), 0.0f);
     EXPECT_EQ(text("VolumeRow"), "0%");
+}
+
+TEST_F(SettingsPanelTest, TheMusicAndTheFrameCapHaveRowsOfTheirOwn) {
+    press("Settings");
+    EXPECT_EQ(text("MusicRow"), "100%");
+    EXPECT_EQ(text("FrameCapRow"), "60");
+    for (int i = 0; i < 4; ++i) press_in("MusicRow", "Down");
+    EXPECT_FLOAT_EQ(e->prefs().get_float("MusicVolume"), 0.6f);
+    EXPECT_EQ(text("MusicRow"), "60%");
+    EXPECT_FLOAT_EQ(read_settings(e->prefs()).volume, 1.0f) << "the master volume stays";
+    // 60, then 120, then unlimited, where it stops; back down to 30 at the bottom.
+    const char* up[] = {"120", "Unlimited", "Unlimited"};
+    for (const char* shown : up) {
+        press_in("FrameCapRow", "Up");
+        EXPECT_EQ(text("FrameCapRow"), shown);
+    }
+    EXPECT_EQ(e->prefs().get_int("FrameCap"), 0);
+    const char* down[] = {"120", "60", "30", "30"};
+    for (const char* shown : down) {
+        press_in("FrameCapRow", "Down");
+        EXPECT_EQ(text("FrameCapRow"), shown);
+    }
+    EXPECT_EQ(read_settings(e->prefs()).frame_cap, 30);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ def settings_backdrop():
                active=False)
 
 def settings_panel(canvas):
-    """Volume, fullscreen and render quality, each a row of buttons bound to
+    """Volume, fullscreen, render quality, music volume and frame cap, each a row of buttons bound to
     the panel's SettingsPanel component, which stores the change at once."""
     path = canvas + "/SettingsPanel"
     def op(name):
@@ -150,13 +150,22 @@ def settings_panel(canvas):
         row("QualityRow", "Quality", 220, [step("Down", "-", 20, "QualityDown"), value("Value", "High", 110),
                                            step("Up", "+", 200, "QualityUp")]),
     ]
+    # The music's own volume, and the frame cap where the display does not pace the frames.
+    rows += [
+        row("MusicRow", "Music", 290, [step("Down", "-", 20, "MusicDown"), value("Value", "100%", 110),
+                                       step("Up", "+", 200, "MusicUp")]),
+        row("FrameCapRow", "Frame cap", 360, [step("Down", "-", 20, "FrameCapDown"), value("Value", "60", 110),
+                                              step("Up", "+", 200, "FrameCapUp")]),
+    ]
+    sound_fields = {"MusicText": path + "/MusicRow/Value", "FrameCapText": path + "/FrameCapRow/Value"}
     close = button("Close", "Close", (0.5, 1), (0, -24), (200, 52), (0.85, 0.85, 0.88, 1),
                    binding(path + "/Close", "PanelSwitch", "Press"),
                    extra=[{"type": "PanelSwitch", "Hide": [path, canvas + "/SettingsBackdrop"]}], text_color=INK)
     return obj("SettingsPanel", [
-        rect(anchor=(0.5, 0.5), size=(600, 380)), image((0.12, 0.16, 0.26, 1)),
-        {"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
-         "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value"},
+        rect(anchor=(0.5, 0.5), size=(600, 520)), image((0.12, 0.16, 0.26, 1)),
+        dict({"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
+              "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value"},
+             **sound_fields),
     ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
        + rows + [close], active=False)
 

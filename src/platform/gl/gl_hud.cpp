@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gl/gl_renderer_impl.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -24,15 +25,15 @@ GLuint load_picture(const std::string& file) {
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
         h > kMaxPictureSide) {
-        std::fprintf(stderr,
-                     "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
-                     file.c_str(), kMaxPictureSide, kMaxPictureSide);
+        log_warning(file + ": not a picture of at most " + std::to_string(kMaxPictureSide) + "x" +
+                    std::to_string(kMaxPictureSide) + " pixels; drawing its colour");
         return 0;
     }
     stbi_uc* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!px) {
-        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
-                     file.c_str(), stbi_failure_reason());
+        const char* why = stbi_failure_reason();
+        log_warning(file + ": cannot read the picture (" + (why ? why : "not a PNG") +
+                    "); drawing its colour");
         return 0;
     }
     GLuint tex = 0;

@@ -58,6 +58,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     if (options.sound)
         e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
+    e.audio().set_music_volume(g->stored_.music_volume);
+    g->paced_ = options.window.vsync;  // runs that want every frame at once ask for no vsync
+    g->pacer_.set_cap(g->stored_.frame_cap);
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (options.before_scene) options.before_scene(e);
@@ -113,6 +116,7 @@ bool GameWindow::frame(double real_dt) {
     }
     draw_calls_ = renderer_->stats().draw_calls;
     window_->swap();
+    if (paced_) pacer_.pace();
     return !engine_->quit_requested();
 }
 
@@ -144,8 +148,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     }
     Scene* scene = engine_->scene();
     if (scene) {
-        if (Camera* cam = main_camera(*scene))
-            engine_->audio().set_listener(cam->object().position(), cam->object().rotation());
+        sound_.follow(*engine_);
         engine_->audio().update();
         frame_.width = window_->drawable_width();
         frame_.height = window_->drawable_height();
@@ -210,6 +213,8 @@ void GameWindow::apply_settings() {
     const DisplaySettings s = read_settings(engine_->prefs());
     if (s == stored_) return;
     if (s.volume != stored_.volume) engine_->audio().set_master_volume(s.volume);
+    if (s.music_volume != stored_.music_volume) engine_->audio().set_music_volume(s.music_volume);
+    if (s.frame_cap != stored_.frame_cap) pacer_.set_cap(s.frame_cap);
     if (s.fullscreen != stored_.fullscreen && s.fullscreen != window_->fullscreen())
         window_->set_fullscreen(s.fullscreen);
     if (s.quality != stored_.quality) renderer_->set_quality(s.quality);

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_scene.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/input_source.h"
 #include "platform/render/render_frame.h"
@@ -134,6 +136,9 @@ class GameWindow {
     std::vector<std::string> reload_notice_;
     double reload_notice_left_ = 0;
     DisplaySettings stored_;  // the store's settings as last applied
+    SceneSound sound_;        // the listener on the view, the scene's music
+    FramePacer pacer_;        // the frame cap where the swap does not wait
+    bool paced_ = true;
 };
 
 }  // namespace engine

@@ -120,6 +120,7 @@ bool Button::press() {
     Component* c = target->get_component(*onClick.type);
     if (!c) return false;
     onClick.call->call(*c);
+    engine().audio().play_hud(kClickClip, 1.0f);
     return true;
 }
 
