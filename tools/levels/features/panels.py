@@ -31,7 +31,7 @@ DROP_AT = 64  # from the middle, rightwards
 DROP_BY = 58 + DROP[1]
 # The help panel comes in from the right edge under the buttons there, above
 # the forward arrow.
-HELP_SIZE = (430, 330)  # the keys' lines as the player has bound them
+HELP_SIZE = (430, 252)  # nine lines of 18 px, clear of the forward arrow below
 HELP_TOP = 204
 HELP_IN = HELP_SIZE[0] + 24
 
@@ -69,7 +69,7 @@ def drop_down():
 
 def help_panel():
     body = ui("HelpText", (0, 0), (0, 0), (18, 46), (HELP_SIZE[0] - 36, HELP_SIZE[1] - 60),
-              [label(HELP_TEXT.format(**DEFAULT_KEYS), 21, (1, 1, 1, 0.95)),
+              [label(HELP_TEXT.format(**DEFAULT_KEYS), 18, (1, 1, 1, 0.95)),
                {"type": "KeyHelp", "Text": HELP_TEXT}])
     title = ui("HelpTitle", (0, 0), (0, 0), (18, 10), (HELP_SIZE[0] - 36, 32), [label("Help", 26, GOLD)])
     # Pressing the panel closes it too.
