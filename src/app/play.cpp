@@ -112,6 +112,20 @@ int run_play(const PlayOptions& o) {
             return 2;
         }
     }
+    // A broken shared file (project settings, materials, animation states,
+    // sounds) stops the game before it opens, as lint and sim stop on it.
+    {
+        const auto registry = game_components();
+        Content content(o.content.empty() ? default_content_dir() : o.content, *registry);
+        if (!content.load_base()) {
+            for (const std::string& l : content.base_errors().lines)
+                std::fprintf(stderr, "tornado play: %s\n", l.c_str());
+            std::fprintf(stderr,
+                         "tornado play: the content's shared files have errors (above); "
+                         "`tornado lint` lists them\n");
+            return 1;
+        }
+    }
     std::string no_display;
     if (!display_available(no_display)) {
         std::fprintf(stderr,

@@ -23,20 +23,36 @@ int run_sim(const SimOptions& o) {
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
     cfg.components = game_components();
-    engine::Engine eng(cfg);
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {
         if (json)
             std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), json_number(t).c_str(),
                         fields.c_str());
     };
-    eng.on_log = [&](const engine::LogLine& l) {
+    // Every warning, the engine's set-up's included, is a line of the run's
+    // report (an event with --json).
+    cfg.on_log = [&](const engine::LogLine& l) {
         if (json)
             event(l.warning ? "warning" : "log", l.time,
                   ",\"text\":\"" + json_escape(l.text) + "\"");
         else
             std::printf("%8.2f  %s%s\n", l.time, l.warning ? "warning: " : "", l.text.c_str());
     };
+    // What ends the run early: on stderr, and as an "error" event with --json.
+    auto fail = [&](const std::string& text, int code) {
+        std::fprintf(stderr, "sim: %s\n", text.c_str());
+        event("error", 0, ",\"text\":\"" + json_escape(text) + "\"");
+        return code;
+    };
+    engine::Engine eng(cfg);
+    // A broken shared file (project settings, materials, animation states,
+    // sounds) fails the run as it fails lint: the game would play another
+    // game than the one designed.
+    if (!eng.content().base_errors().empty()) {
+        for (const std::string& l : eng.content().base_errors().lines)
+            std::fprintf(stderr, "sim: %s\n", l.c_str());
+        return fail("the content's shared files have errors (above); `tornado lint` lists them", 1);
+    }
     eng.on_scene_load = [&](const engine::SceneLoadEvent& e) {
         if (json)
             event("load", e.time, ",\"scene\":\"" + json_escape(e.scene) + "\"");
@@ -56,20 +72,14 @@ int run_sim(const SimOptions& o) {
     bool scripted = false;
     if (!o.input_file.empty()) {
         std::string err;
-        if (!engine::load_script_file(o.input_file, script, err)) {
-            std::fprintf(stderr, "sim: %s\n", err.c_str());
-            return 2;
-        }
+        if (!engine::load_script_file(o.input_file, script, err)) return fail(err, 2);
         scripted = true;
     }
 
     tools::Watcher watcher;
     for (const std::string& w : o.watches) {
         std::string err;
-        if (!watcher.add(w, eng.content().registry(), err)) {
-            std::fprintf(stderr, "sim: %s\n", err.c_str());
-            return 2;
-        }
+        if (!watcher.add(w, eng.content().registry(), err)) return fail(err, 2);
     }
     auto watch_sink = [&](const tools::WatchChange& c) {
         if (json)
@@ -89,16 +99,12 @@ int run_sim(const SimOptions& o) {
             engine::load_recorded_store(eng.prefs(), script);
             eng.prefs().on_write = std::move(report);
         } else {
-            std::fprintf(stderr,
-                         "sim: %s starts from a recorded store, which is not put into %s; the run "
-                         "may differ\n",
-                         o.input_file.c_str(), o.prefs.c_str());
+            eng.warn(o.input_file + " starts from a recorded store, which is not put into " +
+                     o.prefs + "; the run may differ");
         }
     }
-    if (!eng.load_scene_now(o.scene)) {
-        std::fprintf(stderr, "sim: scene \"%s\" could not be loaded\n", o.scene.c_str());
-        return 1;
-    }
+    if (!eng.load_scene_now(o.scene))
+        return fail("scene \"" + o.scene + "\" could not be loaded", 1);
     double t = 0;
     const double dt = cfg.fixed_frame_seconds;
     // The autopilot plays until the level is left; the run then goes on in

@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       audio_(std::make_unique<RecordingAudio>()),
       screen_size_(config_.screen_size) {
+    on_log = config_.on_log;
     if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
     if (!config_.components) config_.components = ComponentRegistry::engine_types();
     content_ = std::make_unique<Content>(config_.content_dir, *config_.components);
