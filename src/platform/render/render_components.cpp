@@ -38,6 +38,7 @@ Color lerp_color(Color a, Color b, float t) {
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {
     f.field("mesh", &MeshRenderer::mesh)
+        .one_of(mesh_kind_names())
         .field("material", &MeshRenderer::material)
         .field("casts_shadow", &MeshRenderer::casts_shadow);
 }
@@ -233,8 +234,11 @@ void RenderSystem::physics_step(float) {
 
 void Camera::describe(Fields<Camera>& f) {
     f.field("fov", &Camera::fov)
+        .range(1, 170)  // degrees, top to bottom
         .field("near", &Camera::near)
+        .above(0, 1e6)
         .field("far", &Camera::far)
+        .above(0, 1e6)
         .field("main", &Camera::main);
 }
 
@@ -328,10 +332,13 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("duration", &ParticleEmitter::duration)
         .field("remove_when_finished", &ParticleEmitter::remove_when_finished)
         .field("lifetime", &ParticleEmitter::lifetime)
+        .above(0, 1e6)
         .field("speed", &ParticleEmitter::speed)
         .field("spread", &ParticleEmitter::spread)
         .field("size", &ParticleEmitter::size)
+        .range(0, 1e6)
         .field("size_end", &ParticleEmitter::size_end)
+        .range(0, 1e6)
         .field("color", &ParticleEmitter::color)
         .field("color_end", &ParticleEmitter::color_end)
         .field("gravity", &ParticleEmitter::gravity)
@@ -499,10 +506,12 @@ void ParticleEmitter::add_streaks(std::vector<Streak>& out) const {
 
 void TrailRenderer::describe(Fields<TrailRenderer>& f) {
     f.field("time", &TrailRenderer::time)
+        .range(0, 1e6)
         .field("width", &TrailRenderer::width)
         .field("width_end", &TrailRenderer::width_end)
         .field("color", &TrailRenderer::color)
         .field("min_distance", &TrailRenderer::min_distance)
+        .above(0, 1e6)
         .field("emitting", &TrailRenderer::emitting)
         .field("autodestruct", &TrailRenderer::autodestruct);
 }
