@@ -176,6 +176,12 @@ int run_play(const PlayOptions& o) {
     options.keep_frame = screenshot;
     options.scene = o.scene;
     options.before_scene = [&](Engine& e) {
+        if (scripted) {
+            const std::string scene = o.scene.empty() ? e.content().project().start_scene : o.scene;
+            if (std::string other = script.mismatch(o.input_file, scene, options.engine.seed);
+                !other.empty())
+                e.warn(other);
+        }
         if (scripted && !script.prefs().empty()) {
             if (options.engine.prefs_path == ":memory:")
                 load_recorded_store(e.prefs(), script);

@@ -73,6 +73,8 @@ int run_sim(const SimOptions& o) {
     if (!o.input_file.empty()) {
         std::string err;
         if (!engine::load_script_file(o.input_file, script, err)) return fail(err, 2);
+        if (std::string other = script.mismatch(o.input_file, o.scene, o.seed); !other.empty())
+            eng.warn(other);
         scripted = true;
     }
 
