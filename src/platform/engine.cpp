@@ -31,6 +31,8 @@ Engine::Engine(EngineConfig config)
         std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
     for (auto& s : content_->sounds()) audio_->add_clip(s);
     url_opener = [](const std::string&) {};
+    input_layers_.push_back(make_hud_layer());
+    input_layers_.push_back(make_steering_layer());
 }
 
 Engine::~Engine() {
@@ -73,6 +75,8 @@ void Engine::load_scene_def(const SceneDef& def) {
     scene_ = std::make_unique<Scene>(*this, def.name);
     scene_->load_environment(def.environment);
     loads_.push_back({clock_.now(), def.name});
+    for (const std::string& n : def.notes) log(n);
+    for (const std::string& w : def.warnings) warn(w);
     scene_->build_scene(def.objects);
     if (on_scene_load) on_scene_load(loads_.back());
 }

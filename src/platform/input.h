@@ -22,6 +22,21 @@ struct SteeringKeys {
 // (up, down, left, right) or its shoulder buttons (next, previous).
 enum class FocusMove : std::uint8_t { None, Up, Down, Left, Right, Next, Previous };
 
+// Keys and buttons only tools read (the level editor); the game never does,
+// and recordings leave them out.
+struct ToolInput {
+    bool edit_pressed = false;  // F2 went down this frame
+    bool ctrl = false, shift = false;
+    bool secondary_held = false;  // the right mouse button
+    bool middle_held = false;
+    float wheel = 0;              // notches this frame, away from the player positive
+    std::string letters;          // letter keys a-z that went down this frame, lower case
+    bool delete_pressed = false;  // Delete
+    bool escape_pressed = false;  // Escape (also reported as back_pressed)
+    bool tab_pressed = false;
+    bool arrows[4] = {false, false, false, false};  // left, right, up, down went down this frame
+};
+
 // What a backend reports for one frame.
 struct RawInput {
     bool pointer_held = false;  // mouse button 0 or a touch
@@ -38,6 +53,7 @@ struct RawInput {
     bool enter_pressed = false;
     FocusMove focus_move = FocusMove::None;  // this frame
     bool press_focused = false;  // press the focused HUD button (a gamepad's south button)
+    ToolInput tool;
 };
 
 // What the game reads.

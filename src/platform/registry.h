@@ -95,6 +95,7 @@ struct ComponentType {
     std::vector<std::string> scenes;  // the scenes it loads by name
 
     const FieldInfo* field(std::string_view n) const;
+    std::vector<std::string> field_names() const;
     const OperationInfo* operation(std::string_view n) const;
 };
 
@@ -331,6 +332,7 @@ class ComponentRegistry {
     void add_registered();
     const ComponentType* find(std::string_view name) const;
     std::vector<const ComponentType*> all() const;  // sorted by name
+    std::vector<std::string> names() const;         // sorted
 
     // The engine's own component types only (renderers, bodies, HUD, ...).
     static std::shared_ptr<const ComponentRegistry> engine_types();

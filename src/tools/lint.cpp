@@ -67,16 +67,19 @@ void check_scene_loads(
     for (std::string& l : loads.lines()) out.push_back(std::move(l));
 }
 
-}  // namespace
-
-std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
+std::vector<std::string> lint_with(const std::string& content_dir,
+                                   const engine::ComponentRegistry& registry,
+                                   const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(content_dir, ec))
         return {content_dir + ": no content folder there" +
                 (fs::exists(content_dir, ec) ? " (it is not a folder)" : "")};
+    for (const std::string& o : overlays)
+        if (!fs::is_directory(o, ec))
+            return {o + ": no overlay folder there" +
+                    (fs::exists(o, ec) ? " (it is not a folder)" : "")};
     // What everything else stands on comes first: without the project's
     // settings (its layers above all) or the templates' folder every scene
     // fails on their account, and the cause would be lost in the follow-ons.
@@ -101,6 +104,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
             return {std::string("content/") + sub + ": not a folder; the " + sub +
                     " are files in a folder of this name"};
     engine::Content content(content_dir, registry);
+    for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     for (const std::string& l : out)
@@ -152,6 +156,29 @@ std::vector<std::string> lint_content(const std::string& content_dir,
                     "content/animations.json:" + engine::content_detail::ptr_join("", state) +
                     ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry) {
+    return lint_with(content_dir, registry, {});
+}
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const std::vector<std::string>& overlays) {
+    const auto registry = game_components();
+    return lint_with(content_dir, *registry, overlays);
+}
+
+std::vector<std::string> lint_scene(const engine::SceneDef& scene,
+                                    const engine::ComponentRegistry& registry) {
+    std::vector<std::string> out;
+    lint::SceneCheck check(scene, registry, out);
+    for (lint::SceneRule rule : lint::scene_rules()) rule(check);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -24,6 +24,11 @@ std::string scene_text(Scene& scene) {
 
 }  // namespace
 
+RawInput WindowSource::next(const InputContext&) {
+    window_.poll(raw_);
+    return raw_;
+}
+
 std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, std::string& error,
                                              Failure& failure) {
     failure = Failure::None;
@@ -35,6 +40,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         failure = Failure::NoDisplay;
         return nullptr;
     }
+    g->window_input_ = std::make_unique<WindowSource>(*g->window_);
     g->engine_ = std::make_unique<Engine>(options.engine);
     Engine& e = *g->engine_;
     // The stored settings, where the command line gives none.
@@ -104,20 +110,14 @@ bool GameWindow::frame(double real_dt) {
 }
 
 void GameWindow::step(double real_dt, double wall_dt) {
-    window_->poll(raw_);
+    const InputContext at{frames_++, Vec2(static_cast<float>(window_->drawable_width()),
+                                          static_cast<float>(window_->drawable_height()))};
+    raw_ = (input_ ? *input_ : *window_input_).next(at);
     // F11 changes the setting as the menu's switch does.
     if (raw_.fullscreen_pressed)
         engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
-    if (on_input) on_input(raw_);
     Clock& clock = engine_->clock();
-    if (raw_.pause_pressed && pause_allowed) {
-        if (clock.time_scale != 0.0f) {
-            paused_scale_ = clock.time_scale;
-            clock.time_scale = 0.0f;
-        } else {
-            clock.time_scale = paused_scale_;
-        }
-    }
+    if (raw_.pause_pressed && pause_allowed) set_paused(clock.time_scale != 0.0f);
     if (raw_.overlay_pressed) overlay_ = !overlay_;
     if (raw_.reload_pressed) reload_content();
 
@@ -127,6 +127,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     std::uint64_t steps_before = clock.steps;
     auto t0 = std::chrono::steady_clock::now();
     engine_->frame(real_dt);
+    if (after_step) after_step(raw_, real_dt);
     double update_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -143,11 +144,25 @@ void GameWindow::step(double real_dt, double wall_dt) {
         frame_.height = window_->drawable_height();
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+        if (hud_hidden_) {
+            frame_.hud_quads.clear();
+            frame_.hud_texts.clear();
+        }
     } else {
         frame_ = drawing_;  // no scene this step: the last picture stays
     }
     update_overlay(wall_dt, update_ms, clock.steps - steps_before);
     add_reload_notice();
+}
+
+void GameWindow::set_paused(bool paused) {
+    Clock& clock = engine_->clock();
+    if (paused && clock.time_scale != 0.0f) {
+        paused_scale_ = clock.time_scale;
+        clock.time_scale = 0.0f;
+    } else if (!paused && clock.time_scale == 0.0f) {
+        clock.time_scale = paused_scale_;
+    }
 }
 
 bool GameWindow::reload_content() {

@@ -13,6 +13,7 @@
 
 #include "platform/engine.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/input_source.h"
 #include "platform/render/render_frame.h"
 #include "platform/sdl/window.h"
 #include "platform/settings.h"
@@ -40,6 +41,17 @@ struct GameWindowOptions {
     std::function<void(Engine&)> before_scene;
 };
 
+// The player at the window: its keys, mouse, touches and game controller.
+class WindowSource : public InputSource {
+  public:
+    explicit WindowSource(Window& window) : window_(window) {}
+    RawInput next(const InputContext& at) override;
+
+  private:
+    Window& window_;
+    RawInput raw_;  // held state carries over between polls
+};
+
 class GameWindow {
   public:
     enum class Failure { None, NoDisplay, Renderer, Scene };
@@ -59,12 +71,21 @@ class GameWindow {
     // Returns false once the player closed the window or the game asked to quit.
     bool frame(double real_dt);
 
-    // Called each frame with the raw input the window read, before the engine
-    // sees it: demo mode and scripted input replace it, a recording reads it.
-    std::function<void(RawInput& raw)> on_input;
+    // The player's input at this window.
+    InputSource& window_input() { return *window_input_; }
+    // The source each frame's input comes from: null (the default) plays the
+    // window's; demo mode, a script and a recording set their own.
+    void set_input(InputSource* source) { input_ = source; }
     // Whether P pauses (off while a script plays or a game is recorded, whose
     // frames must be the ones `sim` steps).
     bool pause_allowed = true;
+    // Called after each engine frame with its raw input, before the frame is
+    // built (a tool's own work once a frame: the level editor's).
+    std::function<void(const RawInput&, double real_dt)> after_step;
+    // Leaves the HUD out of the frames built (the level editor's free view).
+    void set_hud_hidden(bool hidden) { hud_hidden_ = hidden; }
+    // Pauses or resumes the game, as P does.
+    void set_paused(bool paused);
 
     Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
@@ -92,6 +113,9 @@ class GameWindow {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<WindowSource> window_input_;
+    InputSource* input_ = nullptr;
+    std::uint64_t frames_ = 0;  // frames whose input was taken
     RawInput raw_;
     RenderFrame frame_;    // built by the last step
     RenderFrame drawing_;  // being drawn while the next one is built
@@ -99,6 +123,7 @@ class GameWindow {
     int draw_calls_ = 0;  // the last frame drawn made these
     float paused_scale_ = 1.0f;
     bool overlay_ = false;
+    bool hud_hidden_ = false;
     bool screen_awake_ = false;
     double fps_ = 0;
     // Wall-clock start of the last frame: the overlay's fps is real frame time,
