@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_host.h"
 #include "app/commands.h"
 #include "app/end_state.h"
 #include "game/components.h"
@@ -13,13 +14,42 @@
 #include "platform/engine.h"
 #include "platform/input_record.h"
 #include "platform/input_source.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
 
+namespace {
+
+bool holds_object(const engine::ObjectDef& def, const std::string& name) {
+    if (def.name == name) return true;
+    for (const engine::ObjectDef& c : def.children)
+        if (holds_object(c, name)) return true;
+    return false;
+}
+
+// Whether an object of that name is in the scene or can come into being
+// from one of the content's templates. A scene that does not compile says so
+// when it loads.
+bool can_be_watched(engine::Engine& eng, const std::string& scene, const std::string& name) {
+    engine::ContentErrors errors;
+    const engine::SceneDef* def = eng.content().scene(scene, errors);
+    if (!def) return true;
+    for (const engine::ObjectDef& o : def->objects)
+        if (holds_object(o, name)) return true;
+    for (const std::string& t : eng.content().template_names()) {
+        engine::ContentErrors ignored;
+        const engine::ObjectDef* def = eng.content().template_def(t, ignored);
+        if (def && holds_object(*def, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int run_sim(const SimOptions& o) {
     engine::EngineConfig cfg;
-    cfg.content_dir = o.content;
+    if (!choose_content(o.content, cfg, "sim")) return kExitNoContent;
     cfg.overlay_dirs = o.overlays;
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
@@ -41,7 +71,7 @@ int run_sim(const SimOptions& o) {
     };
     // What ends the run early: on stderr, and as an "error" event with --json.
     auto fail = [&](const std::string& text, int code) {
-        std::fprintf(stderr, "sim: %s\n", text.c_str());
+        engine::log_error(text);
         event("error", 0, ",\"text\":\"" + json_escape(text) + "\"");
         return code;
     };
@@ -50,9 +80,10 @@ int run_sim(const SimOptions& o) {
     // sounds) fails the run as it fails lint: the game would play another
     // game than the one designed.
     if (!eng.content().base_errors().empty()) {
-        for (const std::string& l : eng.content().base_errors().lines)
-            std::fprintf(stderr, "sim: %s\n", l.c_str());
-        return fail("the content's shared files have errors (above); `tornado lint` lists them", 1);
+        for (const std::string& l : eng.content().base_errors().lines) engine::log_error(l);
+        return fail(
+            "sim: the content's shared files have errors (above); `tornado lint` lists them",
+            kExitContent);
     }
     eng.on_scene_load = [&](const engine::SceneLoadEvent& e) {
         if (json)
@@ -73,7 +104,8 @@ int run_sim(const SimOptions& o) {
     bool scripted = false;
     if (!o.input_file.empty()) {
         std::string err;
-        if (!engine::load_script_file(o.input_file, script, err)) return fail(err, 2);
+        if (!engine::load_script_file(o.input_file, script, err))
+            return fail("sim: " + err, kExitUsage);
         if (std::string other = script.mismatch(o.input_file, o.scene, o.seed); !other.empty())
             eng.warn(other);
         scripted = true;
@@ -82,7 +114,7 @@ int run_sim(const SimOptions& o) {
     tools::Watcher watcher;
     for (const std::string& w : o.watches) {
         std::string err;
-        if (!watcher.add(w, eng.content().registry(), err)) return fail(err, 2);
+        if (!watcher.add(w, eng.content().registry(), err)) return fail(err, kExitUsage);
     }
     auto watch_sink = [&](const tools::WatchChange& c) {
         if (json)
@@ -106,8 +138,15 @@ int run_sim(const SimOptions& o) {
                      o.prefs + "; the run may differ");
         }
     }
+    for (const std::string& w : o.watches) {
+        const std::string name = w.substr(0, w.find(':'));
+        if (!can_be_watched(eng, o.scene, name))
+            return fail("--watch \"" + w + "\": no object \"" + name + "\" in " + o.scene +
+                            " or in a template",
+                        kExitUsage);
+    }
     if (!eng.load_scene_now(o.scene))
-        return fail("scene \"" + o.scene + "\" could not be loaded", 1);
+        return fail("sim: scene \"" + o.scene + "\" could not be loaded", kExitContent);
     double t = 0;
     const double dt = cfg.fixed_frame_seconds;
     // The autopilot plays until the level is left; the run then goes on in

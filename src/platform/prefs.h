@@ -27,7 +27,9 @@ class PrefStore {
     // preferences in memory; so does a read-only store, starting from what the
     // file holds, and so does a store in a folder the player may not write
     // (nothing new is kept then). Each case warns once. Two processes may
-    // create the same store at once. Directories on the path are created.
+    // create the same store at once. No folder is made: a store in a folder
+    // that is not there is kept in memory with a warning (the host makes the
+    // store's own folder).
     explicit PrefStore(const std::string& path, Warn warn = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -61,10 +63,6 @@ class PrefStore {
     // Called after every successful write with the key and the value as text;
     // the headless runner uses it to report what a run stored.
     std::function<void(const std::string& key, const std::string& value)> on_write;
-
-    // The default location: $XDG_DATA_HOME/tornado/prefs.db, else
-    // $HOME/.local/share/tornado/prefs.db.
-    static std::string default_path();
 
   private:
     enum class Type : int { Int = 1, Float = 2, String = 3 };

@@ -54,11 +54,12 @@ class SceneLoads {
 };
 
 void check_scene_loads(
-    const engine::Content& content, const std::vector<const engine::SceneDef*>& scenes,
+    const engine::Content& content, const std::string& shown,
+    const std::vector<const engine::SceneDef*>& scenes,
     const std::vector<std::pair<std::string, const engine::ObjectDef*>>& templates,
     std::vector<std::string>& out) {
     SceneLoads loads(content);
-    loads.need(content.project().start_scene, "content/project.json:/start_scene",
+    loads.need(content.project().start_scene, shown + "/project.json:/start_scene",
                "the game starts in scene");
     for (const engine::SceneDef* def : scenes)
         for (std::size_t i = 0; i < def->objects.size(); ++i)
@@ -67,9 +68,12 @@ void check_scene_loads(
     for (std::string& l : loads.lines()) out.push_back(std::move(l));
 }
 
-std::vector<std::string> lint_with(const std::string& content_dir,
-                                   const engine::ComponentRegistry& registry,
-                                   const std::vector<std::string>& overlays) {
+}  // namespace
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry,
+                                      const std::string& shown,
+                                      const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -92,7 +96,8 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     const bool has_files = has_json(dir / "scenes") || has_json(dir / "templates");
     if (!fs::exists(fs::symlink_status(dir / "project.json", ec))) {
         std::vector<std::string> out = {
-            "content/project.json: no project settings (layers, collisions, physics step, "
+            shown +
+            "/project.json: no project settings (layers, collisions, physics step, "
             "start scene) in " +
             content_dir};
         if (!has_files)
@@ -101,14 +106,14 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     }
     for (const char* sub : {"scenes", "templates"})
         if (fs::exists(fs::symlink_status(dir / sub, ec)) && !fs::is_directory(dir / sub, ec))
-            return {std::string("content/") + sub + ": not a folder; the " + sub +
+            return {shown + "/" + sub + ": not a folder; the " + sub +
                     " are files in a folder of this name"};
-    engine::Content content(content_dir, registry);
+    engine::Content content(content_dir, registry, nullptr, shown);
     for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     for (const std::string& l : out)
-        if (l.rfind("content/project.json:", 0) == 0) return out;
+        if (l.rfind(shown + "/project.json:", 0) == 0) return out;
     if (content.scene_names().empty() && content.template_names().empty())
         out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
     // Every file compiled first, so template rules know which templates the
@@ -118,7 +123,7 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
-        if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
         templates.emplace_back(t, def);
@@ -129,7 +134,7 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
-        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
@@ -147,31 +152,24 @@ std::vector<std::string> lint_with(const std::string& content_dir,
         lint::SceneCheck check(*def, registry, out);
         for (lint::SceneRule rule : scene_rules) rule(check);
     }
-    check_scene_loads(content, scenes, templates, out);
+    check_scene_loads(content, shown, scenes, templates, out);
     // The states the mission plays on the HUD of every level.
     if (levels)
         for (const char* state : mission::kPlayedStates)
             if (!content.animation(state))
-                out.push_back(
-                    "content/animations.json:" + engine::content_detail::ptr_join("", state) +
-                    ": no animation state \"" + state + "\"; the levels' HUD plays it");
+                out.push_back(shown +
+                              "/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-}  // namespace
-
-std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
-    return lint_with(content_dir, registry, {});
-}
-
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const std::vector<std::string>& overlays) {
     const auto registry = game_components();
-    return lint_with(content_dir, *registry, overlays);
+    return lint_content(content_dir, *registry, "content", overlays);
 }
 
 std::vector<std::string> lint_scene(const engine::SceneDef& scene,

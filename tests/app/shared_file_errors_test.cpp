@@ -54,36 +54,35 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"animations_cut_short", [](const fs::path& d) { cut_short(d / "animations.json"); },
-     "content/animations.json:"},
-    {"sounds_cut_short", [](const fs::path& d) { cut_short(d / "sounds.json"); },
-     "content/sounds.json:"},
+     "/animations.json:"},
+    {"sounds_cut_short", [](const fs::path& d) { cut_short(d / "sounds.json"); }, "/sounds.json:"},
     {"physics_step_zero", [](const fs::path& d) { set_project(d, "physics_step", 0); },
-     "content/project.json:/physics_step:"},
+     "/project.json:/physics_step:"},
     {"physics_step_negative", [](const fs::path& d) { set_project(d, "physics_step", -0.02); },
-     "content/project.json:/physics_step:"},
+     "/project.json:/physics_step:"},
     {"physics_step_huge", [](const fs::path& d) { set_project(d, "physics_step", 1e308); },
-     "content/project.json:/physics_step:"},
+     "/project.json:/physics_step:"},
     {"links_a_list", [](const fs::path& d) { set_project(d, "links", json::array()); },
-     "content/project.json:/links:"},
+     "/project.json:/links:"},
     {"start_scene_a_number", [](const fs::path& d) { set_project(d, "start_scene", 3); },
-     "content/project.json:/start_scene:"},
+     "/project.json:/start_scene:"},
     {"ignore_collisions_text", [](const fs::path& d) { set_project(d, "ignore_collisions", "UI"); },
-     "content/project.json:/ignore_collisions:"},
+     "/project.json:/ignore_collisions:"},
     {"colour_1e308",
      [](const fs::path& d) {
          set_material(d, "color", json::array({1e308, 0, 0}));
      },
-     "content/materials.json:/Red/color:"},
+     "/materials.json:/Red/color:"},
     {"blend_a_number", [](const fs::path& d) { set_material(d, "blend", 1); },
-     "content/materials.json:/Red/blend:"},
+     "/materials.json:/Red/blend:"},
     {"lit_text", [](const fs::path& d) { set_material(d, "lit", "yes"); },
-     "content/materials.json:/Red/lit:"},
+     "/materials.json:/Red/lit:"},
     {"sounds_a_folder",
      [](const fs::path& d) {
          fs::remove(d / "sounds.json");
          fs::create_directories(d / "sounds.json");
      },
-     "content/sounds.json: cannot read the file"},
+     "/sounds.json: cannot read the file"},
 };
 
 class DamagedSharedFile : public testing::TestWithParam<Damage> {};

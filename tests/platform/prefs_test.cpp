@@ -157,6 +157,7 @@ TEST(PrefStore, OnWriteReportsKeyAndValueText) {
 
 TEST(PrefStore, PersistsAcrossReopenInNewDirectories) {
     fs::path file = test_dir() / "deep" / "er" / "prefs.db";
+    fs::create_directories(file.parent_path());
     Warnings w;
     {
         PrefStore store(file.string(), w.sink());
@@ -542,6 +543,7 @@ TEST(PrefStore, GamesCreatingTheStoreAtOnceShareIt) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::path dir = test_dir() / std::to_string(round);
+        fs::create_directories(dir);
         fs::path file = dir / "prefs.db";
         int gate[2];
         ASSERT_EQ(pipe(gate), 0);
@@ -572,6 +574,20 @@ TEST(PrefStore, GamesCreatingTheStoreAtOnceShareIt) {
         for (int g = 0; g < kGames; ++g)
             EXPECT_EQ(after.get_int("game" + std::to_string(g)), g + 1) << g;
     }
+}
+
+TEST(PrefStore, MakesNoFolderForItsFile) {
+    // A store named in a folder that is not there plays in memory: the
+    // player's typo makes no folders.
+    fs::path dir = test_dir();
+    fs::path file = dir / "not_there" / "prefs.db";
+    Warnings w;
+    PrefStore store(file.string(), w.sink());
+    ASSERT_EQ(w.lines.size(), 1u);
+    EXPECT_NE(w.lines[0].find(file.string()), std::string::npos) << w.lines[0];
+    store.set_int("k", 1);
+    EXPECT_EQ(store.get_int("k"), 1);
+    EXPECT_FALSE(fs::exists(dir / "not_there"));
 }
 
 TEST(PrefStore, UnwritableLocationFallsBackToMemory) {
@@ -611,39 +627,6 @@ TEST(PrefStore, FailedWriteWarnsWithoutReportingAWrite) {
     EXPECT_FALSE(store.has_key("during"));
     store.set_int("after", 3);
     EXPECT_EQ(store.get_int("after"), 3);
-}
-
-TEST(PrefStore, DefaultPathFollowsEnvironment) {
-    struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;  // nullptr: unset
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/x/data", "/home/p", "/x/data/tornado/prefs.db"},
-        {"", "/home/p", "/home/p/.local/share/tornado/prefs.db"},
-        {nullptr, "/home/p", "/home/p/.local/share/tornado/prefs.db"},
-        {nullptr, nullptr, "prefs.db"},
-    };
-    auto saved = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    auto put = [](const char* name, const char* v) {
-        if (v)
-            setenv(name, v, 1);
-        else
-            unsetenv(name);
-    };
-    auto old_xdg = saved("XDG_DATA_HOME");
-    auto old_home = saved("HOME");
-    for (const Case& c : cases) {
-        put("XDG_DATA_HOME", c.xdg);
-        put("HOME", c.home);
-        EXPECT_EQ(PrefStore::default_path(), c.expected);
-    }
-    put("XDG_DATA_HOME", old_xdg ? old_xdg->c_str() : nullptr);
-    put("HOME", old_home ? old_home->c_str() : nullptr);
 }
 
 }  // namespace

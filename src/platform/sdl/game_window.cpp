@@ -8,6 +8,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/sdl/desktop_host.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -41,8 +42,15 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
     g->window_input_ = std::make_unique<WindowSource>(*g->window_);
-    g->engine_ = std::make_unique<Engine>(options.engine);
+    EngineConfig config = options.engine;
+    if (!config.host) config.host = std::make_shared<DesktopHost>();
+    g->engine_ = std::make_unique<Engine>(std::move(config));
     Engine& e = *g->engine_;
+    // The game's icon for the window list and the task bar.
+    if (std::string icon = e.content().image_file("icon"); !icon.empty()) {
+        std::string why;
+        if (!g->window_->set_icon(icon, why)) e.warn(why);
+    }
     // The stored settings, where the command line gives none.
     g->stored_ = read_settings(e.prefs());
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
@@ -50,7 +58,6 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     if (options.sound)
         e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
-    e.url_opener = open_url_with_desktop;
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (options.before_scene) options.before_scene(e);
