@@ -46,6 +46,8 @@ int run_fields(const std::string& type) {
             std::printf("  %-22s %-14s %s\n", ("\"" + l.name + "\"").c_str(),
                         l.matched ? "matches name" : "looks up", engine::describe_need(l).c_str());
         for (auto& tag : t->tags) std::printf("  %-22s tests tag\n", ("\"" + tag + "\"").c_str());
+        for (auto& scene : t->scenes)
+            std::printf("  %-22s loads scene\n", ("\"" + scene + "\"").c_str());
     }
     if (!found) {
         engine::log_error("fields: no component type \"" + type + "\"");

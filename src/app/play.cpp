@@ -96,6 +96,20 @@ int run_play(const PlayOptions& o) {
     }
     GameWindowOptions options;
     if (!choose_content(o.content, options.engine, "play", true)) return kExitNoContent;
+    // A broken shared file (project settings, materials, animation states,
+    // sounds) stops the game before it opens, as lint and sim stop on it.
+    {
+        const auto registry = game_components();
+        Content content(options.engine.content_dir, *registry, options.engine.host.get(),
+                        options.engine.content_shown);
+        if (!content.load_base()) {
+            for (const std::string& l : content.base_errors().lines) log_error(l);
+            log_error(
+                "play: the content's shared files have errors (above); `tornado lint` "
+                "lists them");
+            return kExitContent;
+        }
+    }
     std::string no_display;
     if (!Window::display_named(no_display)) {
         log_error("play: no display to open a window on: " + no_display +
@@ -148,6 +162,12 @@ int run_play(const PlayOptions& o) {
     options.keep_frame = screenshot;
     options.scene = o.scene;
     options.before_scene = [&](Engine& e) {
+        if (scripted) {
+            const std::string scene = o.scene.empty() ? e.content().project().start_scene : o.scene;
+            if (std::string other = script.mismatch(o.input_file, scene, options.engine.seed);
+                !other.empty())
+                e.warn(other);
+        }
         if (scripted && !script.prefs().empty()) {
             if (options.engine.prefs_path == ":memory:")
                 load_recorded_store(e.prefs(), script);

@@ -55,20 +55,37 @@ int run_sim(const SimOptions& o) {
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
     cfg.components = game_components();
-    engine::Engine eng(cfg);
     const bool json = o.json;
     auto event = [&](const std::string& kind, double t, const std::string& fields) {
         if (json)
             std::printf("{\"event\":\"%s\",\"time\":%s%s}\n", kind.c_str(), json_number(t).c_str(),
                         fields.c_str());
     };
-    eng.on_log = [&](const engine::LogLine& l) {
+    // Every warning, the engine's set-up's included, is a line of the run's
+    // report (an event with --json).
+    cfg.on_log = [&](const engine::LogLine& l) {
         if (json)
             event(l.warning ? "warning" : "log", l.time,
                   ",\"text\":\"" + json_escape(l.text) + "\"");
         else
             std::printf("%8.2f  %s%s\n", l.time, l.warning ? "warning: " : "", l.text.c_str());
     };
+    // What ends the run early: on stderr, and as an "error" event with --json.
+    auto fail = [&](const std::string& text, int code) {
+        engine::log_error(text);
+        event("error", 0, ",\"text\":\"" + json_escape(text) + "\"");
+        return code;
+    };
+    engine::Engine eng(cfg);
+    // A broken shared file (project settings, materials, animation states,
+    // sounds) fails the run as it fails lint: the game would play another
+    // game than the one designed.
+    if (!eng.content().base_errors().empty()) {
+        for (const std::string& l : eng.content().base_errors().lines) engine::log_error(l);
+        return fail(
+            "sim: the content's shared files have errors (above); `tornado lint` lists them",
+            kExitContent);
+    }
     eng.on_scene_load = [&](const engine::SceneLoadEvent& e) {
         if (json)
             event("load", e.time, ",\"scene\":\"" + json_escape(e.scene) + "\"");
@@ -88,20 +105,17 @@ int run_sim(const SimOptions& o) {
     bool scripted = false;
     if (!o.input_file.empty()) {
         std::string err;
-        if (!engine::load_script_file(o.input_file, script, err)) {
-            engine::log_error("sim: " + err);
-            return kExitUsage;
-        }
+        if (!engine::load_script_file(o.input_file, script, err))
+            return fail("sim: " + err, kExitUsage);
+        if (std::string other = script.mismatch(o.input_file, o.scene, o.seed); !other.empty())
+            eng.warn(other);
         scripted = true;
     }
 
     tools::Watcher watcher;
     for (const std::string& w : o.watches) {
         std::string err;
-        if (!watcher.add(w, eng.content().registry(), err)) {
-            engine::log_error(err);
-            return kExitUsage;
-        }
+        if (!watcher.add(w, eng.content().registry(), err)) return fail(err, kExitUsage);
     }
     auto watch_sink = [&](const tools::WatchChange& c) {
         if (json)
@@ -121,23 +135,19 @@ int run_sim(const SimOptions& o) {
             engine::load_recorded_store(eng.prefs(), script);
             eng.prefs().on_write = std::move(report);
         } else {
-            engine::log_warning("sim: " + o.input_file +
-                                " starts from a recorded store, which is not put into " + o.prefs +
-                                "; the run may differ");
+            eng.warn(o.input_file + " starts from a recorded store, which is not put into " +
+                     o.prefs + "; the run may differ");
         }
     }
     for (const std::string& w : o.watches) {
         const std::string name = w.substr(0, w.find(':'));
-        if (!can_be_watched(eng, o.scene, name)) {
-            engine::log_error("--watch \"" + w + "\": no object \"" + name + "\" in " + o.scene +
-                              " or in a template");
-            return kExitUsage;
-        }
+        if (!can_be_watched(eng, o.scene, name))
+            return fail("--watch \"" + w + "\": no object \"" + name + "\" in " + o.scene +
+                            " or in a template",
+                        kExitUsage);
     }
-    if (!eng.load_scene_now(o.scene)) {
-        engine::log_error("sim: scene \"" + o.scene + "\" could not be loaded");
-        return kExitContent;
-    }
+    if (!eng.load_scene_now(o.scene))
+        return fail("sim: scene \"" + o.scene + "\" could not be loaded", kExitContent);
     double t = 0;
     const double dt = cfg.fixed_frame_seconds;
     // The autopilot plays until the level is left; the run then goes on in

@@ -36,6 +36,7 @@ constexpr Message kFarms[] = {
 }  // namespace
 
 void GeneralUpdate::describe(engine::Fields<GeneralUpdate>& f) {
+    f.loads_scene("MenuTA");  // a far-away place's message leaves the level
     f.field("MainlevelA", &GeneralUpdate::MainlevelA)
         .field("MainlevelB", &GeneralUpdate::MainlevelB)
         .field("MainlevelC", &GeneralUpdate::MainlevelC)

@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 
 void LevelShell::describe(engine::Fields<LevelShell>& f) {
-    f.operation("DoneSinking", &LevelShell::DoneSinking);
+    f.operation("DoneSinking", &LevelShell::DoneSinking).loads_scene("Menu").loads_scene("MenuTA");
 }
 
 void LevelShell::on_frame(float dt) {

@@ -33,6 +33,7 @@ void MenuControl::describe(engine::Fields<MenuControl>& f) {
         .operation("Level10start", &MenuControl::Level10start)
         .operation("Level11start", &MenuControl::Level11start)
         .operation("Level12start", &MenuControl::Level12start);
+    for (int n = 1; n <= 12; ++n) f.loads_scene("LEVEL" + std::to_string(n));
 }
 
 // The scene starts every button greyed and switched off with TOR2 showing;

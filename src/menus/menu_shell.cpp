@@ -7,6 +7,7 @@ void MenuShell::describe(engine::Fields<MenuShell>& f) {
         .operation("GameStartL2", &MenuShell::GameStartL2)
         .operation("GameStartL3", &MenuShell::GameStartL3)
         .operation("GameStartL4", &MenuShell::GameStartL4);
+    for (const char* level : {"LEVEL1", "LEVEL2", "LEVEL3", "LEVEL4"}) f.loads_scene(level);
 }
 
 // No confirmation: the back key in the menu leaves the game at once.

@@ -4,6 +4,7 @@ void PanelSwitch::describe(engine::Fields<PanelSwitch>& f) {
     f.field("Show", &PanelSwitch::Show)
         .field("Hide", &PanelSwitch::Hide)
         .field("Scene", &PanelSwitch::Scene)
+        .scene()
         .operation("Press", &PanelSwitch::Press);
 }
 

@@ -59,6 +59,7 @@ const std::pair<engine::ObjectHandle Countdown::*, std::string_view> kFound[] = 
 }  // namespace
 
 void Countdown::describe(engine::Fields<Countdown>& f) {
+    f.loads_scene("Menu").loads_scene("MenuTA").loads_scene("ScoreScreen");
     f.field("Tick1house", &C::Tick1house)
         .field("Tick2barn", &C::Tick2barn)
         .field("Tick3wind", &C::Tick3wind)

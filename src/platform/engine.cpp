@@ -16,6 +16,7 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       audio_(std::make_unique<RecordingAudio>()),
       screen_size_(config_.screen_size) {
+    on_log = config_.on_log;
     if (!config_.host) config_.host = standard_host();
     if (config_.content_dir.empty()) config_.content_dir = config_.host->find_content().dir;
     if (!config_.components) config_.components = ComponentRegistry::engine_types();

@@ -39,6 +39,10 @@ struct EngineConfig {
     // The component types content may use, built by whoever creates the
     // engine (the game's: game_components()); null: the engine's own only.
     std::shared_ptr<const ComponentRegistry> components;
+    // Listens to the log from the start, so the warnings of the engine's own
+    // set-up (the shared content files, the store) reach it too; becomes
+    // Engine::on_log.
+    std::function<void(const struct LogLine&)> on_log;
 };
 
 struct LogLine {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -77,9 +78,10 @@ SteeringKeys Keyboard::held() const {
 
 namespace {
 
-// Reads a whole token as a finite number; "1.5x" or "abc" are errors, not 0.
+// Reads a whole token as a finite decimal number; "1.5x", "abc" or the
+// hexadecimal "0x1p3" are errors, not numbers.
 bool read_number(const std::string& token, double& out) {
-    if (token.empty()) return false;
+    if (token.empty() || token.find_first_of("xX") != std::string::npos) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtod(token.c_str(), &end);
@@ -181,6 +183,11 @@ bool parse_pref(const std::string& line, std::size_t at, ScriptedInput::Pref& ou
             out.type = 'i';
             out.i = static_cast<std::int32_t>(v);
         } else {
+            // Beyond a float it would be stored as an infinity.
+            if (std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+                why = "float value " + value + " is beyond a 32-bit float";
+                return false;
+            }
             out.type = 'f';
             out.f = static_cast<float>(v);
         }
@@ -231,9 +238,29 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
         error = file_name + ":" + std::to_string(line_no) + ": " + what;
         return false;
     };
+    std::string recorded_scene;
+    std::uint64_t recorded_seed = 0;
+    bool has_recorded_seed = false;
     while (std::getline(lines, line)) {
         ++line_no;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A byte-order mark, as editors on some systems write one; content files accept it too.
+        if (line_no == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        // A recording's head names the scene and the seed it was played with.
+        static const std::string kStarted = "# It started in ", kSeed = " with --seed ";
+        if (line.rfind(kStarted, 0) == 0) {
+            const std::size_t s = line.find(kSeed, kStarted.size());
+            if (s != std::string::npos) {
+                recorded_scene = line.substr(kStarted.size(), s - kStarted.size());
+                const char* digits = line.c_str() + s + kSeed.size();
+                char* end = nullptr;
+                errno = 0;
+                const unsigned long long seed = std::strtoull(digits, &end, 10);
+                has_recorded_seed = end != digits && errno == 0 && *digits != '-';
+                recorded_seed = has_recorded_seed ? seed : 0;
+            }
+            continue;
+        }
         if (std::size_t p = line.find_first_not_of(" \t");
             p != std::string::npos && line.compare(p, 4, "pref") == 0 &&
             (p + 4 == line.size() || line[p + 4] == ' ' || line[p + 4] == '\t')) {
@@ -371,6 +398,9 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
     }
     events_ = std::move(events);
     prefs_ = std::move(prefs);
+    recorded_scene_ = std::move(recorded_scene);
+    recorded_seed_ = recorded_seed;
+    has_recorded_seed_ = has_recorded_seed;
     has_screen_ = false;
     next_ = 0;
     held_ = false;
@@ -378,6 +408,16 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
     pointer_ = Vec2(0, 0);
     keys_ = SteeringKeys{};
     return true;
+}
+
+std::string ScriptedInput::mismatch(const std::string& file_name, const std::string& scene,
+                                    std::uint64_t seed) const {
+    const bool other_scene = !recorded_scene_.empty() && recorded_scene_ != scene;
+    const bool other_seed = has_recorded_seed_ && recorded_seed_ != seed;
+    if (!other_scene && !other_seed) return "";
+    return file_name + " was recorded in " + recorded_scene_ + " with --seed " +
+           std::to_string(recorded_seed_) + "; this run is " + scene + " with --seed " +
+           std::to_string(seed) + ", so it will not play the recorded game again";
 }
 
 RawInput ScriptedInput::sample(double now) {

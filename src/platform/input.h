@@ -150,6 +150,19 @@ class ScriptedInput {
     using Pref = PrefStore::Entry;
     const std::vector<Pref>& prefs() const { return prefs_; }
 
+    // The scene and seed a recording names in its head ("# It started in
+    // LEVEL1 with --seed 7;"); empty and false for a script written by hand.
+    const std::string& recorded_scene() const { return recorded_scene_; }
+    bool recorded_seed(std::uint64_t& out) const {
+        out = recorded_seed_;
+        return has_recorded_seed_;
+    }
+    // A warning when this run is not the one recorded (another scene or
+    // seed), which the script then will not replay; "" when it is, or when
+    // the script names neither.
+    std::string mismatch(const std::string& file_name, const std::string& scene,
+                         std::uint64_t seed) const;
+
   private:
     struct Event {
         double time;
@@ -181,6 +194,9 @@ class ScriptedInput {
     };
     std::vector<Event> events_;
     std::vector<Pref> prefs_;
+    std::string recorded_scene_;
+    std::uint64_t recorded_seed_ = 0;
+    bool has_recorded_seed_ = false;
     std::size_t next_ = 0;
     bool held_ = false;
     bool release_next_ = false;  // a click's release, due at the next sample

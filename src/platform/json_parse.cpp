@@ -1,6 +1,9 @@
 #include "platform/json_parse.h"
 
 #include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,10 +28,82 @@ class PlacedSax : public nlohmann::detail::json_sax_dom_parser<json> {
         what = ex.what();
         return false;
     }
+    // A key given twice in one object is an error, not last-one-wins: the
+    // designer meant one of them and we cannot tell which. Keys are counted in
+    // document order so that both can be found in the text afterwards.
+    bool start_object(std::size_t len) {
+        open_keys.emplace_back();
+        return json_sax_dom_parser::start_object(len);
+    }
+    bool end_object() {
+        open_keys.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(std::string& val) {
+        const std::size_t index = keys_seen++;
+        auto [at, fresh] = open_keys.back().emplace(val, index);
+        if (!fresh) {
+            failed = true;
+            duplicate = val;
+            first_key = at->second;
+            second_key = index;
+            return false;
+        }
+        return json_sax_dom_parser::key(val);
+    }
     bool failed = false;
     std::size_t byte = 0;
     std::string what;
+    std::vector<std::unordered_map<std::string, std::size_t>> open_keys;
+    std::size_t keys_seen = 0;
+    std::optional<std::string> duplicate;
+    std::size_t first_key = 0, second_key = 0;
 };
+
+// The byte where the n-th key of the document (counted from 0, in document
+// order) starts: a string is a key when it opens an object's entry. Only
+// strings and the structural characters matter; numbers and literals hold
+// none of them.
+std::size_t key_start(const std::string& text, std::size_t n) {
+    std::vector<char> open;  // '{' or '['
+    bool entry_start = false;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            if (entry_start && !open.empty() && open.back() == '{') {
+                if (count == n) return start;
+                ++count;
+            }
+            entry_start = false;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+            entry_start = true;
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) open.pop_back();
+            entry_start = false;
+        } else if (c == ',') {
+            entry_start = true;
+        }
+    }
+    return text.size();
+}
+
+std::string line_and_column(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
 
 }  // namespace
 
@@ -83,14 +158,12 @@ bool parse_json_text(const std::string& text, const std::string& file, json& out
         out = std::move(doc);
         return true;
     }
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < sax.byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
+    if (sax.duplicate) {
+        error = file + ":" + line_and_column(text, key_start(text, sax.second_key)) + ": key " +
+                "\"" + printable_text(*sax.duplicate) + "\"" +
+                " is given twice in one object (first at " +
+                line_and_column(text, key_start(text, sax.first_key)) + ")";
+        return false;
     }
     // "[json.exception.parse_error.101] parse error at ...": the bracket is for us, not for
     // designers.
@@ -98,8 +171,7 @@ bool parse_json_text(const std::string& text, const std::string& file, json& out
     if (auto p = what.find("] "); what.rfind("[json.exception.", 0) == 0 && p != std::string::npos)
         what = what.substr(p + 2);
     if (what.empty()) what = "not valid JSON";
-    error =
-        file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + printable_text(what);
+    error = file + ":" + line_and_column(text, sax.byte) + ": " + printable_text(what);
     return false;
 }
 

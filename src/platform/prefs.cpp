@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "platform/file_read.h"
 
@@ -30,8 +32,15 @@ constexpr const char* kMemory = ":memory:";
 
 // The one table the store keeps. `type` says which of the three kinds the
 // value is, so a key read with another kind can be told apart from a match.
+// Another process may create it at the same moment: whichever comes second
+// finds it there.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+
+// How long one attempt waits on another process's lock, and how many attempts
+// opening makes before it gives up on the file.
+constexpr int kBusyMilliseconds = 500;
+constexpr int kOpenAttempts = 8;
 
 std::string float_text(float v) {
     char buf[64];
@@ -107,7 +116,28 @@ PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(st
 
     std::string why;
     Opened opened = open_db(path_, why);
+    // Another game creating or opening the same store holds its lock for a
+    // moment; SQLite's busy wait does not cover every step of that (a change
+    // of journal mode under a reader gives up at once), so try again.
+    for (int attempt = 1; opened == Opened::Busy && attempt < kOpenAttempts; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        opened = open_db(path_, why);
+    }
     if (opened == Opened::Ok) return;
+    // A store we may not open for writing (its folder is not ours, so the
+    // write-ahead log cannot be made; or another process keeps it locked):
+    // what it holds is read into memory, and the run says nothing new is kept.
+    if ((opened == Opened::Unavailable || opened == Opened::Busy) && not_a_file(path_).empty() &&
+        exists(path_)) {
+        std::string read_why;
+        if (copy_read_only(read_why) == Opened::Ok) {
+            tell("store file '" + path_ + "' cannot be written (" + why +
+                 "); playing on with its preferences in memory, nothing new in this run will "
+                 "be kept");
+            return;
+        }
+    }
+    if (opened == Opened::Busy) opened = Opened::Unavailable;
     if (opened == Opened::ReadOnly) {
         opened = copy_read_only(why);
         if (opened == Opened::Ok) {
@@ -167,9 +197,13 @@ PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) 
     auto fail = [&](int code) {
         why = db_error(db_);
         close_db();
-        return is_damage(code) ? Opened::Damaged : Opened::Unavailable;
+        const int primary = code & 0xff;
+        return is_damage(code)                                      ? Opened::Damaged
+               : primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Opened::Busy
+                                                                    : Opened::Unavailable;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
     // SQLite quietly opens a file it may not write read-only; every write
     // would then fail. The caller copies such a store into memory instead.
     if (on_disk && sqlite3_db_readonly(db_, "main") == 1) {
@@ -180,7 +214,6 @@ PrefStore::Opened PrefStore::open_db(const std::string& path, std::string& why) 
     // Until the file has passed the checks, closing must not fold a leftover
     // -wal into it or delete that log: a damaged store is moved aside as found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, 500);
 
     bool has_table = false;
     rc = check_store(db_, has_table, why);

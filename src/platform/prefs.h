@@ -25,9 +25,11 @@ class PrefStore {
     // told both paths, and a fresh store is started. Anything else at the path
     // (a directory, a pipe, a device) is left alone and the run keeps its
     // preferences in memory; so does a read-only store, starting from what the
-    // file holds. Each case warns once. No folder is made: a store in a folder that is not
-    // there is kept in memory with a warning (the host makes the store's own
-    // folder).
+    // file holds, and so does a store in a folder the player may not write
+    // (nothing new is kept then). Each case warns once. Two processes may
+    // create the same store at once. No folder is made: a store in a folder
+    // that is not there is kept in memory with a warning (the host makes the
+    // store's own folder).
     explicit PrefStore(const std::string& path, Warn warn = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -72,7 +74,9 @@ class PrefStore {
     // How opening a file went: a damaged file is moved aside and replaced, an
     // unavailable one (locked, unwritable directory, disk error) is left alone.
     // A read-only file is copied into memory instead.
-    enum class Opened { Ok, Damaged, Unavailable, ReadOnly };
+    // Busy: another process holds the file's lock for longer than the busy
+    // time-out (two games creating the store at once); worth another try.
+    enum class Opened { Ok, Damaged, Unavailable, ReadOnly, Busy };
 
     std::optional<Value> read(const std::string& key) const;
     void write(const std::string& key, Type type, const Value& v, const std::string& shown);

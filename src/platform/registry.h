@@ -46,8 +46,16 @@ struct FieldInfo {
     std::string component_type;  // for ComponentRef: the type the target must carry
     // For Int and Float fields: the values content may give, when narrower
     // than any number the loader accepts (a rate that becomes a count).
+    // For Vec3 fields the range holds for each of x, y and z. With
+    // `min_exclusive` the value must lie above `min` (a size, a radius).
     bool has_range = false;
+    bool min_exclusive = false;
     double min = 0, max = 0;
+    // For String fields: the values it may take (empty: any), and whether
+    // it names a picture under images/ (which must exist when not empty).
+    std::vector<std::string> choices;
+    bool picture = false;
+    bool scene = false;  // names a scene the component loads (when not empty)
     // For String fields: the value names an animation state (animations.json),
     // which must exist when the value is not empty.
     bool animation_state = false;
@@ -85,7 +93,8 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<LookupInfo> lookups;
-    std::vector<std::string> tags;  // the tags its contact handlers test
+    std::vector<std::string> tags;    // the tags its contact handlers test
+    std::vector<std::string> scenes;  // the scenes it loads by name
 
     const FieldInfo* field(std::string_view n) const;
     std::vector<std::string> field_names() const;
@@ -203,6 +212,31 @@ class Fields {
         return *this;
     }
 
+    // Narrows the field declared last to values above `min` and up to `max`.
+    Fields& above(double min, double max) {
+        range(min, max);
+        type_.fields.back().min_exclusive = true;
+        return *this;
+    }
+
+    // The values the String field declared last may take.
+    Fields& one_of(std::vector<std::string> values) {
+        type_.fields.back().choices = std::move(values);
+        return *this;
+    }
+
+    // Marks the String field declared last as naming a picture under images/.
+    Fields& picture() {
+        type_.fields.back().picture = true;
+        return *this;
+    }
+
+    // Marks the String field declared last as naming a scene it loads.
+    Fields& scene() {
+        type_.fields.back().scene = true;
+        return *this;
+    }
+
     // Marks the String field declared last as naming an animation state.
     Fields& animation_state() {
         type_.fields.back().animation_state = true;
@@ -230,6 +264,11 @@ class Fields {
     // An exact name compared with the other object of a contact.
     Fields& matches_name(std::string name) {
         type_.lookups.push_back({std::move(name), Need::IfPresent, {}, true});
+        return *this;
+    }
+    // A scene the component loads by name (lint checks that it is there).
+    Fields& loads_scene(std::string name) {
+        type_.scenes.push_back(std::move(name));
         return *this;
     }
     // A tag the component's contact handlers test.

@@ -67,8 +67,16 @@ class Scene {
     std::vector<SceneObject*> build_scene(const std::vector<ObjectDef>& roots);
     // A copy of a template at a world position and rotation, with no parent;
     // references inside the template point into the copy. Creation calls run
-    // before this returns.
+    // before this returns. Null when the copy would take the scene past
+    // kMaxLiveObjects, or past kMaxCopiesPerStep copies in one physics step
+    // or frame: content that spawns without end (templates that each bring
+    // the next into being every frame) is stopped there with one warning
+    // naming the template copied most, and the game goes on.
     SceneObject* instantiate(const ObjectDef& def, Vec3 position, Quat rotation);
+    // Ten times the busiest level's objects; and ten times the copies a
+    // thousand guns firing at once would make.
+    static constexpr std::size_t kMaxLiveObjects = 100000;
+    static constexpr std::size_t kMaxCopiesPerStep = 30000;
 
     // Removal takes effect at the next flush point (after the running call);
     // with a delay, at the first frame end at least `delay` game seconds later.
@@ -143,6 +151,7 @@ class Scene {
     void run_creation(SceneObject& o);
     void destroy_object(SceneObject& o);
     void build_tree(const ObjectDef& def, SceneObject* parent, std::vector<SceneObject*>& made);
+    bool may_copy(const ObjectDef& def);
     // Puts the object in the lookup index or takes it out, as its state says.
     void update_index(SceneObject& o);
     void apply_values(const std::vector<const ObjectDef*>& defs,
@@ -158,6 +167,12 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order, empty where removed
     std::size_t object_holes_ = 0;
     std::size_t live_objects_ = 0;
+    // Copies of templates: how many of each template, and in the running
+    // physics step or frame (told apart by the clock's counters).
+    std::unordered_map<const ObjectDef*, std::size_t> copies_of_;
+    std::size_t copies_this_step_ = 0;
+    std::uint64_t copies_frame_ = 0, copies_step_ = 0;
+    bool copy_cap_told_ = false;
     CallList frame_list_{0, {}, 0}, step_list_{1, {}, 0};
     std::vector<Component*> start_queue_;
     std::vector<SceneObject*> remove_now_;

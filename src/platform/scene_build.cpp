@@ -142,7 +142,48 @@ std::vector<SceneObject*> Scene::build_scene(const std::vector<ObjectDef>& roots
     return top;
 }
 
+namespace {
+std::size_t objects_in(const ObjectDef& def) {
+    std::size_t n = 1;
+    for (const ObjectDef& c : def.children) n += objects_in(c);
+    return n;
+}
+}  // namespace
+
+bool Scene::may_copy(const ObjectDef& def) {
+    const Clock& clock = engine().clock();
+    if (clock.frame != copies_frame_ || clock.steps != copies_step_) {
+        copies_frame_ = clock.frame;
+        copies_step_ = clock.steps;
+        copies_this_step_ = 0;
+    }
+    const bool room =
+        live_objects_ + objects_in(def) <= kMaxLiveObjects && copies_this_step_ < kMaxCopiesPerStep;
+    if (room) {
+        ++copies_this_step_;
+        ++copies_of_[&def];
+        return true;
+    }
+    if (!copy_cap_told_) {
+        copy_cap_told_ = true;
+        const ObjectDef* most = &def;
+        std::size_t count = 0;
+        for (const auto& [d, n] : copies_of_)
+            if (n > count || (n == count && d->name < most->name)) most = d, count = n;
+        engine().warn("too many objects: " + std::to_string(live_objects_) + " live and " +
+                      std::to_string(copies_this_step_) +
+                      " copies of templates in this step; no more copies are made while the "
+                      "scene holds " +
+                      std::to_string(kMaxLiveObjects) + " objects or a step " +
+                      std::to_string(kMaxCopiesPerStep) + " copies. Copied most: \"" + most->name +
+                      "\" (" + std::to_string(count) +
+                      " copies); does it bring its own kind into being without end?");
+    }
+    return false;
+}
+
 SceneObject* Scene::instantiate(const ObjectDef& def, Vec3 position, Quat rotation) {
+    if (!may_copy(def)) return nullptr;
     std::vector<SceneObject*> made;
     build_tree(def, nullptr, made);
     SceneObject* root = made[0];

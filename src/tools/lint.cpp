@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <variant>
 
 #include "game/components.h"
 #include "mission/animation_states.h"
@@ -12,23 +14,106 @@
 
 namespace tools {
 
+namespace {
+
+// The scenes the game loads by name: the start scene, and those the
+// components of every scene and template load (a level's way back to the
+// menu, the menu's level buttons). Each must be there, or the game cannot
+// start or stops at that point; reported at the first place that loads it.
+class SceneLoads {
+  public:
+    explicit SceneLoads(const engine::Content& content) : content_(content) {}
+    void need(const std::string& scene, const std::string& where, const std::string& what) {
+        if (scene.empty() || content_.has_scene(scene) || reported_.count(scene)) return;
+        reported_.insert(scene);
+        out_.push_back(where + ": " + what + " \"" + scene + "\", and there is no scenes/" + scene +
+                       ".json");
+    }
+    void visit(const engine::ObjectDef& o, const std::string& file, const std::string& pointer) {
+        for (std::size_t k = 0; k < o.components.size(); ++k) {
+            const engine::ComponentDef& c = o.components[k];
+            if (!c.type) continue;
+            const std::string at = file + ":" + pointer + "/components/" + std::to_string(k);
+            for (const std::string& scene : c.type->scenes)
+                need(scene, at, c.type->name + " loads scene");
+            for (const engine::FieldValue& v : c.values)
+                if (v.field && v.field->scene)
+                    if (const std::string* scene = std::get_if<std::string>(&v.data))
+                        need(*scene, at + "/" + v.field->name,
+                             c.type->name + "." + v.field->name + " loads scene");
+        }
+        for (std::size_t i = 0; i < o.children.size(); ++i)
+            visit(o.children[i], file, pointer + "/children/" + std::to_string(i));
+    }
+    std::vector<std::string>& lines() { return out_; }
+
+  private:
+    const engine::Content& content_;
+    std::set<std::string> reported_;
+    std::vector<std::string> out_;
+};
+
+void check_scene_loads(
+    const engine::Content& content, const std::string& shown,
+    const std::vector<const engine::SceneDef*>& scenes,
+    const std::vector<std::pair<std::string, const engine::ObjectDef*>>& templates,
+    std::vector<std::string>& out) {
+    SceneLoads loads(content);
+    loads.need(content.project().start_scene, shown + "/project.json:/start_scene",
+               "the game starts in scene");
+    for (const engine::SceneDef* def : scenes)
+        for (std::size_t i = 0; i < def->objects.size(); ++i)
+            loads.visit(def->objects[i], def->file, "/objects/" + std::to_string(i));
+    for (const auto& [name, def] : templates) loads.visit(*def, content.template_file(name), "");
+    for (std::string& l : loads.lines()) out.push_back(std::move(l));
+}
+
+}  // namespace
+
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const engine::ComponentRegistry& registry,
                                       const std::string& shown,
                                       const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_directory(content_dir, ec))
+    if (!fs::is_directory(content_dir, ec))
         return {content_dir + ": no content folder there" +
-                (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
+                (fs::exists(content_dir, ec) ? " (it is not a folder)" : "")};
     for (const std::string& o : overlays)
-        if (!std::filesystem::is_directory(o, ec))
+        if (!fs::is_directory(o, ec))
             return {o + ": no overlay folder there" +
-                    (std::filesystem::exists(o, ec) ? " (it is not a folder)" : "")};
+                    (fs::exists(o, ec) ? " (it is not a folder)" : "")};
+    // What everything else stands on comes first: without the project's
+    // settings (its layers above all) or the templates' folder every scene
+    // fails on their account, and the cause would be lost in the follow-ons.
+    const fs::path dir(content_dir);
+    auto has_json = [&](const fs::path& d) {
+        for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json") return true;
+        return false;
+    };
+    const bool has_files = has_json(dir / "scenes") || has_json(dir / "templates");
+    if (!fs::exists(fs::symlink_status(dir / "project.json", ec))) {
+        std::vector<std::string> out = {
+            shown +
+            "/project.json: no project settings (layers, collisions, physics step, "
+            "start scene) in " +
+            content_dir};
+        if (!has_files)
+            out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
+        return out;
+    }
+    for (const char* sub : {"scenes", "templates"})
+        if (fs::exists(fs::symlink_status(dir / sub, ec)) && !fs::is_directory(dir / sub, ec))
+            return {shown + "/" + sub + ": not a folder; the " + sub +
+                    " are files in a folder of this name"};
     engine::Content content(content_dir, registry, nullptr, shown);
     for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
+    for (const std::string& l : out)
+        if (l.rfind(shown + "/project.json:", 0) == 0) return out;
     if (content.scene_names().empty() && content.template_names().empty())
         out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
     // Every file compiled first, so template rules know which templates the
@@ -67,6 +152,7 @@ std::vector<std::string> lint_content(const std::string& content_dir,
         lint::SceneCheck check(*def, registry, out);
         for (lint::SceneRule rule : scene_rules) rule(check);
     }
+    check_scene_loads(content, shown, scenes, templates, out);
     // The states the mission plays on the HUD of every level.
     if (levels)
         for (const char* state : mission::kPlayedStates)

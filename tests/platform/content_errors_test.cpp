@@ -129,6 +129,24 @@ TEST(ContentErrors, EveryErrorOfAFileIsListed) {
     EXPECT_EQ(errors.lines.size(), 3u);
 }
 
+// A key or name of a megabyte is quoted in part: the line stays readable.
+TEST(ContentErrors, AHugeKeyIsQuotedInPart) {
+    auto eng = testing_support::make_engine();
+    const std::string key(1 << 20, 'k');
+    for (const std::string& text :
+         {R"({"objects":[{"name":"A",")" + key + R"(":1}]})",
+          R"({"objects":[{"name":"A","components":[{"type":")" + key + R"("}]}]})",
+          R"({"objects":[{"name":"A"}],")" + key + R"(":1,")" + key + R"(":2})"}) {
+        ContentErrors errors;
+        EXPECT_EQ(eng->content().compile_scene_text(text, "huge.json", errors), nullptr);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0].rfind("huge.json:", 0), 0u);
+        EXPECT_NE(errors.lines[0].find("kkkk...(1048576 bytes)"), std::string::npos)
+            << errors.lines[0].substr(0, 300);
+        EXPECT_LT(errors.lines[0].size(), 1500u);
+    }
+}
+
 TEST(ContentErrors, ABrokenSceneDoesNotStartAndTheCurrentOneGoesOn) {
     auto eng = testing_support::make_engine();
     ASSERT_TRUE(testing_support::load_inline_scene(*eng, "ok", R"({"objects":[{"name":"Here"}]})"));
@@ -154,6 +172,7 @@ TEST(Lint, ReportsABrokenFixtureWithFileAndPointer) {
         << R"({"objects":[{"template":"BrokenHose","name":"H"}]})";
     std::ofstream(dir / "templates" / "Ok.json") << R"({"name":"Ok"})";
     std::ofstream(dir / "templates" / "BrokenHouse.json") << R"({"name":"BrokenHouse"})";
+    std::ofstream(dir / "project.json") << R"({"start_scene":"LEVELX"})";
     auto errors = tools::lint_content(dir.string());
     ASSERT_EQ(errors.size(), 1u);
     // A near miss names the template that was likely meant.

@@ -49,6 +49,29 @@ class Waiter : public Component {
     }
 };
 
+// Starts one wait from inside its first frame call: a wait of 0 s, or of one
+// frame, begun there must not resume in that same frame.
+class FrameStarter : public Component {
+  public:
+    static constexpr std::string_view kType = "TestFrameStarter";
+    bool by_frame = false;  // next_frame() instead of wait_seconds(0)
+    bool started = false;
+    int resumed = 0;
+    void on_frame(float) override {
+        if (started) return;
+        started = true;
+        by_frame ? wait_a_frame() : wait_nothing();
+    }
+    Routine wait_nothing() {
+        co_await wait_seconds(0);
+        ++resumed;
+    }
+    Routine wait_a_frame() {
+        co_await next_frame();
+        ++resumed;
+    }
+};
+
 // Looks another object up in its creation call, as the mission controller does.
 class CreationFinder : public Component {
   public:
@@ -214,6 +237,23 @@ TEST_F(EngineContract, WaitOfOneFrameNeverResumesInTheSameFrame) {
     eng->frame();
     eng->frame();
     EXPECT_EQ(w.resumed, 3);
+}
+
+TEST_F(EngineContract, WaitsStartedInAFrameCallResumeOnlyInTheNextFrame) {
+    for (bool by_frame : {false, true}) {
+        SCOPED_TRACE(by_frame ? "next_frame()" : "wait_seconds(0)");
+        SceneObject& o = make("F");
+        FrameStarter& f = o.add_component<FrameStarter>();
+        f.by_frame = by_frame;
+        scene().bring_into_being(o);
+        eng->frame();
+        ASSERT_TRUE(f.started);
+        EXPECT_EQ(f.resumed, 0);  // not in the frame whose frame call began the wait
+        eng->frame();
+        EXPECT_EQ(f.resumed, 1);
+        scene().remove(o);
+        eng->frame();
+    }
 }
 
 TEST_F(EngineContract, SwitchingTheObjectOffEndsItsRoutines) {

@@ -354,8 +354,12 @@ TEST_F(PhysicsComponents, RayHitKeptPastItsObjectsRemovalReadsEmpty) {
     EXPECT_EQ(physics().collider_of(*hit), nullptr);
 }
 
+// Content cannot give such a size (the loader refuses it); code still may.
 TEST_F(PhysicsComponents, BadShapeIsWarnedAndLeftOut) {
-    load(R"({"name": "Flat", "components": [{"type": "BoxCollider", "size": [-1, 1, 1]}]})");
+    load("");
+    SceneObject& flat = eng->scene()->create_object("Flat");
+    flat.add_component<BoxCollider>().size = Vec3(-1, 1, 1);
+    eng->scene()->bring_into_being(flat);
     run_seconds(*eng, 0.1);
     bool warned = false;
     for (auto& l : eng->log_lines())

@@ -489,6 +489,93 @@ TEST(PrefStore, ReadOnlyFileWarnsOncePlaysInMemoryAndKeepsTheFile) {
     }
 }
 
+// A store file the player may write in a folder the player may not (a shared
+// install, a folder made read-only): the write-ahead log cannot be made there,
+// so the file is read as it is, the run plays on in memory and says that
+// nothing new will be kept, and the file stays as it was.
+TEST(PrefStore, WritableFileInAnUnwritableFolderIsReadAndKept) {
+    fs::path root = test_dir();
+    fs::permissions(root, fs::perms::all);
+    fs::path dir = root / "shut";
+    fs::create_directories(dir);
+    fs::path file = dir / "prefs.db";
+    {
+        PrefStore store(file.string());
+        store.set_int("Levelunlock", 4);
+        store.set_string("Player name", "旋风");
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    const std::string bytes = read_bytes(file);
+    ChildResult r = run_unprivileged([&] {
+        Warnings w;
+        PrefStore store(file.string(), w.sink());
+        CHILD_CHECK(store.get_int("Levelunlock") == 4);
+        CHILD_CHECK(store.get_string("Player name") == "旋风");
+        store.set_int("Levelunlock", 5);
+        CHILD_CHECK(store.get_int("Levelunlock") == 5);
+        for (auto& l : w.lines) std::fprintf(stderr, "%s\n", l.c_str());
+        CHILD_CHECK(w.lines.size() == 1);
+        CHILD_CHECK(w.lines[0].find("'" + file.string() + "' cannot be written") !=
+                    std::string::npos);
+        CHILD_CHECK(w.lines[0].find("nothing new in this run will be kept") != std::string::npos);
+        return true;
+    });
+    fs::permissions(dir, fs::perms::all);
+    if (r.code == 77) GTEST_SKIP() << "cannot drop root to test an unwritable folder";
+    EXPECT_EQ(r.code, 0) << r.said;
+    EXPECT_TRUE(read_bytes(file) == bytes);
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.db"});
+}
+
+// Games started together on a store that is not there yet: each opens the
+// one store (whoever creates it first), none plays in memory, and every
+// game's write is kept.
+TEST(PrefStore, GamesCreatingTheStoreAtOnceShareIt) {
+    constexpr int kRounds = 12, kGames = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::path dir = test_dir() / std::to_string(round);
+        fs::create_directories(dir);
+        fs::path file = dir / "prefs.db";
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> games;
+        for (int g = 0; g < kGames; ++g) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                (void)!read(gate[0], &c, 1);  // all start when the gate closes
+                Warnings w;
+                PrefStore store(file.string(), w.sink());
+                store.set_int("game" + std::to_string(g), g + 1);
+                for (auto& l : w.lines) std::fprintf(stderr, "game %d: %s\n", g, l.c_str());
+                _exit(w.lines.empty() && store.get_int("game" + std::to_string(g)) == g + 1 ? 0
+                                                                                            : 1);
+            }
+            games.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t pid : games) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        PrefStore after(file.string());
+        for (int g = 0; g < kGames; ++g)
+            EXPECT_EQ(after.get_int("game" + std::to_string(g)), g + 1) << g;
+    }
+}
+
 TEST(PrefStore, MakesNoFolderForItsFile) {
     // A store named in a folder that is not there plays in memory: the
     // player's typo makes no folders.

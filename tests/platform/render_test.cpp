@@ -113,10 +113,13 @@ TEST(RenderMaterial, ColourIsPerRendererAndResetBySetMaterial) {
     EXPECT_EQ(f.meshes.size(), 2u);
 }
 
+// Content cannot name such a mesh (the loader refuses it); code still may.
 TEST(RenderMesh, UnknownMeshWarnsOnceNamingTheObjectAndDrawsABox) {
     auto e = make_engine();
-    ASSERT_TRUE(load_inline_scene(*e, "odd", R"({"objects": [
-        {"name": "Odd Silo", "components": [{"type": "MeshRenderer", "mesh": "pyramid"}]}]})"));
+    ASSERT_TRUE(load_inline_scene(*e, "odd", R"({"objects": []})"));
+    SceneObject& odd = e->scene()->create_object("Odd Silo");
+    odd.add_component<MeshRenderer>().mesh = "pyramid";
+    e->scene()->bring_into_being(odd);
     int warnings = 0;
     for (auto& l : e->log_lines())
         if (l.warning && l.text.find("Odd Silo") != std::string::npos &&
@@ -371,11 +374,16 @@ TEST(RenderHud, PicturesAreTintedAndADimTintGreysThemOut) {
         {"name": "Lit", "components": [{"type": "ScreenRect"}, {"type": "Image", "texture": "LEVEL1", "desaturate": true}]},
         {"name": "Locked", "components": [{"type": "ScreenRect"},
             {"type": "Image", "texture": "LEVEL1", "desaturate": true, "color": [0.35, 0.35, 0.38, 1]}]},
-        {"name": "Missing", "components": [{"type": "ScreenRect"}, {"type": "Image", "texture": "NoSuchPicture"}]},
         {"name": "Text", "components": [{"type": "ScreenRect"}, {"type": "Label", "text": "EF2: 0", "shadow": [0, 0, 0, 0.8]}]}
       ]})",
                                   &errors))
         << errors;
+    // Content cannot name a picture that is not there (the loader refuses
+    // it); code still may.
+    SceneObject& missing = e->scene()->create_object("Missing");
+    missing.add_component<ScreenRect>();
+    missing.add_component<Image>().texture = "NoSuchPicture";
+    e->scene()->bring_into_being(missing);
     e->frame();
     RenderFrame f;
     build_render_frame(*e->scene(), f, 0.0f);

@@ -104,12 +104,54 @@ TEST(ScriptedInput, ClickLastsOneFrameAndMalformedLinesNameTheLine) {
         {"# fine\n1 down 1 2\n2 click 3 4\n", "s.txt:3: \"click\" while the pointer is held"},
         {"1 click 3\n", "s.txt:1: \"click\" needs x and y"},
         {"1 enter now\n", "s.txt:1: unexpected \"now\" at end of line"},
+        {"0x1p3 back\n", "s.txt:1: bad time \"0x1p3\""},
+        {"1 down 0x10 20\n", "s.txt:1: bad x \"0x10\""},
+        {"pref \"HighScore1\" float 1e39\n", "s.txt:1: float value 1e39 is beyond a 32-bit float"},
+        {"pref \"HighScore1\" float -3.5e38\n",
+         "s.txt:1: float value -3.5e38 is beyond a 32-bit float"},
+        {"pref \"HighScore1\" float 0x1p200\n", "s.txt:1: bad float value \"0x1p200\""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1 back\n",
+         "s.txt:1: bad time \"\xEF\xBB\xBF"
+         "1\""},
     };
     for (const Bad& b : cases) {
         ScriptedInput s;
         EXPECT_FALSE(s.parse(b.script, "s.txt", error)) << b.script;
         EXPECT_EQ(error, b.error) << b.script;
     }
+}
+
+// A byte-order mark at the start is no part of the script, as in content files.
+TEST(ScriptedInput, AByteOrderMarkIsSkipped) {
+    ScriptedInput in;
+    std::string error;
+    ASSERT_TRUE(in.parse("\xEF\xBB\xBFpref \"Levelunlock\" int 3\n0.5 back\n", "s.txt", error))
+        << error;
+    ASSERT_EQ(in.prefs().size(), 1u);
+    EXPECT_EQ(in.prefs()[0].i, 3);
+    EXPECT_TRUE(in.sample(0.5).back_pressed);
+}
+
+// A recording names its scene and seed; replayed on another one, it says so.
+TEST(ScriptedInput, ARecordingOnAnotherSceneOrSeedIsNamed) {
+    ScriptedInput in;
+    std::string error;
+    ASSERT_TRUE(
+        in.parse("# The input of a game of tornado\n# It started in LEVEL1 with --seed 77; "
+                 "its frames step 1/60 s\n0.5 back\n",
+                 "rec.txt", error))
+        << error;
+    EXPECT_EQ(in.recorded_scene(), "LEVEL1");
+    EXPECT_EQ(in.mismatch("rec.txt", "LEVEL1", 77), "");
+    EXPECT_EQ(in.mismatch("rec.txt", "LEVEL2", 77),
+              "rec.txt was recorded in LEVEL1 with --seed 77; this run is LEVEL2 with --seed 77, "
+              "so it will not play the recorded game again");
+    EXPECT_NE(in.mismatch("rec.txt", "LEVEL1", 1).find("this run is LEVEL1 with --seed 1"),
+              std::string::npos);
+    ScriptedInput by_hand;
+    ASSERT_TRUE(by_hand.parse("0.5 back\n", "s.txt", error));
+    EXPECT_EQ(by_hand.mismatch("s.txt", "LEVEL3", 9), "");
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -29,7 +31,15 @@ struct LintFailure {
     const char* name;
     std::function<void(const fs::path& dir)> make;  // builds the content folder at `dir`
     std::string says;                               // part of a reported line
+    std::size_t at_most = 0;                        // lines lint may print (0: any number)
 };
+
+// The shipped project settings with one key changed.
+void set_project_key(const fs::path& d, const char* key, const nlohmann::json& value) {
+    nlohmann::json p = nlohmann::json::parse(std::ifstream(d / "project.json"));
+    p[key] = value;
+    std::ofstream(d / "project.json") << p.dump(1);
+}
 
 const LintFailure kFailures[] = {
     {"empty_folder", [](const fs::path& d) { fs::create_directories(d); },
@@ -76,6 +86,43 @@ const LintFailure kFailures[] = {
          std::ofstream(d / "animations.json") << states.dump(1);
      },
      "content/animations.json:/BigTextin: no animation state \"BigTextin\""},
+    // The scenes the game loads by name are there.
+    {"level_deleted",
+     [](const fs::path& d) {
+         copy_content(d);
+         fs::remove(d / "scenes/LEVEL2.json");
+     },
+     "MenuControl loads scene \"LEVEL2\", and there is no scenes/LEVEL2.json"},
+    {"start_scene_unknown",
+     [](const fs::path& d) {
+         copy_content(d);
+         set_project_key(d, "start_scene", "NoSuchScene");
+     },
+     "content/project.json:/start_scene: the game starts in scene \"NoSuchScene\", and there is "
+     "no scenes/NoSuchScene.json",
+     2},
+    // What everything stands on is one error naming it, without the follow-ons.
+    {"project_missing",
+     [](const fs::path& d) {
+         copy_content(d);
+         fs::remove(d / "project.json");
+     },
+     "content/project.json: no project settings", 2},
+    {"project_cut_short",
+     [](const fs::path& d) {
+         copy_content(d);
+         std::ifstream in(d / "project.json");
+         std::string text((std::istreambuf_iterator<char>(in)), {});
+         std::ofstream(d / "project.json", std::ios::trunc) << text.substr(0, text.size() / 2);
+     },
+     "content/project.json:", 2},
+    {"templates_a_file",
+     [](const fs::path& d) {
+         copy_content(d);
+         fs::remove_all(d / "templates");
+         std::ofstream(d / "templates") << "{}";
+     },
+     "content/templates: not a folder", 2},
 };
 
 class LintFails : public testing::TestWithParam<LintFailure> {};
@@ -94,6 +141,11 @@ TEST_P(LintFails, ReportsTheFileAndExits1) {
     if (says.rfind("content/", 0) == 0) says = dir.string() + says.substr(7);
     EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("clean"), std::string::npos) << r.out;
+    // The problems, and the count line after them.
+    if (c.at_most > 0) {
+        EXPECT_LE(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')), c.at_most)
+            << r.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lint, LintFails, testing::ValuesIn(kFailures),

@@ -25,7 +25,8 @@ inline std::string joined(const std::vector<std::string>& lines) {
 }
 
 // A copy of the shared content files and templates in a fresh folder, with
-// one scene: LEVEL1 as shipped, changed by `edit`.
+// one scene: LEVEL1 as shipped, changed by `edit`; and empty scenes in the
+// place of those a level loads (the menus, the results).
 inline fs::path fixture(const std::string& name, const std::function<void(json&)>& edit) {
     fs::path dir =
         fs::temp_directory_path() / ("tornado_lint_" + name + "_" + std::to_string(::getpid()));
@@ -40,6 +41,8 @@ inline fs::path fixture(const std::string& name, const std::function<void(json&)
     json level = json::parse(in);
     edit(level);
     std::ofstream(dir / "scenes" / "LEVEL1.json") << level.dump(1);
+    for (const char* scene : {"Menu", "MenuTA", "ScoreScreen"})
+        std::ofstream(dir / "scenes" / (std::string(scene) + ".json")) << R"({"objects": []})";
     return dir;
 }
 

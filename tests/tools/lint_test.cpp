@@ -109,5 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": "
                     "\"COUNTDOWNcontrol\" "
-                    "carries no Countdown component"}),
+                    "carries no Countdown component"},
+        BrokenLevel{"CountdownFromZero",
+                    [](json& l) {
+                        edit_controller(l["objects"],
+                                        [](json& o) { o["components"][0]["SetTIMEtogo"] = 0; });
+                    },
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": "
+                    "Countdown.SetTIMEtogo is 0: a clock counting down from there ends the level "
+                    "at its first step"},
+        BrokenLevel{"CountdownFromMinusOne",
+                    [](json& l) {
+                        edit_controller(l["objects"],
+                                        [](json& o) { o["components"][0]["SetTIMEtogo"] = -1; });
+                    },
+                    "content/scenes/LEVEL1.json:/objects/0: \"Tornado/COUNTDOWNcontrol\": "
+                    "Countdown.SetTIMEtogo is -1: a clock counting down from there ends the level "
+                    "at its first step"}),
     [](const ::testing::TestParamInfo<BrokenLevel>& i) { return std::string(i.param.name); });

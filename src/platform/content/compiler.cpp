@@ -39,7 +39,8 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
             return false;
         }
         ContentErrors sub;
-        const ObjectDef* def = content.template_def(t.get<std::string>(), sub);
+        const ObjectDef* def = content.template_def(t.get<std::string>(), sub,
+                                                    file + ":" + (p / "template").pointer());
         if (!def) {
             // No errors of its own: there is no such template file.
             if (sub.lines.empty())

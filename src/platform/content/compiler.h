@@ -31,6 +31,9 @@ struct Content::Impl {
     std::map<std::string, std::vector<std::string>> template_errors;
     std::set<std::string> templates_in_progress;
     std::vector<std::string> template_chain;  // the ones in progress, outermost first
+    // Where each of template_chain is named ("FILE:POINTER"), in the file of
+    // the one before it (the first: where the load began).
+    std::vector<std::string> chain_places;
     std::map<std::string, std::unique_ptr<SceneDef>> scenes;
 };
 

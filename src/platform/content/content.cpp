@@ -149,7 +149,8 @@ std::string Content::template_file(const std::string& name) const {
     return find_file("templates", name, shown).empty() ? "" : shown;
 }
 
-const ObjectDef* Content::template_def(const std::string& name, ContentErrors& errors) {
+const ObjectDef* Content::template_def(const std::string& name, ContentErrors& errors,
+                                       const std::string& named_at) {
     auto it = impl_->templates.find(name);
     if (it != impl_->templates.end()) {
         if (!it->second)
@@ -160,7 +161,17 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     std::string path = find_file("templates", name, file);
     if (path.empty()) return nullptr;
     if (impl_->templates_in_progress.count(name)) {
-        errors.add(file, "", "template \"" + name + "\" contains itself");
+        // The whole way round, each step with the place that names the next.
+        const auto& chain = impl_->template_chain;
+        std::size_t from = 0;
+        while (from < chain.size() && chain[from] != name) ++from;
+        std::string way = name;
+        for (std::size_t k = from + 1; k <= chain.size(); ++k) {
+            const std::string& next = k < chain.size() ? chain[k] : name;
+            const std::string& at = k < chain.size() ? impl_->chain_places[k] : named_at;
+            way += " > " + next + (at.empty() ? "" : " (" + at + ")");
+        }
+        errors.add(file, "", "template \"" + name + "\" contains itself: " + way);
         return nullptr;
     }
     if (impl_->template_chain.size() >= kMaxTemplateNesting) {
@@ -173,6 +184,7 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     }
     impl_->templates_in_progress.insert(name);
     impl_->template_chain.push_back(name);
+    impl_->chain_places.push_back(named_at);
     ContentErrors mine;
     std::string text;
     std::unique_ptr<ObjectDef> def;
@@ -180,6 +192,7 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
         def = compile_template_text(text, file, mine);
     impl_->templates_in_progress.erase(name);
     impl_->template_chain.pop_back();
+    impl_->chain_places.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     impl_->template_errors[name] = mine.lines;

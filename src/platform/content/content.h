@@ -85,7 +85,10 @@ class Content {
     // A compiled scene, or nullptr with its errors (all of them, not only the
     // first). Compiled scenes and templates are cached.
     const SceneDef* scene(const std::string& name, ContentErrors& errors);
-    const ObjectDef* template_def(const std::string& name, ContentErrors& errors);
+    // `named_at` ("FILE:POINTER") says where the template is named, for the
+    // message of a chain of templates that comes back to itself.
+    const ObjectDef* template_def(const std::string& name, ContentErrors& errors,
+                                  const std::string& named_at = "");
     bool has_scene(const std::string& name) const;
     // How messages name a template's file ("content/templates/House.json"); "" when there is none.
     std::string template_file(const std::string& name) const;

@@ -1,6 +1,7 @@
 // One designer field's value, read from JSON as its FieldKind asks: numbers,
 // strings, vectors, colours, object paths (resolved later), templates,
 // materials, clips, layer masks and bindings.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,14 @@ namespace engine {
 
 using nlohmann::json;
 using namespace content_detail;
+
+namespace {
+// "expected a number above 0 and up to 1000000, got -1"
+std::string above_text(const FieldInfo& f, const json& j) {
+    return "expected a number above " + number_text(f.min) + " and up to " + number_text(f.max) +
+           ", got " + j.dump();
+}
+}  // namespace
 
 bool ContentCompiler::path_value(const json& j, const JsonPlace& p, IndexPath& out,
                                  const char* what) {
@@ -41,7 +50,7 @@ bool ContentCompiler::template_value(const json& j, const JsonPlace& p, Template
     }
     std::string name = j.get<std::string>();
     ContentErrors sub;
-    const ObjectDef* def = content.template_def(name, sub);
+    const ObjectDef* def = content.template_def(name, sub, file + ":" + p.pointer());
     if (!def) {
         if (sub.lines.empty())  // no such template file
             error(p, "no template \"" + name + "\"" + did_you_mean(name, content.template_names()));
@@ -85,8 +94,9 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             double d = 0;
             std::string why;
             if (!read_number(j, f.has_range ? f.min : -kMaxDesignerNumber,
-                             f.has_range ? f.max : kMaxDesignerNumber, d, why)) {
-                error(p, f.name + ": " + why);
+                             f.has_range ? f.max : kMaxDesignerNumber, d, why) ||
+                (f.min_exclusive && !(d > f.min))) {
+                error(p, f.name + ": " + (f.min_exclusive ? above_text(f, j) : why));
                 return false;
             }
             out = static_cast<float>(d);
@@ -94,6 +104,22 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
         }
         case FieldKind::String:
             if (!j.is_string()) return bad("expected a string");
+            if (!f.choices.empty() && std::find(f.choices.begin(), f.choices.end(),
+                                                j.get<std::string>()) == f.choices.end()) {
+                std::string list;
+                for (std::size_t i = 0; i < f.choices.size(); ++i)
+                    list += (i == 0                      ? ""
+                             : i + 1 == f.choices.size() ? " or "
+                                                         : ", ") +
+                            f.choices[i];
+                error(p, f.name + ": \"" + j.get<std::string>() + "\" is none of " + list);
+                return false;
+            }
+            if (f.picture && !j.get<std::string>().empty() &&
+                content.image_file(j.get<std::string>()).empty()) {
+                error(p, f.name + ": no picture images/" + j.get<std::string>() + ".png");
+                return false;
+            }
             if (f.animation_state && !j.get<std::string>().empty() &&
                 !content.animation(j.get<std::string>())) {
                 error(p, "no animation state \"" + j.get<std::string>() +
@@ -108,6 +134,17 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
                 error(p, f.name + ": expected [x, y, z], " + vec3_limit_text() +
                              (j.is_array() ? "" : std::string(" (got ") + type_name_of(j) + ")"));
                 return false;
+            }
+            for (int i = 0; i < 3 && f.has_range; ++i) {
+                const double d = v[i];
+                if (f.min_exclusive ? !(d > f.min) || d > f.max : d < f.min || d > f.max) {
+                    error(p,
+                          f.name + ": expected [x, y, z], each " +
+                              (f.min_exclusive ? above_text(f, j[i]).substr(11)
+                                               : "number from " + number_text(f.min) + " to " +
+                                                     number_text(f.max) + ", got " + j[i].dump()));
+                    return false;
+                }
             }
             out = v;
             return true;

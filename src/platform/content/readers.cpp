@@ -15,8 +15,54 @@ using nlohmann::json;
 }  // namespace engine::content_detail
 
 namespace engine {
+
+namespace {
+
+// Where a cut may fall: never inside a UTF-8 sequence.
+std::size_t char_boundary(const std::string& s, std::size_t at) {
+    while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// A message quotes keys and names as the file holds them, and a file may hold
+// a key of a megabyte: each word (a run between '/', '"', ':' and spaces) is
+// cut to kWord bytes, and the whole line to about kLine, keeping its end,
+// which says what is wrong.
+std::string bounded_line(const std::string& text) {
+    constexpr std::size_t kWord = 200, kLine = 1400, kTail = 300;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '/' || c == '"' || c == ':' || c == ' ') {
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '/' && text[end] != '"' && text[end] != ':' &&
+               text[end] != ' ')
+            ++end;
+        const std::size_t len = end - i;
+        if (len > kWord) {
+            out.append(text, i, char_boundary(text, i + kWord) - i);
+            out += "...(" + std::to_string(len) + " bytes)";
+        } else {
+            out.append(text, i, len);
+        }
+        i = end;
+    }
+    if (out.size() > kLine) {
+        const std::size_t head = char_boundary(out, kLine - kTail);
+        const std::size_t tail = char_boundary(out, out.size() - kTail);
+        out = out.substr(0, head) + " ... " + out.substr(tail);
+    }
+    return out;
+}
+
+}  // namespace
+
 void ContentErrors::line(const std::string& text) {
-    lines.push_back(printable_text(text));
+    lines.push_back(bounded_line(printable_text(text)));
 }
 }  // namespace engine
 

@@ -271,8 +271,11 @@ std::vector<Collider*> PhysicsSystem::overlap_sphere(Vec3 centre, float radius, 
 
 void RigidBody::describe(Fields<RigidBody>& f) {
     f.field("mass", &RigidBody::mass)
+        .above(0, 1e6)
         .field("drag", &RigidBody::drag)
+        .range(0, 1e6)
         .field("angular_drag", &RigidBody::angular_drag)
+        .range(0, 1e6)
         .field("use_gravity", &RigidBody::use_gravity)
         .field("is_kinematic", &RigidBody::is_kinematic)
         .field("freeze_position_x", &RigidBody::freeze_position_x)
@@ -548,7 +551,7 @@ void describe_collider(Fields<T>& f) {
 
 void BoxCollider::describe(Fields<BoxCollider>& f) {
     describe_collider(f);
-    f.field("size", &BoxCollider::size);
+    f.field("size", &BoxCollider::size).above(0, 1e6);
 }
 
 ColliderDesc BoxCollider::shape() const {
@@ -560,7 +563,7 @@ ColliderDesc BoxCollider::shape() const {
 
 void SphereCollider::describe(Fields<SphereCollider>& f) {
     describe_collider(f);
-    f.field("radius", &SphereCollider::radius);
+    f.field("radius", &SphereCollider::radius).above(0, 1e6);
 }
 
 ColliderDesc SphereCollider::shape() const {
@@ -572,7 +575,10 @@ ColliderDesc SphereCollider::shape() const {
 
 void CapsuleCollider::describe(Fields<CapsuleCollider>& f) {
     describe_collider(f);
-    f.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+    f.field("radius", &CapsuleCollider::radius)
+        .above(0, 1e6)
+        .field("height", &CapsuleCollider::height)
+        .range(0, 1e6);
 }
 
 ColliderDesc CapsuleCollider::shape() const {
@@ -586,7 +592,9 @@ ColliderDesc CapsuleCollider::shape() const {
 void TerrainCollider::describe(Fields<TerrainCollider>& f) {
     describe_collider(f);
     f.field("size", &TerrainCollider::size)
+        .above(0, 1e6)
         .field("resolution", &TerrainCollider::resolution)
+        .range(1, 1024)
         .field("hills", &TerrainCollider::hills)
         .field("hill_length", &TerrainCollider::hill_length)
         .field("seed", &TerrainCollider::seed);

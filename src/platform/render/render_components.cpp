@@ -18,6 +18,7 @@ namespace engine {
 
 namespace {
 
+// For the few cameras; the many renderers are in PointerLists.
 template <class T>
 void add_unique(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -39,6 +40,7 @@ Color lerp_color(Color a, Color b, float t) {
 
 void MeshRenderer::describe(Fields<MeshRenderer>& f) {
     f.field("mesh", &MeshRenderer::mesh)
+        .one_of(mesh_kind_names())
         .field("material", &MeshRenderer::material)
         .field("casts_shadow", &MeshRenderer::casts_shadow);
 }
@@ -186,20 +188,20 @@ bool TerrainRenderer::patch(TerrainPatch& out, std::uint32_t fallback_material) 
 RenderSystem::RenderSystem(Scene& scene) : scene_(scene) {
     for (SceneObject* o : scene.all_objects())
         for (MeshRenderer* r : o->get_components<MeshRenderer>())
-            if (r->is_live()) renderers_.push_back(r);
+            if (r->is_live()) renderers_.add(r);
     for (SceneObject* o : scene.all_objects())
         for (TerrainRenderer* t : o->get_components<TerrainRenderer>())
-            if (t->is_live()) terrains_.push_back(t);
+            if (t->is_live()) terrains_.add(t);
     for (SceneObject* o : scene.all_objects())
         for (BillboardSource* b : o->get_components<BillboardSource>())
-            if (b->is_live()) sources_.push_back(b);
+            if (b->is_live()) sources_.add(b);
 }
 
 void RenderSystem::add(BillboardSource* b) {
-    add_unique(sources_, b);
+    sources_.add(b);
 }
 void RenderSystem::remove(BillboardSource* b) {
-    erase_item(sources_, b);
+    sources_.remove(b);
 }
 
 void BillboardSource::on_enable() {
@@ -211,21 +213,21 @@ void BillboardSource::on_disable() {
 }
 
 void RenderSystem::add(MeshRenderer* r) {
-    add_unique(renderers_, r);
+    renderers_.add(r);
 }
 void RenderSystem::remove(MeshRenderer* r) {
-    erase_item(renderers_, r);
+    renderers_.remove(r);
 }
 void RenderSystem::add(TerrainRenderer* t) {
-    add_unique(terrains_, t);
+    terrains_.add(t);
 }
 void RenderSystem::remove(TerrainRenderer* t) {
-    erase_item(terrains_, t);
+    terrains_.remove(t);
 }
 
 void RenderSystem::physics_step(float) {
-    for (MeshRenderer* r : renderers_) r->pose_history().record(r->object());
-    for (BillboardSource* b : sources_) b->pose_history().record(b->object());
+    for (MeshRenderer* r : renderers_.items()) r->pose_history().record(r->object());
+    for (BillboardSource* b : sources_.items()) b->pose_history().record(b->object());
     if (auto* cameras = scene_.find_system<CameraSet>())
         for (Camera* c : cameras->cameras()) c->pose_history().record(c->object());
 }
@@ -234,8 +236,11 @@ void RenderSystem::physics_step(float) {
 
 void Camera::describe(Fields<Camera>& f) {
     f.field("fov", &Camera::fov)
+        .range(1, 170)  // degrees, top to bottom
         .field("near", &Camera::near)
+        .above(0, 1e6)
         .field("far", &Camera::far)
+        .above(0, 1e6)
         .field("main", &Camera::main);
 }
 
@@ -330,10 +335,13 @@ void ParticleEmitter::describe(Fields<ParticleEmitter>& f) {
         .field("duration", &ParticleEmitter::duration)
         .field("remove_when_finished", &ParticleEmitter::remove_when_finished)
         .field("lifetime", &ParticleEmitter::lifetime)
+        .above(0, 1e6)
         .field("speed", &ParticleEmitter::speed)
         .field("spread", &ParticleEmitter::spread)
         .field("size", &ParticleEmitter::size)
+        .range(0, 1e6)
         .field("size_end", &ParticleEmitter::size_end)
+        .range(0, 1e6)
         .field("color", &ParticleEmitter::color)
         .field("color_end", &ParticleEmitter::color_end)
         .field("gravity", &ParticleEmitter::gravity)
@@ -501,10 +509,12 @@ void ParticleEmitter::add_streaks(std::vector<Streak>& out) const {
 
 void TrailRenderer::describe(Fields<TrailRenderer>& f) {
     f.field("time", &TrailRenderer::time)
+        .range(0, 1e6)
         .field("width", &TrailRenderer::width)
         .field("width_end", &TrailRenderer::width_end)
         .field("color", &TrailRenderer::color)
         .field("min_distance", &TrailRenderer::min_distance)
+        .above(0, 1e6)
         .field("emitting", &TrailRenderer::emitting)
         .field("autodestruct", &TrailRenderer::autodestruct);
 }
@@ -556,24 +566,24 @@ ParticleSystem::ParticleSystem(Scene& scene)
     : scene_(scene), random_(scene.engine().random().next_u32()) {}
 
 void ParticleSystem::add(ParticleEmitter* e) {
-    add_unique(emitters_, e);
+    emitters_.add(e);
 }
 void ParticleSystem::remove(ParticleEmitter* e) {
-    erase_item(emitters_, e);
+    emitters_.remove(e);
 }
 void ParticleSystem::add(TrailRenderer* t) {
-    add_unique(trails_, t);
+    trails_.add(t);
 }
 void ParticleSystem::remove(TrailRenderer* t) {
-    erase_item(trails_, t);
+    trails_.remove(t);
 }
 
 void ParticleSystem::frame(float dt) {
     // Copies: a finished emitter asks for its removal, which only queues.
-    auto emitters = emitters_;
+    auto emitters = emitters_.items();
     for (ParticleEmitter* e : emitters) e->simulate(dt);
     double now = scene_.engine().clock().game_time;
-    auto trails = trails_;
+    auto trails = trails_.items();
     for (TrailRenderer* t : trails) t->simulate(now);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/refs.h"
 #include "platform/registry.h"
+#include "platform/render/pointer_list.h"
 #include "platform/render/render_frame.h"
 #include "platform/scene.h"
 
@@ -292,14 +293,14 @@ class ParticleSystem : public SceneSystem {
     std::uint64_t next_seed() {
         return random_.next_u32() | (std::uint64_t(random_.next_u32()) << 32);
     }
-    const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
-    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<ParticleEmitter*>& emitters() const { return emitters_.items(); }
+    const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
 
   private:
     Scene& scene_;
     Random random_;
-    std::vector<ParticleEmitter*> emitters_;
-    std::vector<TrailRenderer*> trails_;
+    PointerList<ParticleEmitter> emitters_;
+    PointerList<TrailRenderer> trails_;
 };
 
 // A component that draws billboards of its own, worked out afresh for each
@@ -335,15 +336,15 @@ class RenderSystem : public SceneSystem {
     void remove(TerrainRenderer* t);
     void add(BillboardSource* b);
     void remove(BillboardSource* b);
-    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
-    const std::vector<TerrainRenderer*>& terrains() const { return terrains_; }
-    const std::vector<BillboardSource*>& sources() const { return sources_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_.items(); }
+    const std::vector<TerrainRenderer*>& terrains() const { return terrains_.items(); }
+    const std::vector<BillboardSource*>& sources() const { return sources_.items(); }
 
   private:
     Scene& scene_;
-    std::vector<MeshRenderer*> renderers_;
-    std::vector<TerrainRenderer*> terrains_;
-    std::vector<BillboardSource*> sources_;
+    PointerList<MeshRenderer> renderers_;
+    PointerList<TerrainRenderer> terrains_;
+    PointerList<BillboardSource> sources_;
 };
 
 // Fills `frame` from the scene: meshes (interpolated between the last two

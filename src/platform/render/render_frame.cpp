@@ -1,5 +1,7 @@
 #include "platform/render/render_frame.h"
 
+#include <iterator>
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,10 @@ constexpr const char* kMeshNames[] = {"box",   "cylinder", "cone", "sphere",
 const char* mesh_kind_name(MeshKind kind) {
     auto i = static_cast<unsigned>(kind);
     return i < static_cast<unsigned>(MeshKind::Count) ? kMeshNames[i] : "?";
+}
+
+std::vector<std::string> mesh_kind_names() {
+    return std::vector<std::string>(std::begin(kMeshNames), std::end(kMeshNames));
 }
 
 bool parse_mesh_kind(const std::string& name, MeshKind& out) {

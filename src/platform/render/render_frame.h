@@ -21,6 +21,8 @@ enum class MeshKind : std::uint8_t { Box, Cylinder, Cone, Sphere, Plane, Quad, P
 
 const char* mesh_kind_name(MeshKind kind);
 bool parse_mesh_kind(const std::string& name, MeshKind& out);
+// Every mesh name, in MeshKind order.
+std::vector<std::string> mesh_kind_names();
 
 // How a material is drawn.
 enum class BlendMode : std::uint8_t { Opaque, Transparent, Additive };

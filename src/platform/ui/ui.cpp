@@ -91,6 +91,7 @@ void Label::describe(Fields<Label>& f) {
     f.field("text", &Label::text)
         .field("color", &Label::color)
         .field("font_size", &Label::font_size)
+        .above(0, 1000)
         .field("align", &Label::align)
         .field("shadow", &Label::shadow);
 }
@@ -98,6 +99,7 @@ void Label::describe(Fields<Label>& f) {
 void Image::describe(Fields<Image>& f) {
     f.field("color", &Image::color)
         .field("texture", &Image::texture)
+        .picture()
         .field("desaturate", &Image::desaturate);
 }
 
