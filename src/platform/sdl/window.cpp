@@ -34,7 +34,14 @@ bool start_video(std::string& error) {
     error.clear();
     for (auto [driver, display] : tries) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        // A busy server can turn one connection away: a display is dead only
+        // when a few tries, a tenth of a second apart, all find nobody.
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            if (attempt > 0) SDL_Delay(100);
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        }
+        if (started) return true;
         if (!error.empty()) error += "; ";
         error +=
             std::string(driver[0] == 'x' ? "no X server answers at DISPLAY="
