@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
         ->add_option("--quality", play.quality,
                      "Render quality: low, medium or high (default: the stored setting)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
+    play_cmd
+        ->add_option("--gl", play.gl,
+                     "OpenGL to draw with: desktop (3.3 core) or es (ES 3.0, as a phone; default: "
+                     "the stored setting)")
+        ->check(CLI::IsMember({"desktop", "es"}));
     play_cmd->add_option("--font", play.fonts,
                          "A font file for the HUD, tried before the project's list (repeatable)");
     play_cmd->add_flag("--autopilot", play.autopilot,

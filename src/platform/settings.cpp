@@ -14,6 +14,7 @@ DisplaySettings read_settings(const PrefStore& prefs) {
     if (prefs.has_key(kFullscreenKey)) s.fullscreen = prefs.get_int(kFullscreenKey) != 0;
     if (prefs.has_key(kQualityKey))
         s.quality = static_cast<RenderQuality>(std::clamp(prefs.get_int(kQualityKey), 0, 2));
+    s.gles = prefs.get_string(kGlKey) == "es";
     return s;
 }
 

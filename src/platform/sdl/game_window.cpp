@@ -28,17 +28,19 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
                                              Failure& failure) {
     failure = Failure::None;
     std::unique_ptr<GameWindow> g(new GameWindow());
+    // The engine (and with it the store) first: the stored settings say which
+    // GL the window's context is, where the command line gives none.
+    g->engine_ = std::make_unique<Engine>(options.engine);
+    Engine& e = *g->engine_;
+    g->stored_ = read_settings(e.prefs());
     WindowOptions wo = options.window;
     if (options.fullscreen) wo.fullscreen = *options.fullscreen;
+    wo.gles = options.gles.value_or(g->stored_.gles);
     g->window_ = Window::open(wo, error);
     if (!g->window_) {
         failure = Failure::NoDisplay;
         return nullptr;
     }
-    g->engine_ = std::make_unique<Engine>(options.engine);
-    Engine& e = *g->engine_;
-    // The stored settings, where the command line gives none.
-    g->stored_ = read_settings(e.prefs());
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
         g->window_->set_fullscreen(g->stored_.fullscreen);
     if (options.sound)

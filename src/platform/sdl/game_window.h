@@ -30,6 +30,7 @@ struct GameWindowOptions {
     std::optional<float> volume;  // master volume, 0 to 1
     std::optional<bool> fullscreen;
     std::optional<RenderQuality> quality;
+    std::optional<bool> gles;  // OpenGL ES 3.0 instead of desktop GL
     int msaa_samples = 0;
     // Keep each frame readable after the swap (screenshots, tests); off, the
     // frame is drawn straight into the window (RendererOptions::keep_frame).

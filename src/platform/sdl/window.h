@@ -1,6 +1,6 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context,
-// resizable, high-DPI aware, with a fullscreen toggle. Works under a real or
-// virtual X display and with SDL_VIDEODRIVER=offscreen (no display at all).
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or an
+// OpenGL ES 3.0 one, the phones' GL), resizable, high-DPI aware, with a fullscreen toggle. Works
+// under a real or virtual X display and with SDL_VIDEODRIVER=offscreen (no display at all).
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;  // tests and benchmarks: no window on screen, same context
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop 3.3 core
 };
 
 class Window {
@@ -47,7 +48,8 @@ class Window {
     int drawable_height() const;
     std::uint32_t id() const;
     SDL_Window* sdl_window() const { return window_; }
-    // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6".
+    // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6" or
+    // "OpenGL ES 3.2 Mesa 22.3.6".
     std::string gl_version() const;
 
   private:
