@@ -112,6 +112,13 @@ int main(int argc, char** argv) {
         app.add_subcommand("lint", "Load every scene and template and report content errors");
     lint_cmd->add_option("--content", lint_dir, "Content directory");
 
+    std::string pak_out, pak_dir;
+    auto* pak_cmd = app.add_subcommand(
+        "pak", "Pack the content folder into one file (read back with --content FILE)");
+    pak_cmd->add_option("out", pak_out, "The packed file to write, e.g. build/game.pak")
+        ->required();
+    pak_cmd->add_option("--content", pak_dir, "Content directory");
+
     std::string field_type;
     auto* fields_cmd =
         app.add_subcommand("fields", "Print the designer fields of the component types");
@@ -142,6 +149,7 @@ int main(int argc, char** argv) {
     }
     if (*lint_cmd) return run_lint(lint_dir);
     if (*fields_cmd) return run_fields(field_type);
+    if (*pak_cmd) return run_pak(pak_out, pak_dir);
     if (*goals_cmd) return run_goals(goals_json);
     if (!size.empty()) app_checks::window_size(size, play.width, play.height);  // checked above
     return run_play(play);
