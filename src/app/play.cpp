@@ -21,6 +21,7 @@ int run_play(const PlayOptions&) {
 #include "mission/level_goals.h"
 #include "platform/content/content.h"
 #include "platform/input_record.h"
+#include "platform/input_source.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/sdl/game_window.h"
@@ -31,16 +32,6 @@ int run_play(const PlayOptions&) {
 #endif
 
 namespace {
-
-// What stays the player's while the autopilot or a script plays: leaving,
-// closing the window and the window's own keys.
-void keep_players_keys(const engine::RawInput& player, engine::RawInput& played) {
-    played.back_pressed = played.back_pressed || player.back_pressed;
-    played.quit_requested = player.quit_requested;
-    played.overlay_pressed = player.overlay_pressed;
-    played.fullscreen_pressed = player.fullscreen_pressed;
-    played.pause_pressed = player.pause_pressed;
-}
 
 void print_report(const tools::AutopilotReport& r) {
     std::printf("autopilot in %s: goals %s", r.level.c_str(), r.goals_met ? "met" : "not met");
@@ -206,33 +197,35 @@ int run_play(const PlayOptions& o) {
     bool reported = false;
 
     std::uint64_t frame = 0;
-    double script_time = 0;
     bool warned_screen = false;
     // Pausing would stop the game but not the frames a replay steps.
     game->pause_allowed = !scripted && !recording;
-    game->on_input = [&](RawInput& raw) {
-        const Vec2 screen(static_cast<float>(game->window().drawable_width()),
-                          static_cast<float>(game->window().drawable_height()));
-        if (scripted) {
-            RawInput s = script.sample(script_time);
-            keep_players_keys(raw, s);
-            raw = s;
-            Vec2 recorded;
-            if (!warned_screen && script.screen_size(recorded) && recorded != screen) {
-                warned_screen = true;
-                eng.warn(o.input_file + " was recorded on a screen of " +
-                         std::to_string(int(recorded.x)) + "x" + std::to_string(int(recorded.y)) +
-                         " pixels; this window has " + std::to_string(int(screen.x)) + "x" +
-                         std::to_string(int(screen.y)) + ", so pointer presses may land elsewhere");
-            }
-        } else if (pilot && !pilot->finished()) {
-            pilot->steer();
-            RawInput a = eng.raw_input();
-            keep_players_keys(raw, a);
-            raw = a;
+    // The frames' input: the player's at the window, or the autopilot's or
+    // the script's with the window's own keys left to the player; recorded
+    // as it is given.
+    std::unique_ptr<ScriptSource> script_input;
+    if (scripted)
+        script_input = std::make_unique<ScriptSource>(script, options.engine.fixed_frame_seconds);
+    InputSource* played =
+        script_input ? static_cast<InputSource*>(script_input.get()) : pilot.get();
+    std::unique_ptr<PlayedSource> demo;
+    if (played)
+        demo = std::make_unique<PlayedSource>(*played, game->window_input(),
+                                              [&] { return pilot && pilot->finished(); });
+    InputSource& given = demo ? static_cast<InputSource&>(*demo) : game->window_input();
+    RecordedSource input(given, [&](const InputContext& at, const RawInput& raw) {
+        Vec2 recorded;
+        if (scripted && !warned_screen && script_input->screen_size(recorded) &&
+            recorded != at.screen) {
+            warned_screen = true;
+            eng.warn(o.input_file + " was recorded on a screen of " +
+                     std::to_string(int(recorded.x)) + "x" + std::to_string(int(recorded.y)) +
+                     " pixels; this window has " + std::to_string(int(at.screen.x)) + "x" +
+                     std::to_string(int(at.screen.y)) + ", so pointer presses may land elsewhere");
         }
-        if (recording) rec.frame(frame, raw, screen);
-    };
+        if (recording) rec.frame(at.frame, raw, at.screen);
+    });
+    game->set_input(&input);
 
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
@@ -243,7 +236,6 @@ int run_play(const PlayOptions& o) {
         last = now;
         bool go_on = game->frame(dt);
         ++frame;
-        script_time += step;
         if (pilot) {
             pilot->observe();
             if (pilot->finished() && !reported) {

@@ -12,6 +12,7 @@
 #include "platform/content/content.h"
 #include "platform/engine.h"
 #include "platform/input_record.h"
+#include "platform/input_source.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
@@ -113,15 +114,19 @@ int run_sim(const SimOptions& o) {
     const double seconds = play_out ? 905.0 : o.seconds;
     double after_level = 0;
     if (!watcher.empty()) watcher.observe(eng, watch_sink);
+    // The frames' input: the autopilot's, else the script's.
+    std::unique_ptr<engine::ScriptSource> script_input;
+    if (scripted && !pilot) script_input = std::make_unique<engine::ScriptSource>(script, dt);
+    engine::InputSource* input =
+        pilot ? static_cast<engine::InputSource*>(pilot.get()) : script_input.get();
+    std::uint64_t frame = 0;
     while (t + 1e-9 < seconds && !eng.quit_requested() &&
            !(play_out && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
-        if (pilot)
-            pilot->steer();
-        else if (scripted) {
-            eng.set_raw_input(script.sample(t));
+        if (input) {
+            eng.set_raw_input(input->next({frame++, eng.screen_size()}));
             engine::Vec2 screen;
-            if (script.screen_size(screen)) eng.set_screen_size(screen);
+            if (input->screen_size(screen)) eng.set_screen_size(screen);
         }
         eng.frame(dt);
         t += dt;

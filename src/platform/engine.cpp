@@ -30,6 +30,8 @@ Engine::Engine(EngineConfig config)
         std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
     for (auto& s : content_->sounds()) audio_->add_clip(s);
     url_opener = [](const std::string&) {};
+    input_layers_.push_back(make_hud_layer());
+    input_layers_.push_back(make_steering_layer());
 }
 
 Engine::~Engine() {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/handle.h"
 #include "platform/input.h"
+#include "platform/input_layers.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 
@@ -63,13 +64,14 @@ class Engine {
     void set_audio(std::unique_ptr<AudioBackend> audio);
     const EngineConfig& config() const { return config_; }
 
-    // Input for the coming frame (backends and scripted input set it). The
-    // frame's input step turns it into what the game reads: steering keys hold
-    // the pointer over the control objects, presses go to HUD buttons and
-    // fields, typing to the focused field. Window and headless share it.
+    // Input for the coming frame, from whatever source drives the frames
+    // (the window, a script, the autopilot). The frame's input step runs it
+    // through the input layers (the HUD, then the steering, and whatever a
+    // tool pushes in front) into what the game reads.
     void set_raw_input(const RawInput& raw) { raw_input_ = raw; }
     const RawInput& raw_input() const { return raw_input_; }
     const InputState& input() const { return input_; }
+    InputChain& input_layers() { return input_layers_; }
     // The screen in pixels (the window's drawable size; headless: the config's).
     void set_screen_size(Vec2 size) { screen_size_ = size; }
     Vec2 screen_size() const { return screen_size_; }
@@ -130,8 +132,7 @@ class Engine {
     std::unique_ptr<AudioBackend> audio_;
     RawInput raw_input_;
     InputState input_;
-    bool pointer_was_held_ = false;      // as the game saw it (keys included)
-    bool raw_pointer_was_held_ = false;  // the real pointer, for HUD presses
+    InputChain input_layers_;
     Vec2 screen_size_{1280, 720};
     std::vector<LogLine> log_;
     std::unique_ptr<Scene> scene_;

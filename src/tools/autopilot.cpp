@@ -238,15 +238,14 @@ engine::SceneObject* Autopilot::pick_target(const engine::SceneObject& tornado, 
     return best;
 }
 
-void Autopilot::steer() {
+engine::RawInput Autopilot::next(const engine::InputContext&) {
     engine::RawInput raw;
     engine::Scene* scene = engine_.scene();
     engine::SceneObject* tornado =
         scene && !finished() && scene->name() == report_.level ? scene->find("Tornado") : nullptr;
     engine::Camera* camera = tornado ? engine::main_camera(*scene) : nullptr;
     if (!camera) {
-        engine_.set_raw_input(raw);
-        return;
+        return raw;
     }
     ++frames_;
     if (!hazards_found_) find_hazards();
@@ -263,8 +262,7 @@ void Autopilot::steer() {
     const float radius = turn_radius(ahead);
     engine::SceneObject* target = pick_target(*tornado, radius);
     if (!target) {
-        engine_.set_raw_input(raw);
-        return;
+        return raw;
     }
     time_on_[target_] += dt;
     const float distance = flat_distance(target->position(), tornado->position());
@@ -361,7 +359,7 @@ void Autopilot::steer() {
             break;
         }
     }
-    engine_.set_raw_input(raw);
+    return raw;
 }
 
 void Autopilot::observe() {

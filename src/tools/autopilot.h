@@ -18,6 +18,7 @@
 
 #include "platform/engine.h"
 #include "platform/handle.h"
+#include "platform/input_source.h"
 
 namespace tools {
 
@@ -39,13 +40,17 @@ struct Hazard {
     float radius = 0;
 };
 
-class Autopilot {
+// An input source: what it gives is where a thumb would hold the pointer.
+class Autopilot : public engine::InputSource {
   public:
-    // Takes over the pointer of `engine`, whose scene is the level to play.
+    // Plays `engine`, whose scene is the level to play.
     explicit Autopilot(engine::Engine& engine);
 
-    // Sets the pointer for the coming frame; call before each Engine::frame().
-    void steer();
+    // The pointer for the coming frame.
+    engine::RawInput next(const engine::InputContext& at) override;
+    // Gives the engine the input for the coming frame; call before each
+    // Engine::frame() when nothing else drives the frames.
+    void steer() { engine_.set_raw_input(next({})); }
     // Follows the tally, the scene and the figures; call after each frame.
     void observe();
     // The level has been left (mission complete, time up, finish line).

@@ -19,6 +19,7 @@
 #include "game/figures.h"
 #include "mission/countdown.h"
 #include "platform/input_record.h"
+#include "platform/input_source.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
 #include "platform/sdl/game_window.h"
@@ -106,11 +107,10 @@ TEST_F(RecordReplay, AGamePlayedInTheWindowReplaysTheSameHeadless) {
 
     InputRecorder recorder;
     std::uint64_t frame = 0;
-    game->on_input = [&](RawInput& raw) {
-        recorder.frame(
-            frame, raw,
-            Vec2(float(game->window().drawable_width()), float(game->window().drawable_height())));
-    };
+    RecordedSource recorded(game->window_input(), [&](const InputContext& at, const RawInput& raw) {
+        recorder.frame(at.frame, raw, at.screen);
+    });
+    game->set_input(&recorded);
     for (; frame < kFrames; ++frame) {
         // Drive on, bear left a while, hold the pointer on the right-turn
         // control, and press the HUD button that takes a car away.

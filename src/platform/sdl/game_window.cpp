@@ -24,6 +24,11 @@ std::string scene_text(Scene& scene) {
 
 }  // namespace
 
+RawInput WindowSource::next(const InputContext&) {
+    window_.poll(raw_);
+    return raw_;
+}
+
 std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, std::string& error,
                                              Failure& failure) {
     failure = Failure::None;
@@ -41,6 +46,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         failure = Failure::NoDisplay;
         return nullptr;
     }
+    g->window_input_ = std::make_unique<WindowSource>(*g->window_);
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
         g->window_->set_fullscreen(g->stored_.fullscreen);
     if (options.sound)
@@ -106,11 +112,12 @@ bool GameWindow::frame(double real_dt) {
 }
 
 void GameWindow::step(double real_dt, double wall_dt) {
-    window_->poll(raw_);
+    const InputContext at{frames_++, Vec2(static_cast<float>(window_->drawable_width()),
+                                          static_cast<float>(window_->drawable_height()))};
+    raw_ = (input_ ? *input_ : *window_input_).next(at);
     // F11 changes the setting as the menu's switch does.
     if (raw_.fullscreen_pressed)
         engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
-    if (on_input) on_input(raw_);
     Clock& clock = engine_->clock();
     if (raw_.pause_pressed && pause_allowed) {
         if (clock.time_scale != 0.0f) {

@@ -13,6 +13,7 @@
 
 #include "platform/engine.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/input_source.h"
 #include "platform/render/render_frame.h"
 #include "platform/sdl/window.h"
 #include "platform/settings.h"
@@ -41,6 +42,17 @@ struct GameWindowOptions {
     std::function<void(Engine&)> before_scene;
 };
 
+// The player at the window: its keys, mouse, touches and game controller.
+class WindowSource : public InputSource {
+  public:
+    explicit WindowSource(Window& window) : window_(window) {}
+    RawInput next(const InputContext& at) override;
+
+  private:
+    Window& window_;
+    RawInput raw_;  // held state carries over between polls
+};
+
 class GameWindow {
   public:
     enum class Failure { None, NoDisplay, Renderer, Scene };
@@ -60,9 +72,11 @@ class GameWindow {
     // Returns false once the player closed the window or the game asked to quit.
     bool frame(double real_dt);
 
-    // Called each frame with the raw input the window read, before the engine
-    // sees it: demo mode and scripted input replace it, a recording reads it.
-    std::function<void(RawInput& raw)> on_input;
+    // The player's input at this window.
+    InputSource& window_input() { return *window_input_; }
+    // The source each frame's input comes from: null (the default) plays the
+    // window's; demo mode, a script and a recording set their own.
+    void set_input(InputSource* source) { input_ = source; }
     // Whether P pauses (off while a script plays or a game is recorded, whose
     // frames must be the ones `sim` steps).
     bool pause_allowed = true;
@@ -93,6 +107,9 @@ class GameWindow {
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<WindowSource> window_input_;
+    InputSource* input_ = nullptr;
+    std::uint64_t frames_ = 0;  // frames whose input was taken
     RawInput raw_;
     RenderFrame frame_;    // built by the last step
     RenderFrame drawing_;  // being drawn while the next one is built
