@@ -22,6 +22,13 @@ struct SteeringKeys {
 // (up, down, left, right) or its shoulder buttons (next, previous).
 enum class FocusMove : std::uint8_t { None, Up, Down, Left, Right, Next, Previous };
 
+// A finger on a touch screen, in screen pixels; `id` stays the same from the
+// finger's touch until it is lifted.
+struct TouchPoint {
+    std::int64_t id = 0;
+    Vec2 at{0, 0};
+};
+
 // What a backend reports for one frame.
 struct RawInput {
     bool pointer_held = false;  // mouse button 0 or a touch
@@ -38,6 +45,10 @@ struct RawInput {
     bool enter_pressed = false;
     FocusMove focus_move = FocusMove::None;  // this frame
     bool press_focused = false;  // press the focused HUD button (a gamepad's south button)
+    // The fingers down now, in the order they touched (several at once on a
+    // phone); with any, pointer_held is set and the input chain picks which
+    // finger is this frame's pointer.
+    std::vector<TouchPoint> touches;
 };
 
 // What the game reads.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace engine {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -101,8 +103,9 @@ void Window::poll(RawInput& input) {
     input.typed.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, input);
-    input.pointer_held = mouse_held_ || touches_held_ > 0;
+    input.pointer_held = mouse_held_ || !fingers_.empty();
     input.pointer = pointer_;
+    input.touches = fingers_;
     input.keys.forward = arrows_.forward || wasd_.forward;
     input.keys.back = arrows_.back || wasd_.back;
     input.keys.left = arrows_.left || wasd_.left;
@@ -155,6 +158,7 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 arrows_ = wasd_ = SteeringKeys{};
                 mouse_held_ = false;
+                fingers_.clear();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -173,13 +177,25 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            // Finger positions are 0..1 of the window.
-            pointer_ = {event.tfinger.x * static_cast<float>(drawable_width()),
-                        event.tfinger.y * static_cast<float>(drawable_height())};
-            if (event.type == SDL_FINGERDOWN) ++touches_held_;
-            if (event.type == SDL_FINGERUP && touches_held_ > 0) --touches_held_;
+        case SDL_FINGERUP: {
+            // Finger positions are 0..1 of the window. Each finger is a
+            // pointer of its own; the last one to move is the single pointer
+            // of code that reads only one.
+            const Vec2 at{event.tfinger.x * static_cast<float>(drawable_width()),
+                          event.tfinger.y * static_cast<float>(drawable_height())};
+            const auto id = static_cast<std::int64_t>(event.tfinger.fingerId);
+            auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const TouchPoint& t) { return t.id == id; });
+            if (event.type == SDL_FINGERUP) {
+                if (it != fingers_.end()) fingers_.erase(it);
+            } else if (it != fingers_.end()) {
+                it->at = at;
+            } else if (event.type == SDL_FINGERDOWN) {
+                fingers_.push_back({id, at});
+            }
+            pointer_ = at;
             break;
+        }
         case SDL_TEXTINPUT:
             input.typed += event.text.text;
             break;

@@ -63,7 +63,7 @@ class Window {
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool mouse_held_ = false;
-    int touches_held_ = 0;
+    std::vector<TouchPoint> fingers_;  // down now, in the order they touched
     Vec2 pointer_{0, 0};
     SteeringKeys arrows_, wasd_;
     _SDL_GameController* controller_ = nullptr;
