@@ -105,7 +105,9 @@ fi
 
 # The game: engine, game logic, the command and the tests; no window, sound or
 # benchmarks (the phone's window and sound backends are SDL, GL ES and OpenAL,
-# checked on the desktop).
+# checked on the desktop). -O2 without the sanitizers, which qemu runs poorly;
+# warnings are not errors, as in the release build: g++ 12 warns falsely about
+# string copies at -O2 (-Warray-bounds).
 cmake -S "$root" -B "$build/game" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \

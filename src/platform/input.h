@@ -49,6 +49,11 @@ struct RawInput {
     // phone); with any, pointer_held is set and the input chain picks which
     // finger is this frame's pointer.
     std::vector<TouchPoint> touches;
+    // A phone's life cycle, this frame: the app went into the background (it
+    // may be killed there), came back, or the system is short of memory.
+    bool entered_background = false;
+    bool entered_foreground = false;
+    bool low_memory = false;
 };
 
 // What the game reads.

@@ -120,6 +120,12 @@ class GlRenderer {
     const RenderStats& stats() const { return stats_; }
     // Waits until the GPU has finished (benchmarks time whole frames).
     void finish();
+    // Memory is short (a phone's warning): the ground's meshes and the HUD's
+    // pictures are let go, to be made again when a frame needs them. Returns
+    // how many were let go.
+    int free_caches();
+    // How many of those the renderer holds now.
+    int cached_count() const;
 
     // RGBA8 of the last frame, top row first.
     std::vector<std::uint8_t> read_pixels(int& width, int& height) const;

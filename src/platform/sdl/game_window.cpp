@@ -107,6 +107,9 @@ bool GameWindow::frame(double real_dt) {
         renderer_->draw(drawing_, [&] { step(real_dt, wall_dt); });
     }
     draw_calls_ = renderer_->stats().draw_calls;
+    // Short of memory: the renderer lets go of what it can make again (not
+    // while the step runs beside the drawing, which makes no GL calls).
+    if (raw_.low_memory) renderer_->free_caches();
     window_->swap();
     return !engine_->quit_requested();
 }
@@ -119,6 +122,17 @@ void GameWindow::step(double real_dt, double wall_dt) {
     if (raw_.fullscreen_pressed)
         engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
     Clock& clock = engine_->clock();
+    // A phone's life cycle: going into the background (where the app may be
+    // killed) pauses the level and closes the store; back, the level stays
+    // paused for the player to go on, and the store opens again.
+    if (raw_.entered_background) {
+        if (clock.time_scale != 0.0f) {
+            paused_scale_ = clock.time_scale;
+            clock.time_scale = 0.0f;
+        }
+        engine_->prefs().close_for_background();
+    }
+    if (raw_.entered_foreground) engine_->prefs().reopen();
     if (raw_.pause_pressed && pause_allowed) {
         if (clock.time_scale != 0.0f) {
             paused_scale_ = clock.time_scale;

@@ -99,6 +99,7 @@ void Window::poll(RawInput& input) {
     input.back_pressed = input.pause_pressed = input.overlay_pressed = false;
     input.reload_pressed = false;
     input.fullscreen_pressed = input.quit_requested = false;
+    input.entered_background = input.entered_foreground = input.low_memory = false;
     input.backspace_pressed = input.enter_pressed = false;
     input.typed.clear();
     SDL_Event event;
@@ -196,6 +197,17 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             pointer_ = at;
             break;
         }
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.entered_background = true;
+            fingers_.clear();  // lifts that happen away never arrive
+            mouse_held_ = false;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.entered_foreground = true;
+            break;
+        case SDL_APP_LOWMEMORY:
+            input.low_memory = true;
+            break;
         case SDL_TEXTINPUT:
             input.typed += event.text.text;
             break;
