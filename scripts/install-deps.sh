@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev
   libsqlite3-dev
   libzip-dev
+  libimgui-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

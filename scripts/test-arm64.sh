@@ -47,7 +47,7 @@ if ! grep -rqsE '^(Types: *deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
 fi
 packages=(
   g++-12-aarch64-linux-gnu qemu-user-static dpkg-dev
-  libsqlite3-dev:arm64 libstb-dev:arm64 libfreetype-dev:arm64 libzip-dev:arm64
+  libsqlite3-dev:arm64 libstb-dev:arm64 libfreetype-dev:arm64 libzip-dev:arm64 libimgui-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64
 )
 if [ "${ARM64_BULLET:-}" = packaged ]; then

@@ -65,7 +65,10 @@ def check(out, tornado=None):
     # Generated folders hold only generated files; anything else is left over.
     for sub in ("scenes", "templates"):
         for path in sorted(glob.glob(os.path.join(output.CONTENT, sub, "*.json"))):
-            if os.path.abspath(path) not in written:
+            if path.endswith(".edits.json"):
+                # A designer's edits over a generated scene, made in the level editor.
+                print("note: %s holds edits over its generated scene" % os.path.relpath(path, output.ROOT))
+            elif os.path.abspath(path) not in written:
                 print("note: %s is committed but no generator writes it" % os.path.relpath(path, output.ROOT))
     return problems, len(written)
 

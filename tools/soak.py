@@ -29,7 +29,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def levels(content):
-    names = [os.path.basename(p)[:-5] for p in glob.glob(os.path.join(content, "scenes", "LEVEL*.json"))]
+    names = [os.path.basename(p)[:-5] for p in glob.glob(os.path.join(content, "scenes", "LEVEL*.json"))
+             if not p.endswith(".edits.json")]
     return sorted((n for n in names if re.fullmatch(r"LEVEL\d+", n)), key=lambda n: int(n[5:]))
 
 

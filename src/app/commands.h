@@ -19,7 +19,7 @@ struct SimOptions {
 };
 
 int run_sim(const SimOptions& o);
-int run_lint(const std::string& content_dir);
+int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays = {});
 int run_fields(const std::string& type);
 int run_goals(bool as_json);
 int run_pak(const std::string& out, const std::string& content_dir);
@@ -45,6 +45,7 @@ struct PlayOptions {
     bool autopilot = false;          // demo mode: the autopilot plays the level in the window
     std::string input_file;          // play this scripted input in the window
     std::string record_file;         // record the game's input into this script
+    bool edit = false;               // start in the level editor (`tornado edit SCENE`)
 };
 int run_play(const PlayOptions& o);
 

@@ -8,9 +8,9 @@
 #include "platform/content/content.h"
 #include "platform/registry.h"
 
-int run_lint(const std::string& content_dir) {
+int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays) {
     std::string dir = content_dir.empty() ? engine::default_content_dir() : content_dir;
-    std::vector<std::string> errors = tools::lint_content(dir);
+    std::vector<std::string> errors = tools::lint_content(dir, overlays);
     for (auto& e : errors) std::printf("%s\n", e.c_str());
     if (!errors.empty()) {
         std::printf("%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"desktop", "es"}));
     play_cmd->add_option("--font", play.fonts,
                          "A font file for the HUD, tried before the project's list (repeatable)");
+    play_cmd->add_flag("--edit", play.edit, "Start in the level editor (F2 toggles it in a level)");
     play_cmd->add_flag("--autopilot", play.autopilot,
                        "Demo mode: the autopilot plays the level while you watch");
     play_cmd
@@ -107,10 +108,26 @@ int main(int argc, char** argv) {
     picture_cmd->add_option("--overlay", picture.overlays,
                             "More folders of scenes/ and templates/ (test fixtures)");
 
+    // `edit SCENE`: the game window in the level editor on SCENE.
+    PlayOptions edit;
+    edit.edit = true;
+    auto* edit_cmd = app.add_subcommand("edit", "Open a scene in the level editor (F2 plays it)");
+    edit_cmd->add_option("scene", edit.scene, "Scene to edit, e.g. LEVEL1")->required();
+    edit_cmd->add_option("--prefs", edit.prefs, "Preference store file (\":memory:\" for none)");
+    edit_cmd->add_option("--content", edit.content, "Content directory");
+    edit_cmd->add_option("--overlay", edit.overlays,
+                         "More folders of scenes/ and templates/ (test fixtures)");
+    edit_cmd->add_option("--seed", edit.seed, "Random seed")->each([&](const std::string&) {
+        edit.seed_set = true;
+    });
+
     std::string lint_dir;
     auto* lint_cmd =
         app.add_subcommand("lint", "Load every scene and template and report content errors");
     lint_cmd->add_option("--content", lint_dir, "Content directory");
+    std::vector<std::string> lint_overlays;
+    lint_cmd->add_option("--overlay", lint_overlays,
+                         "More folders of scenes/ and templates/ to check with the content");
 
     std::string pak_out, pak_dir;
     auto* pak_cmd = app.add_subcommand(
@@ -147,7 +164,8 @@ int main(int argc, char** argv) {
             app_checks::window_size(picture_size, picture.width, picture.height);  // checked above
         return run_picture(picture);
     }
-    if (*lint_cmd) return run_lint(lint_dir);
+    if (*edit_cmd) return run_play(edit);
+    if (*lint_cmd) return run_lint(lint_dir, lint_overlays);
     if (*fields_cmd) return run_fields(field_type);
     if (*pak_cmd) return run_pak(pak_out, pak_dir);
     if (*goals_cmd) return run_goals(goals_json);

@@ -17,6 +17,7 @@ int run_play(const PlayOptions&) {
 #include <thread>
 
 #include "app/play_recording.h"
+#include "app/window_editor.h"
 #include "game/components.h"
 #include "mission/level_goals.h"
 #include "platform/content/content.h"
@@ -226,6 +227,8 @@ int run_play(const PlayOptions& o) {
         if (recording) rec.frame(at.frame, raw, at.screen);
     });
     game->set_input(&input);
+    // F2 in a level edits it (the editor is the front input layer).
+    WindowEditor editor(*game, o.edit);
 
     const auto start = std::chrono::steady_clock::now();
     auto last = start;

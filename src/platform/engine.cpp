@@ -74,6 +74,8 @@ void Engine::load_scene_def(const SceneDef& def) {
     scene_ = std::make_unique<Scene>(*this, def.name);
     scene_->load_environment(def.environment);
     loads_.push_back({clock_.now(), def.name});
+    for (const std::string& n : def.notes) log(n);
+    for (const std::string& w : def.warnings) warn(w);
     scene_->build_scene(def.objects);
     if (on_scene_load) on_scene_load(loads_.back());
 }

@@ -29,6 +29,21 @@ struct TouchPoint {
     Vec2 at{0, 0};
 };
 
+// Keys and buttons only tools read (the level editor); the game never does,
+// and recordings leave them out.
+struct ToolInput {
+    bool edit_pressed = false;  // F2 went down this frame
+    bool ctrl = false, shift = false;
+    bool secondary_held = false;  // the right mouse button
+    bool middle_held = false;
+    float wheel = 0;              // notches this frame, away from the player positive
+    std::string letters;          // letter keys a-z that went down this frame, lower case
+    bool delete_pressed = false;  // Delete
+    bool escape_pressed = false;  // Escape (also reported as back_pressed)
+    bool tab_pressed = false;
+    bool arrows[4] = {false, false, false, false};  // left, right, up, down went down this frame
+};
+
 // What a backend reports for one frame.
 struct RawInput {
     bool pointer_held = false;  // mouse button 0 or a touch
@@ -54,6 +69,7 @@ struct RawInput {
     bool entered_background = false;
     bool entered_foreground = false;
     bool low_memory = false;
+    ToolInput tool;
 };
 
 // What the game reads.

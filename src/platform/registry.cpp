@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/scene_object.h"
+
 namespace engine {
 
 const char* field_kind_name(FieldKind k) {
@@ -53,6 +55,15 @@ std::string show_float(float f) {
 }
 }  // namespace
 
+// A referenced object as the path of names from the top of its scene, quoted;
+// null when the reference is empty or its object is gone.
+std::string show_object_path(const SceneObject* o) {
+    if (!o) return "null";
+    std::string path = o->name();
+    for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return "\"" + path + "\"";
+}
+
 std::string show_field_value(FieldKind kind, const void* a) {
     switch (kind) {
         case FieldKind::Bool:
@@ -73,8 +84,10 @@ std::string show_field_value(FieldKind kind, const void* a) {
                    show_float(c.a) + "]";
         }
         case FieldKind::Object:
+            return show_object_path(static_cast<const ObjectHandle*>(a)->get());
         case FieldKind::ComponentRef:
-            return "null";
+            // Every component reference keeps its target as the base's handle.
+            return show_object_path(static_cast<const ComponentRefBase*>(a)->object().get());
         case FieldKind::ObjectList:
         case FieldKind::TemplateList:
         case FieldKind::ClipList:
@@ -91,6 +104,18 @@ std::string show_field_value(FieldKind kind, const void* a) {
             return "null";
     }
     return "?";
+}
+
+std::vector<std::string> ComponentType::field_names() const {
+    std::vector<std::string> out;
+    for (const FieldInfo& f : fields) out.push_back(f.name);
+    return out;
+}
+
+std::vector<std::string> ComponentRegistry::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, type] : types_) out.push_back(name);
+    return out;
 }
 
 std::string describe_need(const LookupInfo& lookup) {

@@ -86,6 +86,7 @@ struct ComponentType {
     std::vector<std::string> tags;  // the tags its contact handlers test
 
     const FieldInfo* field(std::string_view n) const;
+    std::vector<std::string> field_names() const;
     const OperationInfo* operation(std::string_view n) const;
 };
 
@@ -292,6 +293,7 @@ class ComponentRegistry {
     void add_registered();
     const ComponentType* find(std::string_view name) const;
     std::vector<const ComponentType*> all() const;  // sorted by name
+    std::vector<std::string> names() const;         // sorted
 
     // The engine's own component types only (renderers, bodies, HUD, ...).
     static std::shared_ptr<const ComponentRegistry> engine_types();

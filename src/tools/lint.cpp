@@ -12,14 +12,21 @@
 
 namespace tools {
 
-std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
+namespace {
+std::vector<std::string> lint_with(const std::string& content_dir,
+                                   const engine::ComponentRegistry& registry,
+                                   const std::vector<std::string>& overlays) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     std::error_code ec;
     if (!std::filesystem::is_directory(content_dir, ec))
         return {content_dir + ": no content folder there" +
                 (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
+    for (const std::string& o : overlays)
+        if (!std::filesystem::is_directory(o, ec))
+            return {o + ": no overlay folder there" +
+                    (std::filesystem::exists(o, ec) ? " (it is not a folder)" : "")};
     engine::Content content(content_dir, registry);
+    for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
     if (content.scene_names().empty() && content.template_names().empty())
@@ -68,6 +75,29 @@ std::vector<std::string> lint_content(const std::string& content_dir,
                     "content/animations.json:" + engine::content_detail::ptr_join("", state) +
                     ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry) {
+    return lint_with(content_dir, registry, {});
+}
+
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const std::vector<std::string>& overlays) {
+    const auto registry = game_components();
+    return lint_with(content_dir, *registry, overlays);
+}
+
+std::vector<std::string> lint_scene(const engine::SceneDef& scene,
+                                    const engine::ComponentRegistry& registry) {
+    std::vector<std::string> out;
+    lint::SceneCheck check(scene, registry, out);
+    for (lint::SceneRule rule : lint::scene_rules()) rule(check);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/compiled.h"
 #include "platform/registry.h"
 
 namespace tools {
@@ -16,5 +17,14 @@ namespace tools {
 std::vector<std::string> lint_content(const std::string& content_dir);
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const engine::ComponentRegistry& registry);
+// With folders whose scenes/ and templates/ are checked with the content's (as
+// `--overlay` adds them to a game): their scenes replace shipped ones of the same name.
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const std::vector<std::string>& overlays);
+
+// The problems the scene rules find in one compiled scene (the level editor
+// runs them on the scene as it is being edited), sorted.
+std::vector<std::string> lint_scene(const engine::SceneDef& scene,
+                                    const engine::ComponentRegistry& registry);
 
 }  // namespace tools

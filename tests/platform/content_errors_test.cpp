@@ -153,10 +153,13 @@ TEST(Lint, ReportsABrokenFixtureWithFileAndPointer) {
     std::ofstream(dir / "scenes" / "LEVELX.json")
         << R"({"objects":[{"template":"BrokenHose","name":"H"}]})";
     std::ofstream(dir / "templates" / "Ok.json") << R"({"name":"Ok"})";
+    std::ofstream(dir / "templates" / "BrokenHouse.json") << R"({"name":"BrokenHouse"})";
     auto errors = tools::lint_content(dir.string());
     ASSERT_EQ(errors.size(), 1u);
+    // A near miss names the template that was likely meant.
     EXPECT_EQ(errors[0],
-              "content/scenes/LEVELX.json:/objects/0/template: no template \"BrokenHose\"");
+              "content/scenes/LEVELX.json:/objects/0/template: no template \"BrokenHose\" (did "
+              "you mean \"BrokenHouse\"?)");
 }
 
 TEST(Sim, PrintsLoadsAndLogLines) {

@@ -72,6 +72,13 @@ TEST(Watch, ClockLabelTicksOncePerSecond) {
     EXPECT_EQ(field.front().object, "COUNTDOWNcontrol:Countdown.SetTIMEtogo");
 }
 
+TEST(Watch, AnObjectReferenceFieldShowsItsTargetsPath) {
+    const auto all = watch("LEVEL1", {"COUNTDOWNcontrol:Countdown.Tick1house"}, 0.1);
+    const auto ticks = only(all, "Countdown.Tick1house");
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.back().value, "\"HUD/GOALholder/TickAnimation1\"");
+}
+
 TEST(Watch, MalformedWatchesAreRejectedWithTheReason) {
     auto e = make_engine();
     struct Case {

@@ -72,6 +72,12 @@ struct SceneDef {
     std::string file;
     Environment environment;
     std::vector<ObjectDef> objects;
+    // What its edits layer could not apply (an object gone since), warned
+    // whenever the scene loads.
+    std::vector<std::string> warnings;
+    // Said once in the log whenever the scene loads (an overlay's scene
+    // replacing the shipped one).
+    std::vector<std::string> notes;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/content/readers.h"
+#include "platform/content/suggest.h"
 #include "platform/registry.h"
 
 namespace engine {
@@ -42,7 +43,9 @@ bool ContentCompiler::compile_object(const json& j, const JsonPlace& p, ObjectDe
         if (!def) {
             // No errors of its own: there is no such template file.
             if (sub.lines.empty())
-                error(p / "template", "no template \"" + t.get<std::string>() + "\"");
+                error(p / "template",
+                      "no template \"" + t.get<std::string>() + "\"" +
+                          did_you_mean(t.get<std::string>(), content.template_names()));
             for (auto& l : sub.lines) errors.lines.push_back(l);
             return false;
         }
@@ -242,7 +245,8 @@ bool ContentCompiler::compile_component(const json& j, const JsonPlace& p, Compo
     std::string type = j["type"].get<std::string>();
     out.type = content.registry().find(type);
     if (!out.type) {
-        error(p / "type", "unknown component type \"" + type + "\"");
+        error(p / "type", "unknown component type \"" + type + "\"" +
+                              did_you_mean(type, content.registry().names()));
         return false;
     }
     return compile_fields(j, p, out);
@@ -269,7 +273,8 @@ bool ContentCompiler::compile_fields(const json& j, const JsonPlace& p, Componen
         }
         const FieldInfo* f = out.type->field(key);
         if (!f) {
-            error(fp, "component " + out.type->name + " has no field \"" + key + "\"");
+            error(fp, "component " + out.type->name + " has no field \"" + key + "\"" +
+                          did_you_mean(key, out.type->field_names()));
             ok = false;
             continue;
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/content/compiler.h"
+#include "platform/content/edits_layer.h"
 #include "platform/content/readers.h"
 
 namespace engine {
@@ -75,18 +76,81 @@ bool safe_name(const std::string& n) {
 }  // namespace
 
 std::vector<std::string> Content::scene_names() const {
-    return json_names(dir_ + "/scenes");
+    std::vector<std::string> out = json_names(dir_ + "/scenes");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(o + "/scenes")) out.push_back(std::move(n));
+    const std::string layer = std::string(edits::kLayerExtension);
+    const std::string suffix = layer.substr(0, layer.size() - 5);  // ".edits"
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const std::string& n) {
+                                 return n.size() > suffix.size() &&
+                                        n.compare(n.size() - suffix.size(), suffix.size(),
+                                                  suffix) == 0;
+                             }),
+              out.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 std::vector<std::string> Content::template_names() const {
-    return json_names(dir_ + "/templates");
+    std::vector<std::string> out = json_names(dir_ + "/templates");
+    for (const std::string& o : overlays_)
+        for (std::string& n : json_names(o + "/templates")) out.push_back(std::move(n));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
-// The file of a scene or template: the content folder first, then the overlays.
-// `shown` is the name used in messages ("content/scenes/LEVEL1.json").
+void Content::set_scene_edits(const std::string& name, json layer) {
+    scene_edits_[name] = std::move(layer);
+    impl_->scenes.erase(name);
+}
+
+json Content::scene_edits(const std::string& name, ContentErrors& errors) const {
+    auto it = scene_edits_.find(name);
+    if (it != scene_edits_.end()) return it->second;
+    std::string shown;
+    const std::string path = find_file("scenes", name, shown, edits::kLayerExtension);
+    if (path.empty()) return nullptr;
+    json j;
+    if (!read_json_file(path, shown, j, errors, true)) return nullptr;
+    return j;
+}
+
+bool Content::scene_json(const std::string& name, json& out, ContentErrors& errors,
+                         std::string* path) const {
+    std::string shown;
+    const std::string at = find_file("scenes", name, shown);
+    if (at.empty()) {
+        errors.line("no scene \"" + name + "\" in " + dir_ + "/scenes");
+        return false;
+    }
+    if (path) *path = at;
+    return read_json_file(at, shown, out, errors, false);
+}
+
+std::string Content::scene_edits_file(const std::string& name) const {
+    std::string shown;
+    if (find_file("scenes", name, shown, edits::kLayerExtension).empty())
+        shown = "content/scenes/" + name + edits::kLayerExtension;
+    return shown;
+}
+// The file of a scene or template: the content folder first, then the overlays;
+// but a scene an overlay holds replaces the shipped one of that name (a
+// designer's version of a level). `shown` is the name used in messages
+// ("content/scenes/LEVEL1.json").
 std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
                                const char* extension) const {
     if (!safe_name(name)) return "";
     std::error_code ec;
+    if (sub == "scenes")
+        for (const std::string& o : overlays_) {
+            const std::string path = o + "/" + sub + "/" + name + extension;
+            if (something_at(path)) {
+                shown = path;
+                return path;
+            }
+        }
     std::string path = dir_ + "/" + sub + "/" + name + extension;
     shown = "content/" + sub + "/" + name + extension;
     if (something_at(path)) return path;
@@ -183,11 +247,37 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     std::string text;
     if (!read_file(path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
+    // A designer's edits apply over the generated scene before it compiles,
+    // so they pass the same checks as the scene's own values.
+    std::vector<std::string> edit_warnings;
+    const json layer = scene_edits(name, mine);
+    const std::string layer_file = scene_edits_file(name);
+    if (!mine.empty()) {
+        for (auto& l : mine.lines) errors.lines.push_back(l);
+        return nullptr;
+    }
+    if (!layer.is_null()) {
+        json j;
+        if (!parse_json(text, file, j, mine)) {
+            for (auto& l : mine.lines) errors.lines.push_back(l);
+            return nullptr;
+        }
+        if (!edits::apply(layer, layer_file, j, mine, edit_warnings)) {
+            for (auto& l : mine.lines) errors.lines.push_back(l);
+            return nullptr;
+        }
+        text = j.dump();
+    }
     auto def = compile_scene_text(text, file, mine);
     if (!def && mine.empty()) mine.add(file, "", "scene could not be built");
+    if (!def && !layer.is_null())
+        mine.add(layer_file, "", "with these edits \"" + name + "\" does not build");
     for (auto& l : mine.lines) errors.lines.push_back(l);
     if (!def) return nullptr;
     def->name = name;
+    def->warnings = std::move(edit_warnings);
+    if (path.rfind(dir_ + "/", 0) != 0 && something_at(dir_ + "/scenes/" + name + ".json"))
+        def->notes.push_back(file + " replaces content/scenes/" + name + ".json");
     const SceneDef* out = def.get();
     impl_->scenes[name] = std::move(def);
     return out;

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,20 @@ class Content {
     // How messages name a template's file ("content/templates/House.json"); "" when there is none.
     std::string template_file(const std::string& name) const;
 
-    std::vector<std::string> scene_names() const;     // scenes/*.json
+    // A designer's edits to a scene held in memory (the level editor's), used
+    // instead of its scenes/NAME.edits.json when the scene next compiles.
+    void set_scene_edits(const std::string& name, nlohmann::json layer);
+    // The edits layer of a scene as the loader finds it: the one set in
+    // memory, else the file beside the scene; null when there is none.
+    nlohmann::json scene_edits(const std::string& name, ContentErrors& errors) const;
+    // A scene's own JSON as its file holds it, without its edits; `path` gets
+    // the file's path on disk (where its edits layer is written beside it).
+    bool scene_json(const std::string& name, nlohmann::json& out, ContentErrors& errors,
+                    std::string* path = nullptr) const;
+    // How messages name a scene's edits layer ("content/scenes/LEVEL1.edits.json").
+    std::string scene_edits_file(const std::string& name) const;
+
+    std::vector<std::string> scene_names() const;     // scenes/*.json, edits layers aside
     std::vector<std::string> template_names() const;  // templates/*.json
 
     const ProjectSettings& project() const { return project_; }
@@ -114,6 +128,7 @@ class Content {
                           const char* extension = ".json") const;
     std::string dir_;
     std::vector<std::string> overlays_;
+    std::map<std::string, nlohmann::json> scene_edits_;
     const ComponentRegistry* registry_;
     ContentErrors base_errors_;
     ProjectSettings project_;

@@ -6,6 +6,7 @@
 
 #include "platform/content/compiler.h"
 #include "platform/content/readers.h"
+#include "platform/content/suggest.h"
 #include "platform/registry.h"
 
 namespace engine {
@@ -42,7 +43,8 @@ bool ContentCompiler::template_value(const json& j, const JsonPlace& p, Template
     ContentErrors sub;
     const ObjectDef* def = content.template_def(name, sub);
     if (!def) {
-        if (sub.lines.empty()) error(p, "no template \"" + name + "\"");  // no such template file
+        if (sub.lines.empty())  // no such template file
+            error(p, "no template \"" + name + "\"" + did_you_mean(name, content.template_names()));
         for (auto& l : sub.lines) errors.lines.push_back(l);
         return false;
     }
@@ -254,7 +256,8 @@ bool ContentCompiler::compile_value(const FieldInfo& f, const json& j, const Jso
             b.operation = j["operation"].get<std::string>();
             b.type = content.registry().find(b.component);
             if (!b.type) {
-                error(p / "component", "unknown component type \"" + b.component + "\"");
+                error(p / "component", "unknown component type \"" + b.component + "\"" +
+                                           did_you_mean(b.component, content.registry().names()));
                 return false;
             }
             b.call = b.type->operation(b.operation);

@@ -324,6 +324,7 @@ void GlRenderer::draw(const RenderFrame& frame, const std::function<void()>& mea
     timed(RenderStats::Upscale);
     draw_hud(frame);
     timed(RenderStats::Hud);
+    if (over_hud) over_hud(m.width, m.height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     present();
 }

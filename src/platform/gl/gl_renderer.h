@@ -109,6 +109,9 @@ class GlRenderer {
     // the HUD drawn over it, so the CPU work of the next frame overlaps it. It
     // must not make GL calls.
     void draw(const RenderFrame& frame, const std::function<void()>& meanwhile = {});
+    // Drawn over the HUD into the frame's full-size picture (a tool's panels:
+    // the level editor's), so screenshots hold it too.
+    std::function<void(int width, int height)> over_hud;
     void set_output_size(int width, int height) { output_w_ = width, output_h_ = height; }
     // The render quality, changed between frames (the settings panel): render
     // scale, shadow map and shadow softness follow it.

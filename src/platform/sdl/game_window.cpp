@@ -126,21 +126,11 @@ void GameWindow::step(double real_dt, double wall_dt) {
     // killed) pauses the level and closes the store; back, the level stays
     // paused for the player to go on, and the store opens again.
     if (raw_.entered_background) {
-        if (clock.time_scale != 0.0f) {
-            paused_scale_ = clock.time_scale;
-            clock.time_scale = 0.0f;
-        }
+        set_paused(true);
         engine_->prefs().close_for_background();
     }
     if (raw_.entered_foreground) engine_->prefs().reopen();
-    if (raw_.pause_pressed && pause_allowed) {
-        if (clock.time_scale != 0.0f) {
-            paused_scale_ = clock.time_scale;
-            clock.time_scale = 0.0f;
-        } else {
-            clock.time_scale = paused_scale_;
-        }
-    }
+    if (raw_.pause_pressed && pause_allowed) set_paused(clock.time_scale != 0.0f);
     if (raw_.overlay_pressed) overlay_ = !overlay_;
     if (raw_.reload_pressed) reload_content();
 
@@ -150,6 +140,7 @@ void GameWindow::step(double real_dt, double wall_dt) {
     std::uint64_t steps_before = clock.steps;
     auto t0 = std::chrono::steady_clock::now();
     engine_->frame(real_dt);
+    if (after_step) after_step(raw_, real_dt);
     double update_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
@@ -166,11 +157,25 @@ void GameWindow::step(double real_dt, double wall_dt) {
         frame_.height = window_->drawable_height();
         float step = clock.step_length > 0 ? clock.step_length : 0.02f;
         build_render_frame(*scene, frame_, static_cast<float>(clock.accumulator / step));
+        if (hud_hidden_) {
+            frame_.hud_quads.clear();
+            frame_.hud_texts.clear();
+        }
     } else {
         frame_ = drawing_;  // no scene this step: the last picture stays
     }
     update_overlay(wall_dt, update_ms, clock.steps - steps_before);
     add_reload_notice();
+}
+
+void GameWindow::set_paused(bool paused) {
+    Clock& clock = engine_->clock();
+    if (paused && clock.time_scale != 0.0f) {
+        paused_scale_ = clock.time_scale;
+        clock.time_scale = 0.0f;
+    } else if (!paused && clock.time_scale == 0.0f) {
+        clock.time_scale = paused_scale_;
+    }
 }
 
 bool GameWindow::reload_content() {

@@ -80,6 +80,13 @@ class GameWindow {
     // Whether P pauses (off while a script plays or a game is recorded, whose
     // frames must be the ones `sim` steps).
     bool pause_allowed = true;
+    // Called after each engine frame with its raw input, before the frame is
+    // built (a tool's own work once a frame: the level editor's).
+    std::function<void(const RawInput&, double real_dt)> after_step;
+    // Leaves the HUD out of the frames built (the level editor's free view).
+    void set_hud_hidden(bool hidden) { hud_hidden_ = hidden; }
+    // Pauses or resumes the game, as P does.
+    void set_paused(bool paused);
 
     Engine& engine() { return *engine_; }
     Window& window() { return *window_; }
@@ -117,6 +124,7 @@ class GameWindow {
     int draw_calls_ = 0;  // the last frame drawn made these
     float paused_scale_ = 1.0f;
     bool overlay_ = false;
+    bool hud_hidden_ = false;
     bool screen_awake_ = false;
     double fps_ = 0;
     // Wall-clock start of the last frame: the overlay's fps is real frame time,

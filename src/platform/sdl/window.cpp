@@ -102,8 +102,18 @@ void Window::poll(RawInput& input) {
     input.entered_background = input.entered_foreground = input.low_memory = false;
     input.backspace_pressed = input.enter_pressed = false;
     input.typed.clear();
+    // The tool keys held carry over; what went down is per frame.
+    ToolInput held;
+    held.ctrl = input.tool.ctrl;
+    held.shift = input.tool.shift;
+    held.secondary_held = input.tool.secondary_held;
+    held.middle_held = input.tool.middle_held;
+    input.tool = held;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, input);
+    while (SDL_PollEvent(&event)) {
+        handle_tool_input(event, input.tool);
+        handle(event, input);
+    }
     input.pointer_held = mouse_held_ || !fingers_.empty();
     input.pointer = pointer_;
     input.touches = fingers_;

@@ -55,6 +55,8 @@ class Window {
   private:
     Window() = default;
     void handle(const SDL_Event& event, RawInput& input);
+    // The keys and buttons only tools read (window_tool_input.cpp).
+    void handle_tool_input(const SDL_Event& event, ToolInput& tool);
     Vec2 to_pixels(float x, float y) const;
     void open_controller(int device_index);
     GamepadState read_controller() const;
