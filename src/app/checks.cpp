@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 namespace app_checks {
 
@@ -95,6 +97,69 @@ std::string output_file(std::string& value) {
     if (!folder.empty() && !fs::is_directory(folder, ec))
         return "no folder " + in_quotes(folder.string()) + " to save " + in_quotes(value) + " in";
     return {};
+}
+
+std::string seed(std::string& value) {
+    std::uint64_t n = 0;
+    const char* end = value.data() + value.size();
+    auto r = std::from_chars(value.data(), end, n);
+    const bool digits =
+        !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || r.ec != std::errc() || r.ptr != end)
+        return "expected a whole number from 0 to 18446744073709551615, got " + in_quotes(value);
+    return {};
+}
+
+std::string folder(std::string& value) {
+    std::error_code ec;
+    if (value.empty()) return "expected a folder, got \"\"";
+    fs::file_status st = fs::status(value, ec);
+    if (!fs::exists(st)) return "no folder " + in_quotes(value);
+    if (!fs::is_directory(st)) return in_quotes(value) + " is not a folder";
+    return {};
+}
+
+std::string content_place(std::string& value) {
+    std::error_code ec;
+    if (value.empty()) return "expected a folder or a packed content file, got \"\"";
+    fs::file_status st = fs::status(value, ec);
+    if (!fs::exists(st)) return "no folder or packed content file " + in_quotes(value);
+    if (!fs::is_directory(st) && !fs::is_regular_file(st))
+        return in_quotes(value) + " is neither a folder nor a packed content file";
+    return {};
+}
+
+std::string store_file(std::string& value) {
+    if (value == ":memory:") return {};
+    if (value.empty()) return "expected a store file or \":memory:\", got \"\"";
+    std::error_code ec;
+    fs::path p(value);
+    if (fs::is_directory(p, ec) || p.filename().empty())
+        return in_quotes(value) + " is a folder, not a store file";
+    fs::path dir = p.parent_path();
+    if (!dir.empty() && !fs::is_directory(dir, ec))
+        return "no folder " + in_quotes(dir.string()) + " to keep the store " + in_quotes(value) +
+               " in";
+    return {};
+}
+
+namespace {
+std::string one_of(const std::string& value, std::initializer_list<const char*> names) {
+    std::string list;
+    for (const char* n : names) {
+        if (value == n) return {};
+        list += (list.empty() ? "" : ", ") + std::string(n);
+    }
+    return "expected one of " + list + ", got " + in_quotes(value);
+}
+}  // namespace
+
+std::string stage(std::string& value) {
+    return one_of(value, {"EF2", "EF3", "EF4", "EF5", "none"});
+}
+
+std::string picture_view(std::string& value) {
+    return one_of(value, {"play", "top", "overview", "side"});
 }
 
 }  // namespace app_checks

@@ -22,5 +22,17 @@ std::string window_size_value(std::string& value);
 std::string input_file(std::string& value);
 // A file the run writes (a screenshot, a recording): a name, in a folder that exists.
 std::string output_file(std::string& value);
+// A random seed: a whole number from 0 to 2^64-1 in plain digits.
+std::string seed(std::string& value);
+// A folder that is there (--content, --overlay).
+std::string folder(std::string& value);
+// --content: a folder, or a file of packed content (`tornado pak`).
+std::string content_place(std::string& value);
+// The store file of --prefs: ":memory:", or a file name in a folder that is
+// there (no folder is made for it).
+std::string store_file(std::string& value);
+// The tornado's stage of a picture, and the picture's view.
+std::string stage(std::string& value);
+std::string picture_view(std::string& value);
 
 }  // namespace app_checks

@@ -5,6 +5,16 @@
 #include <string>
 #include <vector>
 
+// The exit codes of every sub-command, one per kind of failure.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitContent = 1,     // content errors (lint's problems too), a scene that cannot start
+    kExitUsage = 2,       // a bad command line: an unknown option, a bad value
+    kExitNoContent = 3,   // the game's content is not where it was looked for
+    kExitNoWindow = 4,    // no display answers, or no OpenGL 3.3 core context
+    kExitWriteFailed = 5  // a screenshot, picture or recording could not be written
+};
+
 struct SimOptions {
     std::string scene;
     double seconds = 10.0;

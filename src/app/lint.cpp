@@ -3,18 +3,24 @@
 
 #include <cstdio>
 
+#include "app/app_host.h"
 #include "app/commands.h"
 #include "game/components.h"
 #include "platform/content/content.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 
 int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays) {
-    std::string dir = content_dir.empty() ? engine::default_content_dir() : content_dir;
-    std::vector<std::string> errors = tools::lint_content(dir, overlays);
+    engine::EngineConfig config;
+    if (!choose_content(content_dir, config, "lint")) return kExitNoContent;
+    const std::string& dir = config.content_dir;
+    std::vector<std::string> errors = tools::lint_content(
+        dir, *game_components(), config.content_shown, overlays, config.host.get());
     for (auto& e : errors) std::printf("%s\n", e.c_str());
     if (!errors.empty()) {
         std::printf("%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");
-        return 1;
+        return kExitContent;
     }
     std::printf("content in %s is clean\n", dir.c_str());
     return 0;
@@ -42,8 +48,8 @@ int run_fields(const std::string& type) {
         for (auto& tag : t->tags) std::printf("  %-22s tests tag\n", ("\"" + tag + "\"").c_str());
     }
     if (!found) {
-        std::fprintf(stderr, "no component type \"%s\"\n", type.c_str());
-        return 1;
+        engine::log_error("fields: no component type \"" + type + "\"");
+        return kExitUsage;
     }
     return 0;
 }

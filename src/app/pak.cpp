@@ -4,17 +4,28 @@
 
 #include <cstdio>
 
+#include "app/app_host.h"
 #include "app/commands.h"
-#include "platform/content/content.h"
+#include "platform/log.h"
 
 int run_pak(const std::string& out, const std::string& content_dir) {
-    const std::string dir = content_dir.empty() ? engine::default_content_dir() : content_dir;
+    std::string dir = content_dir;
+    if (dir.empty()) {
+        const engine::ContentSearch found = app_host()->find_content();
+        if (found.dir.empty()) {
+            engine::log_error(
+                "pak: the game's content is missing (no project.json); name a "
+                "content folder with --content");
+            return kExitNoContent;
+        }
+        dir = found.dir;
+    }
     std::string error;
     const long files = engine::write_pak(dir, out, error);
     if (files < 0) {
-        std::fprintf(stderr, "tornado pak: %s\n", error.c_str());
-        return 1;
+        engine::log_error("pak: " + error);
+        return kExitWriteFailed;
     }
-    std::printf("tornado pak: %ld files of %s packed into %s\n", files, dir.c_str(), out.c_str());
-    return 0;
+    std::printf("pak: %ld files of %s packed into %s\n", files, dir.c_str(), out.c_str());
+    return kExitOk;
 }

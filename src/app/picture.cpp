@@ -6,12 +6,16 @@
 #include "app/commands.h"
 
 #ifndef TORNADO_HAS_WINDOW
+#include "platform/log.h"
+
 int run_picture(const PictureOptions&) {
-    std::fprintf(stderr, "this build has no window, so it cannot render pictures\n");
-    return 1;
+    engine::log_error("picture: this build has no window, so it cannot render pictures");
+    return kExitNoWindow;
 }
 #else
+#include "app/app_host.h"
 #include "game/components.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/sdl/game_window.h"
 #include "tools/level_picture.h"
@@ -20,9 +24,8 @@ int run_picture(const PictureOptions& o) {
     using namespace engine;
     tools::PictureView view;
     if (!tools::parse_picture_view(o.view, view)) {
-        std::fprintf(stderr, "tornado picture: --view is play, top, overview or side, not \"%s\"\n",
-                     o.view.c_str());
-        return 2;
+        log_error("--view: expected one of play, top, overview, side, got \"" + o.view + "\"");
+        return kExitUsage;
     }
     GameWindowOptions options;
     options.window.width = o.width;
@@ -30,7 +33,7 @@ int run_picture(const PictureOptions& o) {
     options.window.hidden = true;
     options.window.vsync = false;
     options.window.title = "Tornado picture";
-    options.engine.content_dir = o.content;
+    if (!choose_content(o.content, options.engine, "picture")) return kExitNoContent;
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();
     options.engine.prefs_path = ":memory:";
@@ -46,31 +49,28 @@ int run_picture(const PictureOptions& o) {
     GameWindow::Failure failure = GameWindow::Failure::None;
     auto game = GameWindow::open(options, error, failure);
     if (!game) {
-        std::fprintf(stderr, "tornado picture: %s\n", error.c_str());
-        return 1;
+        log_error("picture: " + error);
+        return failure == GameWindow::Failure::Scene ? kExitContent : kExitNoWindow;
     }
     const double dt = 1.0 / 60.0;
     game->frame(dt);  // creation and first-frame calls: the level switches its stages as it starts
     Scene* scene = game->engine().scene();
     if (!scene) {
-        std::fprintf(stderr, "tornado picture: the scene did not start\n");
-        return 1;
+        log_error("picture: the scene did not start");
+        return kExitContent;
     }
     if (!o.stage.empty() && !tools::show_stage(*scene, o.stage)) {
-        std::fprintf(stderr,
-                     "tornado picture: %s: no tornado stage \"%s\" (EF2, EF3, EF4, EF5 or none)\n",
-                     o.scene.c_str(), o.stage.c_str());
-        return 1;
+        log_error("picture: " + o.scene + " has no tornado stage \"" + o.stage + "\" to show");
+        return kExitContent;
     }
     if (!tools::frame_picture(*scene, view)) {
-        std::fprintf(stderr, "tornado picture: %s has no tornado to stand beside\n",
-                     o.scene.c_str());
-        return 1;
+        log_error("picture: " + o.scene + " has no tornado to stand beside");
+        return kExitContent;
     }
     for (int i = 1; i < o.frames; ++i) game->frame(dt);
     if (!game->save_screenshot(o.out, error)) {
-        std::fprintf(stderr, "tornado picture: %s\n", error.c_str());
-        return 1;
+        log_error("picture: cannot save the picture " + error);
+        return kExitWriteFailed;
     }
     std::printf("picture: %s\n", o.out.c_str());
     return 0;

@@ -5,10 +5,12 @@
 #include "app/commands.h"
 
 #ifndef TORNADO_HAS_WINDOW
+#include "platform/log.h"
+
 int run_play(const PlayOptions&) {
-    std::fprintf(stderr,
-                 "this build has no window; run a scene headless with `tornado sim SCENE`\n");
-    return 1;
+    engine::log_error(
+        "play: this build has no window; run a scene headless with `tornado sim SCENE`");
+    return kExitNoWindow;
 }
 #else
 #include <chrono>
@@ -16,6 +18,7 @@ int run_play(const PlayOptions&) {
 #include <memory>
 #include <thread>
 
+#include "app/app_host.h"
 #include "app/play_recording.h"
 #include "app/window_editor.h"
 #include "game/components.h"
@@ -23,6 +26,7 @@ int run_play(const PlayOptions&) {
 #include "platform/content/content.h"
 #include "platform/input_record.h"
 #include "platform/input_source.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/sdl/game_window.h"
@@ -39,18 +43,6 @@ void print_report(const tools::AutopilotReport& r) {
     if (r.goals_met) std::printf(" after %.2f s", r.goals_time);
     std::printf("; next scene %s\n", r.next_scene.c_str());
     std::fflush(stdout);
-}
-
-// Without a display SDL would pick its offscreen driver and the game would run
-// where nobody sees it; that driver is used only when asked for by name.
-bool display_available(std::string& why) {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
-    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
 }
 
 // The system's libraries (D-Bus, the GL driver) drop allocations they never
@@ -86,42 +78,39 @@ int run_play(const PlayOptions& o) {
     const bool scripted = !o.input_file.empty();
     const bool recording = !o.record_file.empty();
     if (o.autopilot && scripted) {
-        std::fprintf(
-            stderr, "tornado play: --autopilot and --input both play the game; give one of them\n");
-        return 2;
+        log_error("play: --autopilot and --input both play the game; give one of them");
+        return kExitUsage;
     }
     if (o.autopilot && mission::level_number(o.scene) == 0) {
-        std::fprintf(stderr,
-                     "tornado play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 "
-                     "--autopilot`\n");
-        return 2;
+        log_error(
+            "play: --autopilot plays a level; name one, e.g. `tornado play LEVEL1 --autopilot`");
+        return kExitUsage;
     }
     ScriptedInput script;
     if (scripted) {
         std::string err;
         if (!load_script_file(o.input_file, script, err)) {
-            std::fprintf(stderr, "tornado play: %s\n", err.c_str());
-            return 2;
+            log_error("play: " + err);
+            return kExitUsage;
         }
     }
+    GameWindowOptions options;
+    if (!choose_content(o.content, options.engine, "play", true)) return kExitNoContent;
     std::string no_display;
-    if (!display_available(no_display)) {
-        std::fprintf(stderr,
-                     "tornado play: no display to open a window on (%s); run a scene headless with "
-                     "`tornado sim SCENE`\n",
-                     no_display.c_str());
-        return 1;
+    if (!Window::display_named(no_display)) {
+        log_error("play: no display to open a window on: " + no_display +
+                  "; run a scene headless with `tornado sim SCENE`");
+        return kExitNoWindow;
     }
     PlayRecording rec;
     if (recording) {
         std::string err;
         if (!rec.open(o.record_file, err)) {
-            std::fprintf(stderr, "tornado play: %s\n", err.c_str());
-            return 2;
+            log_error("play: " + err);
+            return kExitWriteFailed;
         }
     }
 
-    GameWindowOptions options;
     options.window.width = o.width;
     options.window.height = o.height;
     if (o.fullscreen_set) options.fullscreen = o.fullscreen;
@@ -129,22 +118,26 @@ int run_play(const PlayOptions& o) {
     if (!o.quality.empty()) {
         RenderQuality q;
         if (!parse_render_quality(o.quality, q)) {
-            std::fprintf(stderr, "tornado play: --quality is low, medium or high, not \"%s\"\n",
-                         o.quality.c_str());
-            return 2;
+            log_error("--quality: expected low, medium or high, got \"" + o.quality + "\"");
+            return kExitUsage;
         }
         options.quality = q;
     }
     if (!o.gl.empty()) options.gles = o.gl == "es";
     for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
-    options.engine.content_dir = o.content;
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();
-    options.engine.prefs_path = o.prefs.empty() ? PrefStore::default_path() : o.prefs;
-    options.engine.seed = o.seed_set
-                              ? o.seed
-                              : static_cast<std::uint64_t>(
-                                    std::chrono::system_clock::now().time_since_epoch().count());
+    Host& host = *options.engine.host;
+    if (!o.prefs.empty()) {
+        options.engine.prefs_path = o.prefs;
+    } else {
+        const StoreLocation store = host.store_location();
+        options.engine.prefs_path = store.path.empty() ? ":memory:" : store.path;
+        if (store.path.empty()) log_warning(store.warning);
+    }
+    log_debug("content from " + options.engine.content_dir + "; store " +
+              options.engine.prefs_path);
+    options.engine.seed = o.seed_set ? o.seed : host.clock_seed();
     // A screenshot, a script and a recording step 1/60 s a frame, as `sim`
     // does: the same command draws the same picture, and a recorded game
     // replays frame for frame.
@@ -179,13 +172,10 @@ int run_play(const PlayOptions& o) {
     [[maybe_unused]] LeakCheckAtEndOfPlay leak_check;  // runs before `game` closes
     if (!game) {
         if (failure == GameWindow::Failure::NoDisplay)
-            std::fprintf(stderr,
-                         "tornado play: no display to open a window on (%s); run a scene headless "
-                         "with `tornado sim SCENE`\n",
-                         error.c_str());
+            log_error("play: " + error + "; run a scene headless with `tornado sim SCENE`");
         else
-            std::fprintf(stderr, "tornado play: %s\n", error.c_str());
-        return 1;
+            log_error("play: " + error);
+        return failure == GameWindow::Failure::Scene ? kExitContent : kExitNoWindow;
     }
     Engine& eng = game->engine();
     std::unique_ptr<tools::Autopilot> pilot;
@@ -230,12 +220,12 @@ int run_play(const PlayOptions& o) {
     // F2 in a level edits it (the editor is the front input layer).
     WindowEditor editor(*game, o.edit);
 
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
+    const double start = host.seconds();
+    double last = start;
     const double step = options.engine.fixed_frame_seconds;
     for (;;) {
-        auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
+        const double now = host.seconds();
+        double dt = now - last;
         last = now;
         bool go_on = game->frame(dt);
         ++frame;
@@ -247,11 +237,10 @@ int run_play(const PlayOptions& o) {
             }
         }
         if (screenshot && frame >= static_cast<std::uint64_t>(o.frames)) {
-            if (recording) rec.finish(eng, frame);
+            if (recording && !rec.finish(eng, frame)) return kExitWriteFailed;
             if (!game->save_screenshot(o.screenshot, error)) {
-                std::fprintf(stderr, "tornado play: cannot save the screenshot: %s\n",
-                             error.c_str());
-                return 1;
+                log_error("play: cannot save the screenshot " + error);
+                return kExitWriteFailed;
             }
             std::printf("screenshot: %s (%lu frames)\n", o.screenshot.c_str(),
                         static_cast<unsigned long>(frame));
@@ -260,12 +249,12 @@ int run_play(const PlayOptions& o) {
         if (!go_on || (o.frames_set && frame >= static_cast<std::uint64_t>(o.frames))) break;
         // A fixed frame time plays at 60 frames a second on any display: wait
         // for the frame's time to come (a slow machine plays slower instead).
-        if (fixed && !screenshot)
-            std::this_thread::sleep_until(
-                start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(static_cast<double>(frame) * step)));
+        if (fixed && !screenshot) {
+            const double wait = start + static_cast<double>(frame) * step - host.seconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
-    if (recording) rec.finish(eng, frame);
-    return 0;
+    if (recording && !rec.finish(eng, frame)) return kExitWriteFailed;
+    return kExitOk;
 }
 #endif

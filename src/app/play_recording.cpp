@@ -5,6 +5,7 @@
 
 #include "app/end_state.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 PlayRecording::~PlayRecording() {
     if (file_) std::fclose(file_);
@@ -23,11 +24,13 @@ bool PlayRecording::open(const std::string& path, std::string& error) {
 void PlayRecording::write(const std::string& text) {
     if (!file_ || failed_ || text.empty()) return;
     // Written as the game goes, so a game that ends badly keeps its input.
-    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) {
-        failed_ = true;
-        std::fprintf(stderr, "tornado play: writing the recording %s failed: %s\n", path_.c_str(),
-                     std::strerror(errno));
-    }
+    if (std::fputs(text.c_str(), file_) < 0 || std::fflush(file_) != 0) failed(errno);
+}
+
+void PlayRecording::failed(int error) {
+    failed_ = true;
+    engine::log_error("play: writing the recording " + path_ + " failed (" + std::strerror(error) +
+                      "); it cannot be replayed");
 }
 
 void PlayRecording::start(engine::Engine& eng, const std::string& scene, std::uint64_t seed) {
@@ -49,8 +52,8 @@ void PlayRecording::frame(std::uint64_t index, const engine::RawInput& raw, engi
     write(recorder_.take());
 }
 
-void PlayRecording::finish(engine::Engine& eng, std::uint64_t frames) {
-    if (!file_) return;
+bool PlayRecording::finish(engine::Engine& eng, std::uint64_t frames) {
+    if (!file_) return !failed_;
     // A replay that runs this long steps exactly these frames.
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", (static_cast<double>(frames) - 0.5) / 60.0);
@@ -60,9 +63,13 @@ void PlayRecording::finish(engine::Engine& eng, std::uint64_t frames) {
     if (!fields.empty()) fields[0] = '{';
     write("# end after " + std::to_string(frames) + " frames: " + fields +
           "}\n# replay: " + replay + "\n");
-    std::fclose(file_);
+    const bool closed = std::fclose(file_) == 0;
+    const int close_error = errno;
     file_ = nullptr;
+    if (!failed_ && !closed) failed(close_error);
+    if (failed_) return false;
     std::printf("recorded %llu frames into %s; replay with: %s\n",
                 static_cast<unsigned long long>(frames), path_.c_str(), replay.c_str());
     std::fflush(stdout);
+    return true;
 }

@@ -28,11 +28,13 @@ class PlayRecording {
     // The input the engine is given in frame `index`.
     void frame(std::uint64_t index, const engine::RawInput& raw, engine::Vec2 screen);
     // Writes the end after `frames` frames and closes the file; says on
-    // standard output how to replay it.
-    void finish(engine::Engine& eng, std::uint64_t frames);
+    // standard output how to replay it. False when any write failed (said
+    // once on standard error when it happened).
+    bool finish(engine::Engine& eng, std::uint64_t frames);
 
   private:
     void write(const std::string& text);
+    void failed(int error);
 
     std::FILE* file_ = nullptr;
     std::string path_;

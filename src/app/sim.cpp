@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_host.h"
 #include "app/commands.h"
 #include "app/end_state.h"
 #include "game/components.h"
@@ -13,13 +14,42 @@
 #include "platform/engine.h"
 #include "platform/input_record.h"
 #include "platform/input_source.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
 
+namespace {
+
+bool holds_object(const engine::ObjectDef& def, const std::string& name) {
+    if (def.name == name) return true;
+    for (const engine::ObjectDef& c : def.children)
+        if (holds_object(c, name)) return true;
+    return false;
+}
+
+// Whether an object of that name is in the scene or can come into being
+// from one of the content's templates. A scene that does not compile says so
+// when it loads.
+bool can_be_watched(engine::Engine& eng, const std::string& scene, const std::string& name) {
+    engine::ContentErrors errors;
+    const engine::SceneDef* def = eng.content().scene(scene, errors);
+    if (!def) return true;
+    for (const engine::ObjectDef& o : def->objects)
+        if (holds_object(o, name)) return true;
+    for (const std::string& t : eng.content().template_names()) {
+        engine::ContentErrors ignored;
+        const engine::ObjectDef* def = eng.content().template_def(t, ignored);
+        if (def && holds_object(*def, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int run_sim(const SimOptions& o) {
     engine::EngineConfig cfg;
-    cfg.content_dir = o.content;
+    if (!choose_content(o.content, cfg, "sim")) return kExitNoContent;
     cfg.overlay_dirs = o.overlays;
     cfg.prefs_path = o.prefs;
     cfg.seed = o.seed;
@@ -58,8 +88,8 @@ int run_sim(const SimOptions& o) {
     if (!o.input_file.empty()) {
         std::string err;
         if (!engine::load_script_file(o.input_file, script, err)) {
-            std::fprintf(stderr, "sim: %s\n", err.c_str());
-            return 2;
+            engine::log_error("sim: " + err);
+            return kExitUsage;
         }
         scripted = true;
     }
@@ -68,8 +98,8 @@ int run_sim(const SimOptions& o) {
     for (const std::string& w : o.watches) {
         std::string err;
         if (!watcher.add(w, eng.content().registry(), err)) {
-            std::fprintf(stderr, "sim: %s\n", err.c_str());
-            return 2;
+            engine::log_error(err);
+            return kExitUsage;
         }
     }
     auto watch_sink = [&](const tools::WatchChange& c) {
@@ -90,15 +120,22 @@ int run_sim(const SimOptions& o) {
             engine::load_recorded_store(eng.prefs(), script);
             eng.prefs().on_write = std::move(report);
         } else {
-            std::fprintf(stderr,
-                         "sim: %s starts from a recorded store, which is not put into %s; the run "
-                         "may differ\n",
-                         o.input_file.c_str(), o.prefs.c_str());
+            engine::log_warning("sim: " + o.input_file +
+                                " starts from a recorded store, which is not put into " + o.prefs +
+                                "; the run may differ");
+        }
+    }
+    for (const std::string& w : o.watches) {
+        const std::string name = w.substr(0, w.find(':'));
+        if (!can_be_watched(eng, o.scene, name)) {
+            engine::log_error("--watch \"" + w + "\": no object \"" + name + "\" in " + o.scene +
+                              " or in a template");
+            return kExitUsage;
         }
     }
     if (!eng.load_scene_now(o.scene)) {
-        std::fprintf(stderr, "sim: scene \"%s\" could not be loaded\n", o.scene.c_str());
-        return 1;
+        engine::log_error("sim: scene \"" + o.scene + "\" could not be loaded");
+        return kExitContent;
     }
     double t = 0;
     const double dt = cfg.fixed_frame_seconds;

@@ -1,16 +1,13 @@
 #include "platform/engine.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
 
 #include "platform/content/content.h"
+#include "platform/host.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -19,9 +16,11 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       audio_(std::make_unique<RecordingAudio>()),
       screen_size_(config_.screen_size) {
-    if (config_.content_dir.empty()) config_.content_dir = default_content_dir();
+    if (!config_.host) config_.host = standard_host();
+    if (config_.content_dir.empty()) config_.content_dir = config_.host->find_content().dir;
     if (!config_.components) config_.components = ComponentRegistry::engine_types();
-    content_ = std::make_unique<Content>(config_.content_dir, *config_.components);
+    content_ = std::make_unique<Content>(config_.content_dir, *config_.components,
+                                         config_.host.get(), config_.content_shown);
     for (auto& o : config_.overlay_dirs) content_->add_overlay(o);
     if (!content_->load_base())
         for (auto& l : content_->base_errors().lines) warn(l);
@@ -29,7 +28,6 @@ Engine::Engine(EngineConfig config)
     prefs_ =
         std::make_unique<PrefStore>(config_.prefs_path, [this](const std::string& w) { warn(w); });
     for (auto& s : content_->sounds()) audio_->add_clip(s);
-    url_opener = [](const std::string&) {};
     input_layers_.push_back(make_hud_layer());
     input_layers_.push_back(make_steering_layer());
 }
@@ -54,7 +52,7 @@ void Engine::warn(std::string text) {
     if (on_log)
         on_log(log_.back());
     else
-        std::fprintf(stderr, "warning: %s\n", log_.back().text.c_str());
+        log_warning(log_.back().text);
 }
 
 void Engine::start_scene(const std::string& name) {
@@ -190,19 +188,8 @@ void Engine::open_link(const std::string& setting) {
         return;
     }
     opened_urls_.push_back(url);
-    if (url_opener) url_opener(url);
-}
-
-// Runs the desktop's opener with the address as its one argument: no shell,
-// so nothing in the address is interpreted.
-void open_url_with_desktop(const std::string& url) {
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) ==
-        0) {
-        int status = 0;
-        waitpid(pid, &status, WNOHANG);
-    }
+    std::string why;
+    if (!config_.host->open_link(url, why)) warn("could not open " + url + ": " + why);
 }
 
 }  // namespace engine

@@ -21,10 +21,15 @@ namespace engine {
 
 class ComponentRegistry;
 class Content;
+class Host;
 class Scene;
 
 struct EngineConfig {
-    std::string content_dir;                // empty: the built-in content directory
+    // What the engine asks the system for (content reads, links); null: the
+    // standard library's host of the headless runs.
+    std::shared_ptr<Host> host;
+    std::string content_dir;                // empty: the host's own content folder
+    std::string content_shown = "content";  // the folder as messages name it
     std::vector<std::string> overlay_dirs;  // more scenes/ and templates/ (test fixtures)
     std::string prefs_path = ":memory:";
     std::uint64_t seed = 1;
@@ -113,10 +118,10 @@ class Engine {
     void set_screen_never_sleeps(bool never) { screen_never_sleeps_ = never; }
     bool screen_never_sleeps() const { return screen_never_sleeps_; }
     // Opens the web address stored under `setting` in project.json ("links").
-    // Only http and https addresses are opened, through `url_opener`.
+    // Only http and https addresses are opened, through the host.
     void open_link(const std::string& setting);
-    std::function<void(const std::string& url)> url_opener;  // default: records only
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+    Host& host() { return *config_.host; }
 
   private:
     void apply_pending_load();
@@ -143,9 +148,5 @@ class Engine {
     bool screen_never_sleeps_ = false;
     std::vector<std::string> opened_urls_;
 };
-
-// Runs the desktop's opener (xdg-open) with the address as its one argument,
-// never through a shell. The window build sets it as Engine::url_opener.
-void open_url_with_desktop(const std::string& url);
 
 }  // namespace engine

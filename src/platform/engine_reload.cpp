@@ -12,7 +12,8 @@ namespace engine {
 
 std::vector<std::string> Engine::reload_content() {
     const std::string name = scene_ ? scene_->name() : "";
-    auto fresh = std::make_unique<Content>(config_.content_dir, *config_.components);
+    auto fresh = std::make_unique<Content>(config_.content_dir, *config_.components,
+                                           config_.host.get(), config_.content_shown);
     for (const std::string& o : config_.overlay_dirs) fresh->add_overlay(o);
     std::vector<std::string> errors;
     if (!fresh->load_base()) errors = fresh->base_errors().lines;

@@ -22,4 +22,9 @@ struct FileRead {
 // Reads a whole regular file of at most `max_bytes` into `out`.
 FileRead read_regular_file(const std::string& path, std::size_t max_bytes, std::string& out);
 
+// Writes `bytes` as the whole file at `path` (made or emptied), checking the
+// write, the flush and the close, so a full disk or a device that refuses
+// writes is a failure with `why` ("No space left on device").
+bool write_whole_file(const std::string& path, const std::string& bytes, std::string& why);
+
 }  // namespace engine

@@ -105,12 +105,6 @@ PrefStore::PrefStore(const std::string& path, Warn warn) : path_(path), warn_(st
         return;
     }
 
-    fs::path parent = fs::path(path_).parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);  // a failure shows up as a failed open below
-    }
-
     std::string why;
     Opened opened = open_db(path_, why);
     if (opened == Opened::Ok) return;
@@ -540,15 +534,6 @@ void PrefStore::delete_all() {
     std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
     sqlite3_reset(delete_all_);
     if (rc != SQLITE_DONE) tell("could not clear '" + path_ + "': " + error);
-}
-
-std::string PrefStore::default_path() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "tornado" / "prefs.db").string();
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return (fs::path(home) / ".local" / "share" / "tornado" / "prefs.db").string();
-    return "prefs.db";
 }
 
 void PrefStore::close_for_background() {

@@ -25,7 +25,9 @@ class PrefStore {
     // told both paths, and a fresh store is started. Anything else at the path
     // (a directory, a pipe, a device) is left alone and the run keeps its
     // preferences in memory; so does a read-only store, starting from what the
-    // file holds. Each case warns once. Directories on the path are created.
+    // file holds. Each case warns once. No folder is made: a store in a folder that is not
+    // there is kept in memory with a warning (the host makes the store's own
+    // folder).
     explicit PrefStore(const std::string& path, Warn warn = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -67,10 +69,6 @@ class PrefStore {
     // Called after every successful write with the key and the value as text;
     // the headless runner uses it to report what a run stored.
     std::function<void(const std::string& key, const std::string& value)> on_write;
-
-    // The default location: $XDG_DATA_HOME/tornado/prefs.db, else
-    // $HOME/.local/share/tornado/prefs.db.
-    static std::string default_path();
 
   private:
     enum class Type : int { Int = 1, Float = 2, String = 3 };

@@ -8,24 +8,30 @@
 #include "mission/level_goals.h"
 #include "platform/content/content.h"
 #include "platform/content/readers.h"
+#include "platform/host.h"
 #include "tools/lint/rules.h"
 
 namespace tools {
 
-namespace {
-std::vector<std::string> lint_with(const std::string& content_dir,
-                                   const engine::ComponentRegistry& registry,
-                                   const std::vector<std::string>& overlays) {
+std::vector<std::string> lint_content(const std::string& content_dir,
+                                      const engine::ComponentRegistry& registry,
+                                      const std::string& shown,
+                                      const std::vector<std::string>& overlays,
+                                      const engine::Host* host) {
     // A folder that is not there, or holds nothing to check, is no clean content.
     std::error_code ec;
-    if (!std::filesystem::is_directory(content_dir, ec))
+    const engine::PathKind kind = host ? host->path_kind(content_dir)
+                                  : std::filesystem::is_directory(content_dir, ec)
+                                      ? engine::PathKind::Folder
+                                      : engine::PathKind::Nothing;
+    if (kind != engine::PathKind::Folder)
         return {content_dir + ": no content folder there" +
                 (std::filesystem::exists(content_dir, ec) ? " (it is not a folder)" : "")};
     for (const std::string& o : overlays)
         if (!std::filesystem::is_directory(o, ec))
             return {o + ": no overlay folder there" +
                     (std::filesystem::exists(o, ec) ? " (it is not a folder)" : "")};
-    engine::Content content(content_dir, registry);
+    engine::Content content(content_dir, registry, host, shown);
     for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;
@@ -38,7 +44,7 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     for (const std::string& t : content.template_names()) {
         engine::ContentErrors e;
         const engine::ObjectDef* def = content.template_def(t, e);
-        if (!def && e.empty()) e.line("content/templates/" + t + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/templates/" + t + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         if (!def) continue;
         templates.emplace_back(t, def);
@@ -49,7 +55,7 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     for (const std::string& s : content.scene_names()) {
         engine::ContentErrors e;
         const engine::SceneDef* def = content.scene(s, e);
-        if (!def && e.empty()) e.line("content/scenes/" + s + ".json: not built");
+        if (!def && e.empty()) e.line(shown + "/scenes/" + s + ".json: not built");
         for (auto& l : e.lines) out.push_back(l);
         levels = levels || mission::level_number(s) > 0;
         if (!def) continue;
@@ -71,26 +77,19 @@ std::vector<std::string> lint_with(const std::string& content_dir,
     if (levels)
         for (const char* state : mission::kPlayedStates)
             if (!content.animation(state))
-                out.push_back(
-                    "content/animations.json:" + engine::content_detail::ptr_join("", state) +
-                    ": no animation state \"" + state + "\"; the levels' HUD plays it");
+                out.push_back(shown +
+                              "/animations.json:" + engine::content_detail::ptr_join("", state) +
+                              ": no animation state \"" + state + "\"; the levels' HUD plays it");
     // Templates are compiled once but may be reported by several users.
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-}  // namespace
-
-std::vector<std::string> lint_content(const std::string& content_dir,
-                                      const engine::ComponentRegistry& registry) {
-    return lint_with(content_dir, registry, {});
-}
-
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const std::vector<std::string>& overlays) {
     const auto registry = game_components();
-    return lint_with(content_dir, *registry, overlays);
+    return lint_content(content_dir, *registry, "content", overlays);
 }
 
 std::vector<std::string> lint_scene(const engine::SceneDef& scene,

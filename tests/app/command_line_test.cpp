@@ -83,6 +83,26 @@ std::vector<BadValue> bad_values() {
         {"frames_zero", "play --screenshot " + d + "/s.png --frames 0", "--frames", "\"0\""},
         {"volume_nan", "play --volume nan", "--volume", "\"nan\""},
         {"volume_loud", "play --volume 2", "--volume", "\"2\""},
+        {"seed_empty", "sim LEVEL1 --seed ''", "--seed", "\"\""},
+        {"seed_negative", "sim LEVEL1 --seed -1", "--seed", "\"-1\""},
+        {"seed_past_64_bits", "sim LEVEL1 --seed 18446744073709551616", "--seed",
+         "\"18446744073709551616\""},
+        {"seed_plus", "play --seed +5", "--seed", "\"+5\""},
+        {"overlay_missing", "sim LEVEL1 --overlay " + d + "/none", "--overlay", d + "/none\""},
+        {"overlay_file", "sim LEVEL1 --overlay " + d + "/a_pipe", "--overlay", d + "/a_pipe\""},
+        {"overlay_device", "play --overlay /dev/zero", "--overlay", "\"/dev/zero\""},
+        {"content_missing", "lint --content " + d + "/none", "--content", d + "/none\""},
+        {"content_device", "sim LEVEL1 --content /dev/zero", "--content", "\"/dev/zero\""},
+        {"prefs_empty", "play --prefs ''", "--prefs", "\"\""},
+        {"prefs_no_folder", "sim LEVEL1 --prefs " + d + "/none/prefs.db", "--prefs", d + "/none\""},
+        {"prefs_folder", "play --prefs " + d + "/a_folder", "--prefs", d + "/a_folder\""},
+        {"stage", "picture LEVEL1 --out " + d + "/p.png --stage EF9", "--stage", "\"EF9\""},
+        {"view", "picture LEVEL1 --out " + d + "/p.png --view upside", "--view", "\"upside\""},
+        {"watch_no_object", "sim LEVEL1 --seconds 0 --watch Nobody", "--watch \"Nobody\"",
+         "\"Nobody\""},
+        {"watch_no_field", "sim LEVEL1 --watch Tornado:RigidBody.colour",
+         "--watch \"Tornado:RigidBody.colour\"", "\"colour\""},
+        {"play_by_default", "LEVEL1 --frames 0", "--frames", "\"0\""},
     };
 }
 
@@ -102,13 +122,30 @@ INSTANTIATE_TEST_SUITE_P(BadValues, CommandLine, testing::ValuesIn(bad_values())
                              return std::string(i.param.name);
                          });
 
+TEST(CommandLineGood, ErrorsNameTheContentFolderGiven) {
+    const fs::path dir = scratch() / "own_folder";
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "project.json") << "{}";
+    std::ofstream(dir / "scenes/Broken.json") << R"({"objects": [{"name": 5}]})";
+    for (const std::string cmd : {"sim Broken --seconds 0 --content ", "lint --content "}) {
+        auto r = run(cmd + dir.string());
+        EXPECT_EQ(exit_code(r), 1) << cmd << "\n" << r.out;
+        EXPECT_NE(r.out.find((dir / "scenes/Broken.json:/objects/0/name").string()),
+                  std::string::npos)
+            << cmd << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find("content/scenes"), std::string::npos) << cmd << "\n" << r.out;
+    }
+}
+
 TEST(CommandLineGood, TheLargestAllowedValuesPassTheChecks) {
     // These get as far as the display check (no display here), so they were accepted.
     for (const std::string& args : std::vector<std::string>{
              "play --size 8192x4096 --volume 1", "play --size 64x64 --volume 0",
-             "play --screenshot " + (scratch() / "s.png").string() + " --frames 1000000"}) {
+             "play --screenshot " + (scratch() / "s.png").string() + " --frames 1000000",
+             "LEVEL1 --frames 5 --seed 18446744073709551615", "--frames 5"}) {
         auto r = run(args);
-        EXPECT_EQ(exit_code(r), 1) << args << "\n" << r.out;
+        EXPECT_EQ(exit_code(r), 4) << args << "\n" << r.out;
         EXPECT_TRUE(r.out.find("no display") != std::string::npos ||
                     r.out.find("no window") != std::string::npos)
             << args << "\n"

@@ -157,6 +157,7 @@ TEST(PrefStore, OnWriteReportsKeyAndValueText) {
 
 TEST(PrefStore, PersistsAcrossReopenInNewDirectories) {
     fs::path file = test_dir() / "deep" / "er" / "prefs.db";
+    fs::create_directories(file.parent_path());
     Warnings w;
     {
         PrefStore store(file.string(), w.sink());
@@ -488,6 +489,20 @@ TEST(PrefStore, ReadOnlyFileWarnsOncePlaysInMemoryAndKeepsTheFile) {
     }
 }
 
+TEST(PrefStore, MakesNoFolderForItsFile) {
+    // A store named in a folder that is not there plays in memory: the
+    // player's typo makes no folders.
+    fs::path dir = test_dir();
+    fs::path file = dir / "not_there" / "prefs.db";
+    Warnings w;
+    PrefStore store(file.string(), w.sink());
+    ASSERT_EQ(w.lines.size(), 1u);
+    EXPECT_NE(w.lines[0].find(file.string()), std::string::npos) << w.lines[0];
+    store.set_int("k", 1);
+    EXPECT_EQ(store.get_int("k"), 1);
+    EXPECT_FALSE(fs::exists(dir / "not_there"));
+}
+
 TEST(PrefStore, UnwritableLocationFallsBackToMemory) {
     // A regular file where the store's directory should be: nothing can be
     // created under it, and the file itself must be left alone.
@@ -525,39 +540,6 @@ TEST(PrefStore, FailedWriteWarnsWithoutReportingAWrite) {
     EXPECT_FALSE(store.has_key("during"));
     store.set_int("after", 3);
     EXPECT_EQ(store.get_int("after"), 3);
-}
-
-TEST(PrefStore, DefaultPathFollowsEnvironment) {
-    struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;  // nullptr: unset
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/x/data", "/home/p", "/x/data/tornado/prefs.db"},
-        {"", "/home/p", "/home/p/.local/share/tornado/prefs.db"},
-        {nullptr, "/home/p", "/home/p/.local/share/tornado/prefs.db"},
-        {nullptr, nullptr, "prefs.db"},
-    };
-    auto saved = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v ? std::optional<std::string>(v) : std::nullopt;
-    };
-    auto put = [](const char* name, const char* v) {
-        if (v)
-            setenv(name, v, 1);
-        else
-            unsetenv(name);
-    };
-    auto old_xdg = saved("XDG_DATA_HOME");
-    auto old_home = saved("HOME");
-    for (const Case& c : cases) {
-        put("XDG_DATA_HOME", c.xdg);
-        put("HOME", c.home);
-        EXPECT_EQ(PrefStore::default_path(), c.expected);
-    }
-    put("XDG_DATA_HOME", old_xdg ? old_xdg->c_str() : nullptr);
-    put("HOME", old_home ? old_home->c_str() : nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // after the installed tree is moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,11 +52,20 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     EXPECT_NE(entry.find("[Desktop Entry]"), std::string::npos);
     EXPECT_NE(entry.find("\nExec=tornado"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=tornado\n"), std::string::npos) << entry;
-    for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256"}) {
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
         const std::string icon =
             read_text(prefix / "share/icons/hicolor" / size / "apps/tornado.png");
         EXPECT_EQ(icon.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << size;
     }
+    EXPECT_NE(read_text(prefix / "share/icons/hicolor/scalable/apps/tornado.svg").find("<svg"),
+              std::string::npos);
+    const std::string metainfo = read_text(prefix / "share/metainfo/tornado.metainfo.xml");
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">tornado.desktop</launchable>"),
+              std::string::npos)
+        << metainfo;
+    EXPECT_NE(metainfo.find("<binary>tornado</binary>"), std::string::npos) << metainfo;
+    EXPECT_NE(read_text(prefix / "share/man/man6/tornado.6").find(".TH TORNADO 6"),
+              std::string::npos);
 
     // A scene only the installed content holds: found, so the installed game
     // reads its own content and not the source tree's.
@@ -79,6 +89,20 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     r = run(game + " lint");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find((moved / "share/tornado/content").string()), std::string::npos) << r.out;
+
+    // Without its content the installed game says where it looked, in one
+    // line, and never falls back to the source tree it was built from.
+    fs::remove_all(moved / "share/tornado/content");
+    for (const char* args : {" sim LEVEL1 --seconds 0.1", " lint", " LEVEL1 --frames 1"}) {
+        r = run(game + args);
+        EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 3) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("content is missing"), std::string::npos) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find((moved / "share/tornado/content").string()), std::string::npos)
+            << args << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find(TORNADO_SOURCE_DIR), std::string::npos) << args << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << "\n" << r.out;
+    }
     fs::remove_all(tmpl);
 }
 

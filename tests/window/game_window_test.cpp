@@ -88,13 +88,17 @@ TEST(GamePlay, ScreenshotShowsTheSceneTheLabelAndTheButton) {
 // Without a display `play` says so in one line and stops: with the X11 driver
 // asked for, and with no display variable at all (where SDL would otherwise
 // fall back to its offscreen driver and play unseen for ever).
+// A display named but with no X server behind it is said so too: the game
+// never runs on where nobody sees it.
 TEST(GamePlay, WithoutADisplayPlaySaysToUseSim) {
-    for (const char* env : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
-        auto r = testing_support::run_command(
-            std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env +
-            " ASAN_OPTIONS=detect_leaks=0 timeout 60 " + TORNADO_BINARY +
-            " play test_window_scene --overlay " + fixtures() + " --prefs :memory: 2>&1");
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << env << "\n" << r.out;
+    for (const char* env : {"-u DISPLAY SDL_VIDEODRIVER=x11", "-u DISPLAY -u SDL_VIDEODRIVER",
+                            "-u SDL_VIDEODRIVER DISPLAY=:9999"}) {
+        auto r = testing_support::run_command(std::string("env -u WAYLAND_DISPLAY ") + env +
+                                              " ASAN_OPTIONS=detect_leaks=0 timeout 60 " +
+                                              TORNADO_BINARY +
+                                              " play test_window_scene --frames 5 --overlay " +
+                                              fixtures() + " --prefs :memory: 2>&1");
+        EXPECT_EQ(WEXITSTATUS(r.status), 4) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("no display"), std::string::npos) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("tornado sim"), std::string::npos) << env << "\n" << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << env << "\n" << r.out;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's icon, a tornado under a storm cloud over green fields,
 as the PNGs a desktop entry names (dist/linux/icons/NxN/tornado.png, for the
-hicolor theme's sizes). Drawn here from shapes, as the game's art is;
-python3 standard library only.
+hicolor theme's sizes), the same shapes as a scalable SVG
+(dist/linux/icons/scalable/tornado.svg), and the picture the game's window
+shows as its own icon (content/images/icon.png). Drawn here from shapes, as
+the game's art is; python3 standard library only.
 
     python3 tools/icon/gen_icon.py [--out DIR]   (with --out: DIR/dist/...)
 """
@@ -18,7 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from lib import output  # noqa: E402
 
-SIZES = (32, 48, 64, 128, 256)
+SIZES = (16, 32, 48, 64, 128, 256)
+WINDOW_ICON = 64  # the size the window hands the desktop
 BASE = 256      # drawn at this size, then averaged down
 SAMPLES = 2     # per pixel and axis at the base size, for smooth edges
 
@@ -164,6 +167,64 @@ def png(rows):
             + chunk(b"IEND", b""))
 
 
+def hex_colour(c):
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(round(v * 255)))) for v in c)
+
+
+def svg():
+    """The icon's shapes as SVG in a 256 unit square: the same sky, fields,
+    funnel, cloud and debris as colour_at draws, each a plain shape."""
+    S = 256.0
+
+    def n(v):
+        return ("%.2f" % (v * S)).rstrip("0").rstrip(".")
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
+           '<defs>',
+           '<clipPath id="square"><rect width="256" height="256" rx="%s"/></clipPath>' % n(0.14)]
+    horizon = 0.80
+    stops = "".join('<stop offset="%.3f" stop-color="%s"/>' % (t, hex_colour(mix(SKY_TOP, SKY_LOW, t ** 1.4)))
+                    for t in (0.0, 0.25, 0.5, 0.75, 1.0))
+    out.append('<linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">%s</linearGradient>' % stops)
+    out.append('<linearGradient id="field" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
+               '<stop offset="1" stop-color="%s"/></linearGradient>' % (hex_colour(FIELD_FAR), hex_colour(FIELD)))
+    out.append('<radialGradient id="dust"><stop offset="0" stop-color="%s" stop-opacity="0.75"/>'
+               '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
+               % (hex_colour(DUST), hex_colour(DUST)))
+    out.append('<linearGradient id="funnel" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
+               '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient>'
+               % (n(0.22), n(0.83), hex_colour(FUNNEL_TOP), hex_colour(FUNNEL_LOW)))
+    out.append('<linearGradient id="cloud" x1="0" y1="0" x2="0" y2="1"><stop offset="0.1" stop-color="%s"/>'
+               '<stop offset="0.6" stop-color="%s"/></linearGradient>' % (hex_colour(CLOUD_LIT), hex_colour(CLOUD)))
+    out.append('</defs>')
+    out.append('<g clip-path="url(#square)">')
+    out.append('<rect width="256" height="%s" fill="url(#sky)"/>' % n(horizon))
+    out.append('<rect y="%s" width="256" height="%s" fill="url(#field)"/>' % (n(horizon), n(1 - horizon)))
+    # Furrows: the lighter bands running off to the left.
+    drop = (1 - horizon) * 2.2
+    for k in range(-4, 10, 2):
+        x0, x1 = k / 9.0, (k + 1) / 9.0
+        out.append('<polygon points="%s,%s %s,%s %s,%s %s,%s" fill="%s" fill-opacity="0.35"/>'
+                   % (n(x0), n(horizon), n(x1), n(horizon), n(x1 - drop), n(1), n(x0 - drop), n(1),
+                      hex_colour(FIELD_FAR)))
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#dust)"/>'
+               % (n(funnel_centre(0.83)), n(0.84), n(0.17), n(0.05)))
+    ys = [0.14 + i * (0.86 - 0.14) / 48 for i in range(49)]
+    left = ["%s,%s" % (n(funnel_centre(y) - funnel_half_width(y)), n(y)) for y in ys]
+    right = ["%s,%s" % (n(funnel_centre(y) + funnel_half_width(y)), n(y)) for y in reversed(ys)]
+    out.append('<polygon points="%s" fill="url(#funnel)"/>' % " ".join(left + right))
+    for (px, py, rx, ry) in ((0.50, 0.17, 0.48, 0.12), (0.22, 0.21, 0.22, 0.08), (0.80, 0.20, 0.22, 0.08),
+                             (0.40, 0.10, 0.22, 0.07), (0.64, 0.09, 0.24, 0.07)):
+        out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#cloud)"/>' % (n(px), n(py), n(rx), n(ry)))
+    for (px, py, sz) in ((0.30, 0.55, 0.020), (0.72, 0.42, 0.018), (0.66, 0.66, 0.024), (0.37, 0.36, 0.014),
+                         (0.76, 0.58, 0.012), (0.28, 0.70, 0.016)):
+        out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="%s"/>'
+                   % (n(px - sz), n(py - sz * 0.7), n(2 * sz), n(1.4 * sz), hex_colour(DEBRIS)))
+    out.append('</g>')
+    out.append('</svg>')
+    return ("\n".join(out) + "\n").encode("utf-8")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Writes the game's icon in the desktop's sizes.")
     output.add_argument(parser)
@@ -172,6 +233,9 @@ def main():
     for size in SIZES:
         rows = base if size == BASE else downsample(base, size)
         output.write_bytes(output.dist_path("linux", "icons", "%dx%d" % (size, size), "tornado.png"), png(rows))
+        if size == WINDOW_ICON:
+            output.write_bytes(output.content_path("images", "icon.png"), png(rows))
+    output.write_bytes(output.dist_path("linux", "icons", "scalable", "tornado.svg"), svg())
 
 
 if __name__ == "__main__":

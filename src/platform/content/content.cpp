@@ -1,47 +1,24 @@
 // The content folder: where scenes and templates are found (the folder, then
 // the overlays), and compiled scenes and templates kept once built.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/content/compiler.h"
 #include "platform/content/edits_layer.h"
 #include "platform/content/readers.h"
+#include "platform/host.h"
 
 namespace engine {
 
 using nlohmann::json;
 using namespace content_detail;
-namespace fs = std::filesystem;
 
-namespace {
-
-// The installed content for the running executable, or "" when it has none.
-std::string installed_content_dir() {
-#ifdef TORNADO_CONTENT_FROM_BIN
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
-    const fs::path dir = (exe.parent_path() / TORNADO_CONTENT_FROM_BIN).lexically_normal();
-    if (fs::is_regular_file(dir / "project.json", ec)) return dir.string();
-#endif
-    return {};
-}
-
-}  // namespace
-
-std::string default_content_dir() {
-    if (const char* env = std::getenv("TORNADO_CONTENT"); env && *env) return env;
-    if (std::string installed = installed_content_dir(); !installed.empty()) return installed;
-#ifdef TORNADO_SOURCE_DIR
-    return std::string(TORNADO_SOURCE_DIR) + "/content";
-#else
-    return "content";
-#endif
-}
-
-Content::Content(std::string dir, const ComponentRegistry& registry)
-    : impl_(std::make_unique<Impl>()), dir_(std::move(dir)), registry_(&registry) {
+Content::Content(std::string dir, const ComponentRegistry& registry, const Host* host,
+                 std::string shown)
+    : impl_(std::make_unique<Impl>()),
+      dir_(std::move(dir)),
+      shown_(std::move(shown)),
+      host_(host ? host : standard_host().get()),
+      registry_(&registry) {
     project_.layer_names[0] = "Default";
     project_.collides_with.fill(0xffffffffu);
 }
@@ -52,22 +29,14 @@ namespace {
 // Every NAME.json in the folder, whatever it is: one that cannot be read (a
 // folder, a pipe) is reported when loaded instead of passed over. Hidden
 // files are editors' working copies.
-std::vector<std::string> json_names(const std::string& dir) {
+std::vector<std::string> json_names(const Host& host, const std::string& dir) {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (p.extension() == ".json" && !p.stem().empty() && p.filename().string()[0] != '.')
-            out.push_back(p.stem().string());
-    }
-    std::sort(out.begin(), out.end());
+    for (const std::string& f : host.list_folder(dir))
+        if (f.size() > 5 && f[0] != '.' && f.ends_with(".json"))
+            out.push_back(f.substr(0, f.size() - 5));
     return out;
 }
 
-bool something_at(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
 bool safe_name(const std::string& n) {
     // Names come from content and the command line; keep them inside the folder.
     return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
@@ -76,9 +45,9 @@ bool safe_name(const std::string& n) {
 }  // namespace
 
 std::vector<std::string> Content::scene_names() const {
-    std::vector<std::string> out = json_names(dir_ + "/scenes");
+    std::vector<std::string> out = json_names(*host_, dir_ + "/scenes");
     for (const std::string& o : overlays_)
-        for (std::string& n : json_names(o + "/scenes")) out.push_back(std::move(n));
+        for (std::string& n : json_names(*host_, o + "/scenes")) out.push_back(std::move(n));
     const std::string layer = std::string(edits::kLayerExtension);
     const std::string suffix = layer.substr(0, layer.size() - 5);  // ".edits"
     out.erase(std::remove_if(out.begin(), out.end(),
@@ -93,9 +62,9 @@ std::vector<std::string> Content::scene_names() const {
     return out;
 }
 std::vector<std::string> Content::template_names() const {
-    std::vector<std::string> out = json_names(dir_ + "/templates");
+    std::vector<std::string> out = json_names(*host_, dir_ + "/templates");
     for (const std::string& o : overlays_)
-        for (std::string& n : json_names(o + "/templates")) out.push_back(std::move(n));
+        for (std::string& n : json_names(*host_, o + "/templates")) out.push_back(std::move(n));
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -113,7 +82,7 @@ json Content::scene_edits(const std::string& name, ContentErrors& errors) const 
     const std::string path = find_file("scenes", name, shown, edits::kLayerExtension);
     if (path.empty()) return nullptr;
     json j;
-    if (!read_json_file(path, shown, j, errors, true)) return nullptr;
+    if (!read_json_file(*host_, path, shown, j, errors, true)) return nullptr;
     return j;
 }
 
@@ -126,13 +95,13 @@ bool Content::scene_json(const std::string& name, json& out, ContentErrors& erro
         return false;
     }
     if (path) *path = at;
-    return read_json_file(at, shown, out, errors, false);
+    return read_json_file(*host_, at, shown, out, errors, false);
 }
 
 std::string Content::scene_edits_file(const std::string& name) const {
     std::string shown;
     if (find_file("scenes", name, shown, edits::kLayerExtension).empty())
-        shown = "content/scenes/" + name + edits::kLayerExtension;
+        shown = shown_ + "/scenes/" + name + edits::kLayerExtension;
     return shown;
 }
 // The file of a scene or template: the content folder first, then the overlays;
@@ -142,21 +111,20 @@ std::string Content::scene_edits_file(const std::string& name) const {
 std::string Content::find_file(const std::string& sub, const std::string& name, std::string& shown,
                                const char* extension) const {
     if (!safe_name(name)) return "";
-    std::error_code ec;
     if (sub == "scenes")
         for (const std::string& o : overlays_) {
             const std::string path = o + "/" + sub + "/" + name + extension;
-            if (something_at(path)) {
+            if (host_->path_kind(path) != PathKind::Nothing) {
                 shown = path;
                 return path;
             }
         }
     std::string path = dir_ + "/" + sub + "/" + name + extension;
-    shown = "content/" + sub + "/" + name + extension;
-    if (something_at(path)) return path;
+    shown = shown_ + "/" + sub + "/" + name + extension;
+    if (host_->path_kind(path) != PathKind::Nothing) return path;
     for (const std::string& o : overlays_) {
         path = o + "/" + sub + "/" + name + extension;
-        if (something_at(path)) {
+        if (host_->path_kind(path) != PathKind::Nothing) {
             shown = path;
             return path;
         }
@@ -168,8 +136,7 @@ std::string Content::image_file(const std::string& name) const {
     std::string shown;
     std::string path = find_file("images", name, shown, ".png");
     // The picture loader opens what it is given: only a plain file, never a pipe.
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) ? path : "";
+    return !path.empty() && host_->path_kind(path) == PathKind::File ? path : "";
 }
 
 bool Content::has_scene(const std::string& name) const {
@@ -209,7 +176,8 @@ const ObjectDef* Content::template_def(const std::string& name, ContentErrors& e
     ContentErrors mine;
     std::string text;
     std::unique_ptr<ObjectDef> def;
-    if (read_file(path, file, text, mine, false)) def = compile_template_text(text, file, mine);
+    if (read_file(*host_, path, file, text, mine, false))
+        def = compile_template_text(text, file, mine);
     impl_->templates_in_progress.erase(name);
     impl_->template_chain.pop_back();
     if (!def && mine.empty()) mine.add(file, "", "template could not be built");
@@ -245,7 +213,7 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     std::string file;
     std::string path = find_file("scenes", name, file);
     std::string text;
-    if (!read_file(path, file, text, errors, false)) return nullptr;
+    if (!read_file(*host_, path, file, text, errors, false)) return nullptr;
     ContentErrors mine;
     // A designer's edits apply over the generated scene before it compiles,
     // so they pass the same checks as the scene's own values.
@@ -276,8 +244,9 @@ const SceneDef* Content::scene(const std::string& name, ContentErrors& errors) {
     if (!def) return nullptr;
     def->name = name;
     def->warnings = std::move(edit_warnings);
-    if (path.rfind(dir_ + "/", 0) != 0 && something_at(dir_ + "/scenes/" + name + ".json"))
-        def->notes.push_back(file + " replaces content/scenes/" + name + ".json");
+    if (path.rfind(dir_ + "/", 0) != 0 &&
+        host_->path_kind(dir_ + "/scenes/" + name + ".json") != PathKind::Nothing)
+        def->notes.push_back(file + " replaces " + shown_ + "/scenes/" + name + ".json");
     const SceneDef* out = def.get();
     impl_->scenes[name] = std::move(def);
     return out;

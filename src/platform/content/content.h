@@ -19,6 +19,7 @@
 namespace engine {
 
 class ComponentRegistry;
+class Host;
 
 struct ProjectSettings {
     std::array<std::string, 32> layer_names;
@@ -66,8 +67,12 @@ class Content {
   public:
     // `dir` holds project.json, the materials, animation states and sounds
     // (materials.json and materials/*.json, and so on), scenes/ and templates/.
-    // Missing optional files give defaults.
-    Content(std::string dir, const ComponentRegistry& registry);
+    // Missing optional files give defaults. Files are read and folders listed
+    // through `host` (null: the standard library's); messages name the files
+    // under `shown` ("content/scenes/LEVEL1.json"), the folder as the player
+    // gave it.
+    Content(std::string dir, const ComponentRegistry& registry, const Host* host = nullptr,
+            std::string shown = "content");
     // Further folders searched for scenes/ and templates/ after `dir` (test
     // fixtures); the shared files always come from `dir`.
     void add_overlay(std::string dir) { overlays_.push_back(std::move(dir)); }
@@ -108,6 +113,9 @@ class Content {
     const std::vector<SoundRecipe>& sounds() const { return sounds_; }
     bool has_clip(const std::string& name) const;
     const std::string& dir() const { return dir_; }
+    // The folder as messages name it ("content", or the --content path).
+    const std::string& shown_dir() const { return shown_; }
+    const Host& host() const { return *host_; }
     // The file of a picture under images/ (NAME.png, here or in an overlay);
     // empty when there is none or the name would leave the folder.
     std::string image_file(const std::string& name) const;
@@ -127,6 +135,8 @@ class Content {
     std::string find_file(const std::string& sub, const std::string& name, std::string& shown,
                           const char* extension = ".json") const;
     std::string dir_;
+    std::string shown_;
+    const Host* host_;
     std::vector<std::string> overlays_;
     std::map<std::string, nlohmann::json> scene_edits_;
     const ComponentRegistry* registry_;
@@ -137,11 +147,5 @@ class Content {
     std::vector<SoundRecipe> sounds_;
     friend struct ContentCompiler;
 };
-
-// The built-in content directory: $TORNADO_CONTENT; else, for an installed
-// game, share/tornado/content beside the executable's bin/ (found from where
-// the executable is, so the installed tree can move); else the source tree's
-// content/ the build was made from.
-std::string default_content_dir();
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/file_read.h"
+#include "platform/host.h"
 #include "platform/json_parse.h"
 
 namespace engine::content_detail {
@@ -48,9 +48,9 @@ std::string ptr_join(const std::string& base, std::size_t index) {
     return base + "/" + std::to_string(index);
 }
 
-bool read_file(const std::string& path, const std::string& shown, std::string& out,
-               ContentErrors& errors, bool optional) {
-    FileRead r = read_regular_file(path, kMaxContentFileBytes, out);
+bool read_file(const Host& host, const std::string& path, const std::string& shown,
+               std::string& out, ContentErrors& errors, bool optional) {
+    FileRead r = host.read_file(path, kMaxContentFileBytes, out);
     if (!r.ok && !(optional && r.missing)) errors.line(shown + ": cannot read the file: " + r.why);
     return r.ok;
 }
@@ -63,10 +63,11 @@ bool parse_json(const std::string& text, const std::string& file, json& out,
     return false;
 }
 
-bool read_json_file(const std::string& path, const std::string& shown, json& out,
+bool read_json_file(const Host& host, const std::string& path, const std::string& shown, json& out,
                     ContentErrors& errors, bool optional) {
     std::string text;
-    return read_file(path, shown, text, errors, optional) && parse_json(text, shown, out, errors);
+    return read_file(host, path, shown, text, errors, optional) &&
+           parse_json(text, shown, out, errors);
 }
 
 std::string number_text(double v) {

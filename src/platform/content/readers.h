@@ -49,15 +49,15 @@ inline constexpr std::size_t kMaxContentFileBytes = 64u << 20;
 
 // Reads a regular file; what stands in the way is an error naming `shown`,
 // except that nothing at all at an optional file's path is no error.
-bool read_file(const std::string& path, const std::string& shown, std::string& out,
-               ContentErrors& errors, bool optional);
+bool read_file(const Host& host, const std::string& path, const std::string& shown,
+               std::string& out, ContentErrors& errors, bool optional);
 // Parses JSON, turning any parse error into "FILE:LINE:COLUMN: what".
 bool parse_json(const std::string& text, const std::string& file, nlohmann::json& out,
                 ContentErrors& errors);
 // Reads and parses `path`; `shown` names it in messages. A missing optional
 // file is no error; a folder or a pipe at its place is.
-bool read_json_file(const std::string& path, const std::string& shown, nlohmann::json& out,
-                    ContentErrors& errors, bool optional);
+bool read_json_file(const Host& host, const std::string& path, const std::string& shown,
+                    nlohmann::json& out, ContentErrors& errors, bool optional);
 
 // Every number in content is finite and at most this large in size, unless
 // the value asks for a narrower range.

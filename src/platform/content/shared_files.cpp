@@ -4,12 +4,12 @@
 // (materials/*.json), read by Content::load_base, and the look-ups into what
 // they hold.
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "platform/audio_recipes.h"
 #include "platform/content/content.h"
 #include "platform/content/readers.h"
+#include "platform/host.h"
 
 namespace engine {
 
@@ -306,23 +306,17 @@ struct SharedFile {
 
 // KIND.json, then KIND/*.json in sorted name order, the ones there are. The
 // order is fixed, so materials keep their indices from run to run.
-std::vector<SharedFile> shared_files(const std::string& dir, const std::string& kind) {
-    namespace fs = std::filesystem;
+std::vector<SharedFile> shared_files(const Host& host, const std::string& dir,
+                                     const std::string& shown, const std::string& kind) {
     std::vector<SharedFile> out;
-    std::error_code ec;
     // Whatever stands at these names is read, so a folder or a pipe in the
     // place of a file is reported instead of passed over.
-    if (fs::exists(fs::symlink_status(dir + "/" + kind + ".json", ec)))
-        out.push_back({dir + "/" + kind + ".json", "content/" + kind + ".json"});
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(dir + "/" + kind, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    if (host.path_kind(dir + "/" + kind + ".json") != PathKind::Nothing)
+        out.push_back({dir + "/" + kind + ".json", shown + "/" + kind + ".json"});
+    for (const std::string& name : host.list_folder(dir + "/" + kind))
         // Editors' hidden working copies are no content.
-        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json")) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names)
-        out.push_back({dir + "/" + kind + "/" + n, "content/" + kind + "/" + n});
+        if (name.size() > 5 && name[0] != '.' && name.ends_with(".json"))
+            out.push_back({dir + "/" + kind + "/" + name, shown + "/" + kind + "/" + name});
     return out;
 }
 
@@ -354,32 +348,33 @@ bool Content::load_base() {
     animations_.clear();
     sounds_.clear();
     json j;
-    if (read_json_file(dir_ + "/project.json", "content/project.json", j, base_errors_, true))
-        load_project(j, "content/project.json", project_, base_errors_);
+    const std::string project_file = shown_ + "/project.json";
+    if (read_json_file(*host_, dir_ + "/project.json", project_file, j, base_errors_, true))
+        load_project(j, project_file, project_, base_errors_);
     for (FontChoice& f : project_.fonts)
         if (!f.path.empty() && f.path[0] != '/') f.path = dir_ + "/" + f.path;
 
     Definitions materials("material", base_errors_);
-    for (const SharedFile& f : shared_files(dir_, "materials")) {
+    for (const SharedFile& f : shared_files(*host_, dir_, shown_, "materials")) {
         std::vector<MaterialDesc> found;
-        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+        if (read_json_file(*host_, f.path, f.shown, j, base_errors_, false))
             load_materials(j, f.shown, found, base_errors_);
         for (MaterialDesc& m : found)
             if (materials.claim(m.name, f.shown)) materials_.push_back(std::move(m));
     }
     Definitions states("animation state", base_errors_);
-    for (const SharedFile& f : shared_files(dir_, "animations")) {
+    for (const SharedFile& f : shared_files(*host_, dir_, shown_, "animations")) {
         std::map<std::string, AnimationState> found;
-        if (read_json_file(f.path, f.shown, j, base_errors_, false))
+        if (read_json_file(*host_, f.path, f.shown, j, base_errors_, false))
             load_animations(j, f.shown, found, base_errors_);
         for (auto& [name, st] : found)
             if (states.claim(name, f.shown)) animations_.emplace(name, std::move(st));
     }
     Definitions sounds("sound", base_errors_);
-    for (const SharedFile& f : shared_files(dir_, "sounds")) {
+    for (const SharedFile& f : shared_files(*host_, dir_, shown_, "sounds")) {
         std::string text, err;
         std::vector<SoundRecipe> found;
-        if (!read_file(f.path, f.shown, text, base_errors_, false)) continue;
+        if (!read_file(*host_, f.path, f.shown, text, base_errors_, false)) continue;
         if (!load_sound_recipes(text, f.shown, found, err)) base_errors_.line(err);
         for (SoundRecipe& r : found)
             if (sounds.claim(r.name, f.shown)) sounds_.push_back(std::move(r));

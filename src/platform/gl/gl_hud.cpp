@@ -19,17 +19,30 @@ namespace {
 constexpr int kMaxPictureSide = 4096;
 
 // A picture from a PNG file, mipmapped so it stays smooth drawn smaller; 0
-// (with a warning) for a file that does not load or is too large.
-GLuint load_picture(const std::string& file) {
+// (with a warning) for a file that does not load or is too large. The file is
+// read through `read` when given (content in a packed file), else from disk.
+GLuint load_picture(const std::string& file, const RendererOptions& options) {
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
-        h > kMaxPictureSide) {
+    std::string bytes, why;
+    const bool read = !options.read_file || options.read_file(file, bytes, why);
+    if (!read || bytes.size() > 0x7fffffff) {
+        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
+                     file.c_str(), read ? "too large" : why.c_str());
+        return 0;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    const bool from_memory = static_cast<bool>(options.read_file);
+    if (!(from_memory ? stbi_info_from_memory(data, size, &w, &h, &channels)
+                      : stbi_info(file.c_str(), &w, &h, &channels)) ||
+        w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
         std::fprintf(stderr,
                      "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
                      file.c_str(), kMaxPictureSide, kMaxPictureSide);
         return 0;
     }
-    stbi_uc* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_uc* px = from_memory ? stbi_load_from_memory(data, size, &w, &h, &channels, 4)
+                              : stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!px) {
         std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
                      file.c_str(), stbi_failure_reason());
@@ -89,7 +102,8 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     auto picture_of = [&](const std::string& file) -> GLuint {
         if (file.empty()) return 0;
         auto it = m.pictures.find(file);
-        if (it == m.pictures.end()) it = m.pictures.emplace(file, load_picture(file)).first;
+        if (it == m.pictures.end())
+            it = m.pictures.emplace(file, load_picture(file, options_)).first;
         return it->second;
     };
 

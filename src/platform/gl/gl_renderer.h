@@ -40,7 +40,10 @@ struct RendererOptions {
     // reading the last one (what casts moves little in a frame's time). Above
     // 1, a regular redraw goes after the world, for the frames that follow.
     int shadow_interval = 1;
-    int msaa_samples = 0;      // 0: no multisampling
+    int msaa_samples = 0;  // 0: no multisampling
+    // Reads a picture's file (the HUD's images); false with `why` when it
+    // cannot. Unset: straight from disk.
+    std::function<bool(const std::string& file, std::string& bytes, std::string& why)> read_file;
     bool instancing = true;    // false: one draw call per mesh (benchmark comparison)
     bool time_passes = false;  // waits for the GPU after each pass to time it (benchmarks)
     // true: each frame is put together in a target of its own and copied to

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_read.h"
 #include "platform/gl/gl_renderer_impl.h"
 
 namespace engine {
@@ -219,8 +220,20 @@ bool GlRenderer::save_png(const std::string& path, std::string& error) const {
         error = path + ": nothing drawn yet";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        error = path + ": cannot write PNG";
+    // Encoded in memory and written with every step checked: a full disk is
+    // a failed save, not a picture cut short.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                              static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4)) {
+        error = path + ": cannot encode the PNG";
+        return false;
+    }
+    std::string why;
+    if (!write_whole_file(path, png, why)) {
+        error = path + ": " + why;
         return false;
     }
     return true;

@@ -3,10 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/log.h"
 
 namespace engine {
 
@@ -25,16 +29,35 @@ ALCcontext* context_of(void* c) {
     return static_cast<ALCcontext*>(c);
 }
 
+extern "C" void no_alsa_lines(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, ALSA and OpenAL each print a screenful about every
+// device they try. The game says it once, in its own words: ALSA's lines are
+// sent nowhere (its library, loaded now and kept, is the one OpenAL then
+// uses) and OpenAL's own log is off unless ALSOFT_LOGLEVEL asks for it.
+void quiet_sound_libraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(no_alsa_lines);
+    }
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio() {
+    quiet_sound_libraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        std::fprintf(stderr, "warning: no sound device could be opened; playing without sound\n");
+        log_warning("no sound device could be opened; sound is off");
         return;
     }
+    log_debug(std::string("sound through ") + (alcGetString(device, ALC_DEVICE_SPECIFIER)
+                                                   ? alcGetString(device, ALC_DEVICE_SPECIFIER)
+                                                   : "the default device"));
     if (!start(device, nullptr)) {
-        std::fprintf(stderr, "warning: the sound device did not start; playing without sound\n");
+        log_warning("the sound device did not start; sound is off");
         alcCloseDevice(device);
         device_ = nullptr;
     }
@@ -45,7 +68,7 @@ OpenAlAudio::OpenAlAudio(Loopback loopback)
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !open) {
-        std::fprintf(stderr, "warning: OpenAL has no loopback device; playing without sound\n");
+        log_warning("OpenAL has no loopback device; sound is off");
         return;
     }
     ALCdevice* device = open(nullptr);
@@ -59,8 +82,7 @@ OpenAlAudio::OpenAlAudio(Loopback loopback)
                                  ALC_FALSE,
                                  0};
     if (!device || !start(device, attributes)) {
-        std::fprintf(stderr,
-                     "warning: the loopback sound device did not start; playing without sound\n");
+        log_warning("the loopback sound device did not start; sound is off");
         if (device) alcCloseDevice(device);
         device_ = nullptr;
     }

@@ -8,11 +8,15 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/sdl/desktop_host.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
 
 namespace {
+
+// Larger PNG files than this are not pictures the game draws.
+constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 
 // Every label text of the scene, so the glyph atlas holds them from the start.
 std::string scene_text(Scene& scene) {
@@ -35,7 +39,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     std::unique_ptr<GameWindow> g(new GameWindow());
     // The engine (and with it the store) first: the stored settings say which
     // GL the window's context is, where the command line gives none.
-    g->engine_ = std::make_unique<Engine>(options.engine);
+    EngineConfig config = options.engine;
+    if (!config.host) config.host = std::make_shared<DesktopHost>();
+    g->engine_ = std::make_unique<Engine>(std::move(config));
     Engine& e = *g->engine_;
     g->stored_ = read_settings(e.prefs());
     WindowOptions wo = options.window;
@@ -47,12 +53,18 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
     g->window_input_ = std::make_unique<WindowSource>(*g->window_);
+    // The game's icon for the window list and the task bar.
+    if (std::string icon = e.content().image_file("icon"); !icon.empty()) {
+        std::string png, why;
+        const FileRead r = e.host().read_file(icon, kMaxPictureBytes, png);
+        if (!r.ok) why = icon + ": " + r.why;
+        if (!r.ok || !g->window_->set_icon_png(png, icon, why)) e.warn(why);
+    }
     if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
         g->window_->set_fullscreen(g->stored_.fullscreen);
     if (options.sound)
         e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
     e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
-    e.url_opener = open_url_with_desktop;
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (options.before_scene) options.before_scene(e);
@@ -68,6 +80,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     ro.fonts = options.fonts;
     for (const FontChoice& f : e.content().project().fonts) ro.fonts.push_back(f);
     ro.msaa_samples = options.msaa_samples;
+    // Pictures are content, read through the host (a packed file's too).
+    ro.read_file = [host = e.config().host](const std::string& file, std::string& bytes,
+                                            std::string& why) {
+        const FileRead r = host->read_file(file, kMaxPictureBytes, bytes);
+        why = r.why;
+        return r.ok;
+    };
     ro.keep_frame = options.keep_frame;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {

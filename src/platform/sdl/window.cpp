@@ -2,16 +2,99 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/log.h"
 
 namespace engine {
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL video start failed: ") + SDL_GetError();
-        return nullptr;
+namespace {
+
+const char* env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+// Starts SDL's video on the display the session names: X11 for DISPLAY,
+// Wayland for WAYLAND_DISPLAY (both set: Wayland, then X11), or the driver
+// SDL_VIDEODRIVER names.
+bool start_video(std::string& error) {
+    if (env_set("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        error = std::string("no display to open a window on: SDL_VIDEODRIVER=") +
+                env_set("SDL_VIDEODRIVER") + " did not start (" + SDL_GetError() + ")";
+        return false;
     }
+    std::vector<std::pair<const char*, const char*>> tries;  // driver, display
+    if (const char* w = env_set("WAYLAND_DISPLAY")) tries.push_back({"wayland", w});
+    if (const char* x = env_set("DISPLAY")) tries.push_back({"x11", x});
+    error.clear();
+    for (auto [driver, display] : tries) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (!error.empty()) error += "; ";
+        error +=
+            std::string(driver[0] == 'x' ? "no X server answers at DISPLAY="
+                                         : "no Wayland compositor answers at WAYLAND_DISPLAY=") +
+            display + " (" + SDL_GetError() + ")";
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    error = "no display to open a window on: " +
+            (tries.empty() ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set") : error);
+    return false;
+}
+
+}  // namespace
+
+bool Window::display_named(std::string& why) {
+    if (env_set("DISPLAY") || env_set("WAYLAND_DISPLAY") || env_set("SDL_VIDEODRIVER")) return true;
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+}
+
+bool Window::set_icon(const std::string& png_path, std::string& why) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png_path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        why = png_path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+        return false;
+    }
+    return set_icon_pixels(pixels, w, h, why);
+}
+
+bool Window::set_icon_png(const std::string& png, const std::string& shown, std::string& why) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        png.size() > 0x7fffffff
+            ? nullptr
+            : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                    static_cast<int>(png.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        why = shown + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+        return false;
+    }
+    return set_icon_pixels(pixels, w, h, why);
+}
+
+bool Window::set_icon_pixels(unsigned char* pixels, int w, int h, std::string& why) {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        why = std::string("cannot make the window's icon: ") + SDL_GetError();
+    }
+    stbi_image_free(pixels);
+    return icon != nullptr;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+    if (!start_video(error)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -38,6 +121,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
+    log_debug(std::string("window through SDL's ") + SDL_GetCurrentVideoDriver() +
+              " driver, OpenGL " + w->gl_version());
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->fullscreen_ = options.fullscreen;
     SDL_StartTextInput();

@@ -26,8 +26,19 @@ struct WindowOptions {
 
 class Window {
   public:
+    // Whether the session names a display (DISPLAY, WAYLAND_DISPLAY, or an
+    // SDL_VIDEODRIVER asked for by name); false with `why` when none.
+    static bool display_named(std::string& why);
     // Returns null with `error` set when SDL or the GL context cannot start.
+    // Only the display the session names is used: when no X server or
+    // Wayland compositor answers there, the window fails with a line saying
+    // so, instead of SDL falling back to drawing where nobody sees it.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // The window's own icon, from a PNG file; false with `why` when the file
+    // cannot be read as a picture.
+    bool set_icon(const std::string& png_path, std::string& why);
+    // The same from the PNG's bytes (content read through the host); `shown` names it.
+    bool set_icon_png(const std::string& png, const std::string& shown, std::string& why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -54,6 +65,7 @@ class Window {
 
   private:
     Window() = default;
+    bool set_icon_pixels(unsigned char* pixels, int w, int h, std::string& why);  // frees them
     void handle(const SDL_Event& event, RawInput& input);
     // The keys and buttons only tools read (window_tool_input.cpp).
     void handle_tool_input(const SDL_Event& event, ToolInput& tool);
