@@ -35,6 +35,7 @@ int read_from_file(const fs::path& db, const std::string& key) {
 TEST(StoreBackground, ClosedWithEverythingInTheFileAndOpenedAgainByTheNextUse) {
     const fs::path dir = fs::path(::testing::TempDir()) / "tornado_store_background";
     fs::remove_all(dir);
+    fs::create_directories(dir);
     const fs::path db = dir / "prefs.db";
     std::string warned;
     PrefStore store(db.string(), [&](const std::string& w) { warned += w; });

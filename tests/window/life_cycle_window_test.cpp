@@ -51,6 +51,7 @@ void press_p(GameWindow& game) {
 TEST(LifeCycleWindow, BackgroundPausesAndClosesTheStoreForegroundStaysPaused) {
     const fs::path dir = fs::path(::testing::TempDir()) / "tornado_life_cycle";
     fs::remove_all(dir);
+    fs::create_directories(dir);
     std::string error;
     GameWindow::Failure failure;
     auto game = GameWindow::open(options("LEVEL1", (dir / "prefs.db").string()), error, failure);
