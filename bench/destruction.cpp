@@ -86,6 +86,18 @@ struct StepLog {
             if (keep(debris[i], p)) out.push_back(ms[i]);
         return summarise(out);
     }
+    // The first step at the peak: the debris rises up to it and falls after.
+    std::size_t peak_step() const {
+        return std::size_t(std::max_element(debris.begin(), debris.end()) - debris.begin());
+    }
+    // Steps with more than `low` and at most `high` debris, rising or falling.
+    Times band(std::size_t low, std::size_t high, bool rising) const {
+        std::vector<double> out;
+        const std::size_t turn = peak_step();
+        for (std::size_t i = 0; i < ms.size(); ++i)
+            if (debris[i] > low && debris[i] <= high && (i <= turn) == rising) out.push_back(ms[i]);
+        return summarise(out);
+    }
 };
 
 // One run of the town: the physics step and whole frame of every step,
@@ -298,13 +310,16 @@ void BM_RawBulletSameBodies(benchmark::State& state) {
 }
 
 // The engine's physics step against bare Bullet's at each count of live
-// debris, 300 at a time: the ratio of their median step times in each band,
-// per round of (town, bare Bullet replaying its bursts), min/median/max over
-// three rounds.
+// debris, 300 at a time, apart while the debris rises (houses bursting,
+// bodies coming in and falling) and while it falls (pieces settled, asleep,
+// being cleared), which cost very differently: the ratio of their median
+// step times in each band and phase, per round of (town, bare Bullet
+// replaying its bursts), min/median/max over three rounds.
 void BM_SweepVsBulletByDebris(benchmark::State& state) {
     constexpr int kBand = 300, kBands = 8, kSweepRounds = 3;
+    constexpr int kSlots = 2 * kBands;  // band * 2 + (0 rising, 1 falling)
     for (auto _ : state) {
-        std::vector<std::vector<double>> ratios(kBands), engine_ms(kBands), raw_ms(kBands);
+        std::vector<std::vector<double>> ratios(kSlots), engine_ms(kSlots), raw_ms(kSlots);
         for (int round = 0; round < kSweepRounds; ++round) {
             const TownRun town = run_town();
             if (!town.loaded) {
@@ -312,31 +327,36 @@ void BM_SweepVsBulletByDebris(benchmark::State& state) {
                 return;
             }
             const StepLog raw = run_raw_same_bodies();
-            for (int band = 0; band < kBands; ++band) {
-                auto in_band = [&](std::size_t d, std::size_t) {
-                    return d > std::size_t(band * kBand) && d <= std::size_t((band + 1) * kBand);
-                };
-                const Times e = town.physics_steps.select(in_band), r = raw.select(in_band);
+            for (int slot = 0; slot < kSlots; ++slot) {
+                const int band = slot / 2;
+                const bool rising = slot % 2 == 0;
+                const std::size_t low = std::size_t(band * kBand), high = low + kBand;
+                const Times e = town.physics_steps.band(low, high, rising);
+                const Times r = raw.band(low, high, rising);
                 if (e.count == 0 || r.count == 0) continue;
-                engine_ms[std::size_t(band)].push_back(e.median);
-                raw_ms[std::size_t(band)].push_back(r.median);
-                ratios[std::size_t(band)].push_back(e.median / r.median);
+                engine_ms[std::size_t(slot)].push_back(e.median);
+                raw_ms[std::size_t(slot)].push_back(r.median);
+                ratios[std::size_t(slot)].push_back(e.median / r.median);
             }
         }
         state.SetIterationTime(1);
         std::printf(
-            "engine physics step / bare Bullet by live debris (median step in the band; "
-            "min/median/max of %d rounds)\n",
+            "engine physics step / bare Bullet by live debris (median step in the band and "
+            "phase; min/median/max of %d rounds)\n",
             kSweepRounds);
-        for (int band = 0; band < kBands; ++band) {
-            if (ratios[std::size_t(band)].empty()) continue;
-            const Spread q = spread_of(ratios[std::size_t(band)]);
-            const Spread e = spread_of(engine_ms[std::size_t(band)]),
-                         r = spread_of(raw_ms[std::size_t(band)]);
-            std::printf("  %4d-%4d debris: engine %.3f ms, bare %.3f ms, ratio %.3f/%.3f/%.3f\n",
-                        band * kBand + 1, (band + 1) * kBand, e.median, r.median, q.min, q.median,
-                        q.max);
-            const std::string name = "ratio_" + std::to_string((band + 1) * kBand);
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (ratios[std::size_t(slot)].empty()) continue;
+            const int band = slot / 2;
+            const bool rising = slot % 2 == 0;
+            const Spread q = spread_of(ratios[std::size_t(slot)]);
+            const Spread e = spread_of(engine_ms[std::size_t(slot)]),
+                         r = spread_of(raw_ms[std::size_t(slot)]);
+            std::printf(
+                "  %4d-%4d debris, %s: engine %.3f ms, bare %.3f ms, ratio %.3f/%.3f/%.3f\n",
+                band * kBand + 1, (band + 1) * kBand, rising ? "rising " : "falling", e.median,
+                r.median, q.min, q.median, q.max);
+            const std::string name =
+                "ratio_" + std::to_string((band + 1) * kBand) + (rising ? "_rising" : "_falling");
             state.counters[name + "_min"] = q.min;
             state.counters[name + "_median"] = q.median;
             state.counters[name + "_max"] = q.max;

@@ -6,7 +6,11 @@
 // read back), PhysicsWorld alone, and a scene (objects with
 // RigidBody/BoxCollider/TerrainCollider components, engine frames of one step
 // each, poses written back, contacts delivered). Figures are ms per step and
-// the ratio of each side to bare Bullet in the same round, min/median/max.
+// the ratio of each side to bare Bullet in the same round, min/median/max,
+// and the scene's ratio to PhysicsWorld: the floor the scene layer stands on.
+// Where little moves (asleep_2000) bare Bullet is no floor at all (it walks
+// and sorts every pair each step, which PhysicsWorld does not), so there the
+// scene over PhysicsWorld is the figure that shows the scene layer's cost.
 //
 // Layouts: 100, 500 and 2,000 boxes dropped in a grid (the first two settle
 // and fall asleep within the run; 2,000 two deep keep moving), and 2,000
@@ -285,7 +289,7 @@ void put(benchmark::State& state, const char* name, const Spread& s) {
 void BM_EngineVsBullet(benchmark::State& state) {
     const Layout layout = make_layout(int(state.range(0)));
     for (auto _ : state) {
-        std::vector<double> raw_ms, world_ms, scene_ms, world_ratio, scene_ratio;
+        std::vector<double> raw_ms, world_ms, scene_ms, world_ratio, scene_ratio, floor_ratio;
         Result raw, world, scene;
         for (int round = 0; round < kRounds; ++round) {
             raw = run_raw(layout);
@@ -296,22 +300,27 @@ void BM_EngineVsBullet(benchmark::State& state) {
             scene_ms.push_back(scene.ms);
             world_ratio.push_back(world.ms / raw.ms);
             scene_ratio.push_back(scene.ms / raw.ms);
+            floor_ratio.push_back(scene.ms / world.ms);
         }
         state.SetIterationTime(1);
         const Spread r = spread_of(raw_ms), w = spread_of(world_ms), s = spread_of(scene_ms);
         const Spread wr = spread_of(world_ratio), sr = spread_of(scene_ratio);
+        const Spread fr = spread_of(floor_ratio);
         put(state, "raw_ms", r);
         put(state, "scene_vs_raw", sr);
         put(state, "world_vs_raw", wr);
+        put(state, "scene_vs_world", fr);
         std::printf(
             "%-12s ms/step  bare Bullet %.3f/%.3f/%.3f  PhysicsWorld %.3f/%.3f/%.3f  scene "
             "%.3f/%.3f/%.3f\n"
             "%-12s ratio    PhysicsWorld/bare %.3f/%.3f/%.3f  scene/bare %.3f/%.3f/%.3f  "
             "(min/median/max of %d rounds)\n"
+            "%-12s ratio    scene/PhysicsWorld %.3f/%.3f/%.3f (the floor)\n"
             "%-12s events/step  bare %.1f  PhysicsWorld %.1f  scene deliveries %.1f\n",
             layout.name, r.min, r.median, r.max, w.min, w.median, w.max, s.min, s.median, s.max,
             layout.name, wr.min, wr.median, wr.max, sr.min, sr.median, sr.max, kRounds, layout.name,
-            raw.events_per_step, world.events_per_step, scene.events_per_step);
+            fr.min, fr.median, fr.max, layout.name, raw.events_per_step, world.events_per_step,
+            scene.events_per_step);
     }
 }
 

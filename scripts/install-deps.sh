@@ -17,7 +17,7 @@ packages=(
   libimgui-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   python3
   glslang-tools
   clang-14 libfuzzer-14-dev

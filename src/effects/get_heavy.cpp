@@ -40,12 +40,11 @@ void GetHeavy::on_trigger_stay(engine::SceneObject& other) {
     }
 }
 
-// The restore volume restores at once: the body does not keep its extra
-// weight until it next meets the destruction volume.
+// The restore volume only resets the count: the body keeps its present mass
+// until the next half second in the destruction volume sets it to the
+// starting mass plus 0.02.
 void GetHeavy::on_trigger_end(engine::SceneObject& other) {
-    if (!other.has_tag("Boundry2")) return;
-    newmass = Orginalmass;
-    if (auto* body = object().get_component<engine::RigidBody>()) body->set_mass(Orginalmass);
+    if (other.has_tag("Boundry2")) newmass = Orginalmass;
 }
 
 TORNADO_REGISTER_COMPONENT(GetHeavy);

@@ -3,6 +3,7 @@
 // in the scene.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ class Component {
     bool started() const { return started_; }
 
     SceneObject& object() const { return *object_; }
+    // The dense number of its type (ComponentType::index); kUnindexedType when none.
+    std::uint32_t type_index() const { return type_index_; }
     Scene& scene() const;
     Engine& engine() const;
     const ComponentType& type() const { return *type_; }
@@ -96,6 +99,7 @@ class Component {
 
     SceneObject* object_ = nullptr;
     const ComponentType* type_ = nullptr;
+    std::uint32_t type_index_ = 0xffffffffu;
     std::uint32_t index_ = 0;             // position on its object
     std::uint32_t list_pos_[2] = {0, 0};  // positions in the scene's frame and step lists
     bool enabled_ = true;
@@ -106,6 +110,39 @@ class Component {
     bool destroyed_ = false;
     Routine::promise_type* routines_ = nullptr;  // running routines, a list
 };
+
+inline constexpr std::uint32_t kUnindexedType = 0xffffffffu;
+inline constexpr std::uint32_t kMaxIndexedTypes = 512;
+
+namespace detail {
+// For one looked-up class T, what each component type (by its index) is: 0
+// not known yet, 1 a T, 2 not a T. Learned by one dynamic_cast per pair of
+// types, read after that; the answer never changes, so threads that learn it
+// at once store the same value.
+template <class T>
+inline std::atomic<std::uint8_t> kind_of_type[kMaxIndexedTypes];
+}  // namespace detail
+
+// `c` as a T (its own class or one of its bases), or nullptr: a look-up by
+// the component's type number instead of a dynamic_cast each time.
+template <class T>
+T* component_as(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        const std::uint32_t i = c->type_index();
+        if (i >= kMaxIndexedTypes) return dynamic_cast<T*>(c);
+        std::atomic<std::uint8_t>& known = detail::kind_of_type<T>[i];
+        const std::uint8_t k = known.load(std::memory_order_relaxed);
+        if (k == 1) return static_cast<T*>(c);
+        if (k == 2) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.store(t ? 1 : 2, std::memory_order_relaxed);
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);  // an interface beside Component
+    }
+}
 
 // Which calls a type overrides, decided at compile time.
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,11 @@ std::string describe_need(const LookupInfo& lookup) {
             return "when " + lookup.when;
     }
     return "?";
+}
+
+std::uint32_t next_component_type_index() {
+    static std::atomic<std::uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 const FieldInfo* ComponentType::field(std::string_view n) const {

@@ -78,6 +78,8 @@ struct LookupInfo {
 
 struct ComponentType {
     std::string name;
+    // A dense number of its own, for look-ups by type (component_as).
+    std::uint32_t index = kUnindexedType;
     std::uint32_t calls = 0;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
@@ -251,11 +253,16 @@ class Fields {
     ComponentType& type_;
 };
 
+// The next free ComponentType::index; every type described by
+// component_type_of gets one.
+std::uint32_t next_component_type_index();
+
 template <class T>
 const ComponentType& component_type_of() {
     static const ComponentType type = [] {
         ComponentType t;
         t.name = std::string(T::kType);
+        t.index = next_component_type_index();
         t.calls = call_mask_of<T>();
         t.make = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (requires(Fields<T> & f) { T::describe(f); }) {

@@ -122,6 +122,10 @@ class Scene {
     void component_added(Component& c);
     void destroy_all();
 
+    // Objects that moved (world transform or layer) since the physics last
+    // took the list, among those it watches (SceneObject::watch_moves).
+    std::vector<SceneObject*>& moved_objects() { return moved_; }
+
   private:
     friend class SceneObject;
     struct CallList {
@@ -167,6 +171,7 @@ class Scene {
     ObjectIndex by_name_, by_tag_;  // live objects only
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> system_order_;
+    std::vector<SceneObject*> moved_;
     bool destroying_ = false;
     bool building_ = false;  // working out activity before the creation calls
 };

@@ -12,7 +12,20 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 }
 
 SceneObject::~SceneObject() {
+    if (moved_slot_ != kNotMoved) {
+        std::vector<SceneObject*>& list = scene_->moved_;
+        if (moved_slot_ < list.size() && list[moved_slot_] == this) {
+            list[moved_slot_] = list.back();
+            list[moved_slot_]->moved_slot_ = moved_slot_;
+            list.pop_back();
+        }
+    }
     scene_->engine().objects().remove(key_);
+}
+
+void SceneObject::queue_moved() {
+    moved_slot_ = static_cast<std::uint32_t>(scene_->moved_.size());
+    scene_->moved_.push_back(this);
 }
 
 // A live object is re-filed under its new name or tag.
@@ -29,7 +42,9 @@ void SceneObject::set_tag(std::string t) {
 }
 
 void SceneObject::set_layer(int layer) {
+    const int was = layer_;
     layer_ = std::clamp(layer, 0, 31);
+    if (layer_ != was) note_moved();
 }
 
 void SceneObject::set_active(bool on) {
@@ -88,6 +103,8 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
 
 void SceneObject::mark_world_dirty() {
     ++world_version_;
+    turn_dirty_ = true;
+    note_moved();
     if (world_dirty_) {
         // Descendants of a dirty object are dirty already; only bump versions.
         for (SceneObject* c : children_) c->mark_world_dirty();
@@ -128,12 +145,25 @@ Vec3 SceneObject::position() const {
     return Vec3(world_matrix()[3]);
 }
 
+void SceneObject::refresh_turn() const {
+    if (parent_) {
+        world_rotation_ = glm::normalize(parent_->rotation() * local_rotation_);
+        world_scale_ = parent_->lossy_scale() * local_scale_;
+    } else {
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+    }
+    turn_dirty_ = false;
+}
+
 Quat SceneObject::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+    if (turn_dirty_) refresh_turn();
+    return world_rotation_;
 }
 
 Vec3 SceneObject::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    if (turn_dirty_) refresh_turn();
+    return world_scale_;
 }
 
 void SceneObject::set_position(Vec3 p) {
@@ -186,6 +216,7 @@ Component& SceneObject::add_component(const ComponentType& type) {
     std::unique_ptr<Component> c = type.make();
     c->object_ = this;
     c->type_ = &type;
+    c->type_index_ = type.index;
     c->index_ = static_cast<std::uint32_t>(components_.size());
     Component& ref = *c;
     components_.push_back(std::move(c));

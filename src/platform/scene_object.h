@@ -72,6 +72,15 @@ class SceneObject {
     void set_pose(Vec3 p, Quat q);
     // Bumped whenever the world transform may have changed.
     std::uint64_t world_version() const { return world_version_; }
+    // From now on each move (world transform or layer) puts the object on
+    // the scene's list of moved objects, once until the list is taken.
+    void watch_moves() { watch_moves_ = true; }
+    // Taken off that list (its taker clears the list itself).
+    void moved_taken() { moved_slot_ = kNotMoved; }
+    // Put on the list as if it had moved (a watcher that must look again).
+    void note_moved() {
+        if (watch_moves_ && moved_slot_ == kNotMoved) queue_moved();
+    }
 
     // Own axes in the world.
     Vec3 right() const { return rotation() * kRight; }
@@ -113,7 +122,10 @@ class SceneObject {
 
   private:
     friend class Scene;
+    static constexpr std::uint32_t kNotMoved = 0xffffffffu;
     void mark_world_dirty();
+    void queue_moved();
+    void refresh_turn() const;
     void update_active_in_scene(bool parent_active);
     void set_active_in_scene(bool on);
 
@@ -130,6 +142,8 @@ class SceneObject {
     bool removing_ = false;
     bool in_scene_ = false;  // registered with the scene's lists
     bool indexed_ = false;   // in the scene's lookup index (active, not being removed)
+    bool watch_moves_ = false;
+    std::uint32_t moved_slot_ = kNotMoved;  // place in the scene's moved list
 
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
@@ -139,6 +153,10 @@ class SceneObject {
     Vec3 local_scale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool world_dirty_ = true;
+    // The world rotation and scale, worked out from the parents' when asked.
+    mutable bool turn_dirty_ = true;
+    mutable Quat world_rotation_{1, 0, 0, 0};
+    mutable Vec3 world_scale_{1, 1, 1};
     std::uint64_t world_version_ = 1;
 
     std::vector<std::unique_ptr<Component>> components_;
@@ -147,7 +165,7 @@ class SceneObject {
 template <class T>
 T* SceneObject::get_component() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = component_as<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -155,7 +173,7 @@ template <class T>
 std::vector<T*> SceneObject::get_components() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = component_as<T>(c.get())) out.push_back(t);
     return out;
 }
 

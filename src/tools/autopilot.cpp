@@ -180,12 +180,14 @@ const Hazard* Autopilot::hazard_between(engine::Vec3 from, engine::Vec3 to) cons
 }
 
 bool Autopilot::wanted(engine::SceneObject& o) {
-    if (!o.active_in_scene() || o.removing() || reached_.count(o.sequence())) return false;
+    // Most objects are no breakable at all: that is asked first, the
+    // autopilot's own books after.
+    if (!o.active_in_scene() || o.removing()) return false;
+    auto* w = o.get_component<Walldestroy>();
+    if (!w || !w->enabled() || reached_.count(o.sequence())) return false;
     if (auto r = rest_until_.find(o.sequence());
         r != rest_until_.end() && r->second > engine_.clock().game_time)
         return false;  // left alone for a while after circling round it
-    auto* w = o.get_component<Walldestroy>();
-    if (!w || !w->enabled()) return false;
     // A burst house or fuel station stays standing in its damaged look.
     if (w->mytexture)
         if (auto* r = o.get_component<engine::MeshRenderer>();

@@ -72,6 +72,33 @@ TEST_P(PersonModes, EachSetModeAddsItsOwnShiftAlongTheRightAxis) {
     EXPECT_EQ(anim->current_state(), k.state);
 }
 
+// Let go at 3 s, a person has no velocity of its own from the shifts that
+// moved it while it hung still: across the ground it goes at its shift alone.
+TEST_P(PersonModes, LetGoAtThreeSecondsItKeepsOnlyItsShift) {
+    const ModeCase& k = GetParam();
+    auto eng = testing_support::make_engine();
+    nlohmann::json scene = {
+        {"objects",
+         {{{"template", "test_inh_person"},
+           {"name", "P"},
+           {"rotation", {0, 90, 0}},
+           {"overrides",
+            {{"moveforward",
+              {{"walkingman", k.walk}, {"runningman", k.run}, {"dieingman", k.die}}}}}}}}};
+    ASSERT_TRUE(testing_support::load_inline_scene(*eng, "let_go", scene.dump()));
+    SceneObject* p = eng->scene()->find("P");
+    const Vec3 right = p->right();
+    eng->run_for(3.2);
+    ASSERT_FALSE(p->get_component<RigidBody>()->is_kinematic);
+    const float from = glm::dot(p->position(), right);
+    const std::uint64_t steps0 = eng->clock().steps;
+    eng->run_for(1.5);
+    const double t = double(eng->clock().steps - steps0) * 0.02;
+    const float moved = glm::dot(p->position(), right) - from;
+    EXPECT_GE(moved, k.min_speed * t - 1e-3);
+    EXPECT_LE(moved, k.max_speed * t + 1e-3);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PersonModes,
     ::testing::Values(ModeCase{"Walking", true, false, false, 1.1f, 1.2f, "WalkingMan"},
@@ -104,7 +131,8 @@ TEST_F(PeopleScene, AWalkerTurnsAboutAt20sAndThenEvery10s) {
     ASSERT_EQ(flips.size(), 3u);
     for (std::size_t i = 0; i < flips.size(); ++i)
         EXPECT_NEAR(flips[i], 20.0 + 10.0 * double(i), 0.04);
-    EXPECT_NEAR(p->position().x, 1.15f * (20 - 10 + 10), 1.0f) << "walked out, back and out again";
+    EXPECT_NEAR(p->position().x, 1.15f * (20 - 10 + 10 - 1), 1.0f)
+        << "walked out, back, out again and back for the last second";
 }
 
 // The walk is asked for every step: a state that restarted each time would

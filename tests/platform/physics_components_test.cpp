@@ -240,6 +240,48 @@ TEST_F(PhysicsComponents, MovingAnObjectMovesItsBodyAndStaticCollider) {
     EXPECT_FALSE(physics().ray_cast({0, 10, 20}, {0, -1, 0}, kInfinity, LayerMask{kAllLayers}));
 }
 
+// Only what moved is synced: a static collider whose parent moved goes with
+// it, one whose layer alone changed is re-layered, and an object removed
+// after it moved leaves nothing behind for the next sync.
+TEST_F(PhysicsComponents, MovesAndLayerChangesReachTheWorldThroughTheMovedList) {
+    load(R"({"name": "Post", "position": [0, 0, 0], "children": [
+               {"name": "Plate", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}]}]},
+           {"name": "Flag", "position": [5, 1, 0], "components": [{"type": "BoxCollider"}]},
+           {"name": "Gone", "position": [9, 1, 0], "components": [{"type": "BoxCollider"}]})");
+    run_seconds(*eng, 0.1);
+    const LayerMask all{kAllLayers};
+    obj("Post").set_position({-6, 0, 0});
+    obj("Flag").set_layer(3);
+    obj("Gone").set_position({9, 1, 5});
+    eng->scene()->remove(obj("Gone"));
+    run_seconds(*eng, 0.1);
+    auto hit = physics().ray_cast({-6, 10, 0}, {0, -1, 0}, kInfinity, all);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &obj("Plate"));
+    EXPECT_FALSE(physics().ray_cast({0, 10, 0}, {0, -1, 0}, kInfinity, all));
+    EXPECT_FALSE(physics().ray_cast({5, 10, 0}, {0, -1, 0}, kInfinity, LayerMask{1u << 0}));
+    hit = physics().ray_cast({5, 10, 0}, {0, -1, 0}, kInfinity, LayerMask{1u << 3});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &obj("Flag"));
+    EXPECT_TRUE(eng->scene()->moved_objects().empty());
+}
+
+// Look-ups by type find the class itself and the classes it derives from,
+// and nothing else, the first time and every time after.
+TEST_F(PhysicsComponents, ComponentLookupsByTypeFindTheClassAndItsBases) {
+    load(
+        R"({"name": "Pair", "components": [{"type": "SphereCollider"}, {"type": "BoxCollider"}]})");
+    SceneObject& o = obj("Pair");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(o.get_component<Collider>(), o.get_component<SphereCollider>());
+        EXPECT_NE(o.get_component<BoxCollider>(), nullptr);
+        EXPECT_EQ(o.get_component<CapsuleCollider>(), nullptr);
+        EXPECT_EQ(o.get_component<RigidBody>(), nullptr);
+        EXPECT_EQ(o.get_components<Collider>().size(), 2u);
+        EXPECT_EQ(o.get_components<Component>().size(), 2u);
+    }
+}
+
 TEST_F(PhysicsComponents, ColliderMovedUnderABodyBecomesPartOfIt) {
     load(std::string(kFloatingBox) + R"(, {"name": "Sign", "position": [5, 1, 0],
         "components": [{"type": "BoxCollider"}]})");

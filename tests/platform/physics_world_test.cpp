@@ -433,6 +433,24 @@ TEST(PhysicsWorld, KinematicDynamicSwitchKeepsContactsWorking) {
     EXPECT_NEAR(world.position(b).y, 0.5f, 0.02f);
 }
 
+// A kinematic body's velocity is what Bullet reads off its moves; let go, it
+// starts at rest instead of flying on at that speed.
+TEST(PhysicsWorld, KinematicBodyLetGoStartsAtRest) {
+    PhysicsWorld world;
+    BodyId b = add_body(world, {0, 5, 0}, /*gravity=*/false, /*kinematic=*/true);
+    world.create_collider(box(7, {0.5f, 0.5f, 0.5f}, {}, b));
+    for (int n = 1; n <= 20; ++n) {
+        world.set_kinematic_target(b, {0.12f * float(n), 5, 0}, identity_rotation());
+        world.step(kDt);
+    }
+    ASSERT_GT(world.velocity(b).x, 5.0f) << "Bullet derives the moves' speed";
+    world.set_kinematic(b, false);
+    EXPECT_EQ(world.velocity(b), Vec3(0));
+    EXPECT_EQ(world.angular_velocity(b), Vec3(0));
+    for (int i = 0; i < 10; ++i) world.step(kDt);
+    EXPECT_NEAR(world.position(b).x, 2.4f, 1e-4f);
+}
+
 std::vector<float> run_pile() {
     PhysicsWorld world;
     add_ground(world);

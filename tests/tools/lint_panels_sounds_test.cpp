@@ -79,6 +79,10 @@ TEST(LintPanels, APlaceNeedsTheDropDownPanel) {
               (std::vector<std::string>{
                   where + "LEVEL1 has GeneralUpdate but no active object named \"GenText\"",
                   where + "LEVEL1 has GeneralUpdate but no active object named \"GenralDropDown\"",
+                  // The edge rings went with the places.
+                  "content/scenes/LEVEL1.json:/objects: LEVEL1 has no ring of turn-back volumes "
+                  "(GeneralUpdate.MIDDLEofnoware): the way out from the tornado's start at 0 "
+                  "degrees crosses none",
               }));
 }
 

@@ -154,15 +154,21 @@ TEST_F(ForceEffectsTest, GetHeavyCountsEachContactOnItsOwn) {
     EXPECT_LE(at[1] - at[0], 13);
 }
 
-// Leaving the restore volume gives the body its starting mass back at once;
-// the next half second in the destruction volume makes it that plus 0.02.
-TEST_F(ForceEffectsTest, LeavingBoundry2RestoresTheStartingMassAtOnce) {
+// Leaving the restore volume only resets what the next gain starts from:
+// the body keeps its heavier mass, away from the destruction volume too,
+// until the next half second in it makes it the starting mass plus 0.02.
+TEST_F(ForceEffectsTest, LeavingBoundry2KeepsTheMassUntilTheNextHalfSecondOfExplode) {
     mass_changes("Heavy", 60);
     ASSERT_FLOAT_EQ(mass("Heavy"), 2.04f);
     obj("Bound")->set_position({0, 0, 300});
     step();
-    EXPECT_FLOAT_EQ(mass("Heavy"), 2.0f);
+    EXPECT_FLOAT_EQ(mass("Heavy"), 2.04f);
     EXPECT_FLOAT_EQ(comp<GetHeavy>("Heavy").newmass, 2.0f);
+    const Vec3 explode = obj("Explode")->position();
+    obj("Explode")->set_position({0, 0, 500});
+    EXPECT_TRUE(mass_changes("Heavy", 100).empty());
+    EXPECT_FLOAT_EQ(mass("Heavy"), 2.04f) << "without the destruction volume it stays heavy";
+    obj("Explode")->set_position(explode);
     std::vector<int> at = mass_changes("Heavy", 30);
     ASSERT_EQ(at.size(), 1u);
     EXPECT_FLOAT_EQ(mass("Heavy"), 2.02f);

@@ -172,4 +172,30 @@ TEST_F(TurretTest, AShellBurstsAtEveryHitAndFliesOn) {
     EXPECT_EQ(count_named("Boom"), 2u);
 }
 
+// A shell that comes to rest flush against a wall (zero distance) has hit it
+// as surely as one that sinks in: at every speed and offset it bursts once.
+TEST_F(TurretTest, AShellBurstsOnceWhateverItsSpeedOrTheWallsOffset) {
+    ContentErrors errors;
+    const ObjectDef* def = eng->content().template_def("test_trf_shell", errors);
+    ASSERT_TRUE(def);
+    const Vec3 wall = obj("Wall1")->position();
+    for (float speed : {3.0f, 5.0f, 7.0f, 14.0f})
+        for (float offset : {-0.05f, 0.0f, 0.05f}) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", offset " << offset);
+            load(scene);
+            obj("Wall1")->set_position(wall + Vec3(offset, 0, 0));
+            SceneObject* shell = eng->scene()->instantiate(*def, {0, 2, 200}, identity_rotation());
+            shell->get_component<RigidBody>()->set_velocity({speed, 0, 0});
+            // Bursts live 1 s: count each as it appears, just short of the shell's 2 s.
+            std::size_t bursts = 0, live = 0;
+            for (int f = 0; f < 118; ++f) {
+                frames(1);
+                const std::size_t n = count_named("Boom");
+                bursts += n > live ? n - live : 0;
+                live = n;
+            }
+            EXPECT_EQ(bursts, 1u);
+        }
+}
+
 }  // namespace

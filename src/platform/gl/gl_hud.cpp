@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gl/gl_renderer_impl.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ GLuint load_picture(const std::string& file, const RendererOptions& options) {
     std::string bytes, why;
     const bool read = !options.read_file || options.read_file(file, bytes, why);
     if (!read || bytes.size() > 0x7fffffff) {
-        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
-                     file.c_str(), read ? "too large" : why.c_str());
+        log_warning(file + ": cannot read the picture (" + (read ? "too large" : why) +
+                    "); drawing its colour");
         return 0;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -36,16 +37,16 @@ GLuint load_picture(const std::string& file, const RendererOptions& options) {
     if (!(from_memory ? stbi_info_from_memory(data, size, &w, &h, &channels)
                       : stbi_info(file.c_str(), &w, &h, &channels)) ||
         w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-        std::fprintf(stderr,
-                     "warning: %s: not a picture of at most %dx%d pixels; drawing its colour\n",
-                     file.c_str(), kMaxPictureSide, kMaxPictureSide);
+        log_warning(file + ": not a picture of at most " + std::to_string(kMaxPictureSide) + "x" +
+                    std::to_string(kMaxPictureSide) + " pixels; drawing its colour");
         return 0;
     }
     stbi_uc* px = from_memory ? stbi_load_from_memory(data, size, &w, &h, &channels, 4)
                               : stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!px) {
-        std::fprintf(stderr, "warning: %s: cannot read the picture (%s); drawing its colour\n",
-                     file.c_str(), stbi_failure_reason());
+        const char* reason = stbi_failure_reason();
+        log_warning(file + ": cannot read the picture (" + (reason ? reason : "not a PNG") +
+                    "); drawing its colour");
         return 0;
     }
     GLuint tex = 0;

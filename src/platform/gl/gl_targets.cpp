@@ -10,6 +10,7 @@
 
 #include "platform/file_read.h"
 #include "platform/gl/gl_renderer_impl.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ void GlRenderer::set_quality(RenderQuality q) {
     if (wanted.shadow_map_size != impl_->shadow_size) {
         std::string error;
         if (!make_shadow_map(wanted.shadow_map_size, error))
-            std::fprintf(stderr, "warning: %s; keeping the shadow map as it was\n", error.c_str());
+            log_warning(error + "; keeping the shadow map as it was");
     }
     impl_->width = 0;  // the targets are made again at the next frame
 }

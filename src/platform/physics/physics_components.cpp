@@ -127,10 +127,34 @@ void PhysicsSystem::physics_step(float dt) {
 }
 
 void PhysicsSystem::sync_into_world() {
+    // Only objects that moved since the last sync (or changed layer) are
+    // looked at: the scene lists those carrying bodies and colliders.
+    std::vector<SceneObject*>& moved = scene_.moved_objects();
+    if (moved.empty()) return;
+    moved_.swap(moved);
+    moved.clear();
+    sync_bodies_.clear();
+    sync_colliders_.clear();
+    for (SceneObject* o : moved_) {
+        o->moved_taken();
+        for (auto& comp : o->components()) {
+            if (auto* b = component_as<RigidBody>(comp.get())) {
+                if (b->id_) sync_bodies_.push_back(b);
+            } else if (auto* c = component_as<Collider>(comp.get())) {
+                if (c->id_) sync_colliders_.push_back(c);
+            }
+        }
+    }
+    moved_.clear();
+    // In the order of the system's lists, as a walk over all of them would go.
+    std::sort(sync_bodies_.begin(), sync_bodies_.end(),
+              [](const RigidBody* a, const RigidBody* b) { return a->slot_ < b->slot_; });
+    std::sort(sync_colliders_.begin(), sync_colliders_.end(),
+              [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
     // Bodies first: attached colliders' places are relative to them.
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : sync_bodies_) {
         SceneObject& o = b->object();
-        if (o.world_version() == b->synced_version_) continue;
+        if (!b->id_ || o.world_version() == b->synced_version_) continue;
         b->synced_version_ = o.world_version();
         if (b->is_kinematic)
             world_->set_kinematic_target(b->id_, o.position(), o.rotation());
@@ -138,14 +162,11 @@ void PhysicsSystem::sync_into_world() {
             world_->set_pose(b->id_, o.position(), o.rotation());
         b->asleep_ = false;
     }
-    // sync() may rebuild a collider, which moves it to the end of the list
-    // and another one into its place: look at that place again.
-    for (std::size_t i = 0; i < built_.size();) {
-        Collider* c = built_[i];
+    for (Collider* c : sync_colliders_) {
+        if (!c->id_) continue;  // taken down by an earlier one's rebuild
         if (c->object().world_version() != c->synced_version_ ||
             c->object().layer() != c->built_layer_)
             c->sync();
-        if (i < built_.size() && built_[i] == c) ++i;
     }
 }
 
@@ -285,6 +306,7 @@ void RigidBody::ensure_body() {
     synced_version_ = object().world_version();
     asleep_ = false;
     sys.add(this);
+    object().watch_moves();
 }
 
 void RigidBody::on_enable() {
@@ -296,7 +318,7 @@ void RigidBody::on_enable() {
         SceneObject* o = stack.back();
         stack.pop_back();
         for (auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get());
+            if (auto* c = component_as<Collider>(comp.get());
                 c && c->id_ && c->body_ != this && c->find_body() == this) {
                 c->teardown();
                 c->build();
@@ -356,6 +378,7 @@ void RigidBody::set_kinematic(bool on) {
         w->set_kinematic(id_, on);
         // A body turning dynamic starts from where its object is.
         synced_version_ = 0;
+        object().note_moved();
         asleep_ = false;
     }
 }
@@ -411,7 +434,7 @@ RigidBody* Collider::attached_body() const {
 RigidBody* Collider::find_body() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->is_live()) return b;
+            if (auto* b = component_as<RigidBody>(comp.get()); b && b->is_live()) return b;
     return nullptr;
 }
 
@@ -462,6 +485,7 @@ void Collider::build() {
     placed_rotation_ = d.rotation;
     synced_version_ = object().world_version();
     sys.built(this);
+    object().watch_moves();
 }
 
 void Collider::teardown() {

@@ -82,6 +82,10 @@ class PhysicsSystem : public SceneSystem {
     std::vector<RigidBody*> bodies_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> open_triggers_;  // delivered begun, not ended
     std::vector<ContactEvent> events_;
+    // Scratch lists of sync_into_world, kept between steps.
+    std::vector<SceneObject*> moved_;
+    std::vector<RigidBody*> sync_bodies_;
+    std::vector<Collider*> sync_colliders_;
     std::uint64_t next_id_ = 1;
     double last_step_ms_ = 0;
 };

@@ -6,8 +6,9 @@
 // Trigger pairs live in Bullet's pair cache next to the solid ones (the
 // broadphase finds them as bodies move), each with a TriggerPair as its
 // algorithm: Bullet's own step leaves them alone, and after the step each is
-// tested at the new poses through the same contact algorithm it keeps from
-// step to step (box-box, sphere-box, ...), on a manifold cleared first, so
+// tested at the new poses: spheres, capsules, boxes and compounds of them by
+// our own exact overlap tests, meshes and height fields through the contact
+// algorithm the pair keeps from step to step, on a manifold cleared first, so
 // only this step's points count. A pair whose sides both stayed put (static,
 // or asleep, and not moved by code) keeps what it found the step before.
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/physics/physics_overlap.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace engine {
@@ -125,6 +127,18 @@ void PhysicsWorld::Impl::refresh_after_step() {
     }
 }
 
+// Spheres, capsules, boxes and compounds of them are tested by our own exact
+// overlap tests (physics_overlap.h); false leaves the pair to Bullet's algorithm.
+bool PhysicsWorld::Impl::test_trigger_exactly(TriggerPair& tp) {
+    if (!overlapping_parts(*tp.trigger, *tp.other, parts)) return false;
+    const ColliderRecord& t = *collider_object_of(tp.trigger);
+    for (int index : parts) {
+        const ColliderRecord* c = resolve_index(tp.other, index);
+        if (pairs_with(layers, t, c)) tp.found.push_back(make_pair_sorted(t.user_id, c->user_id));
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -153,6 +167,10 @@ void PhysicsWorld::Impl::test_trigger_pairs(std::vector<Pair>& out) {
             continue;
         const btCollisionObject* a = tp.trigger;
         const btCollisionObject* o = tp.other;
+        if (trigger_test == TriggerTest::PairDispatch && test_trigger_exactly(tp)) {
+            out.insert(out.end(), tp.found.begin(), tp.found.end());
+            continue;
+        }
         btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1,
                                     -1);
         btCollisionObjectWrapper wb(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1,
@@ -244,9 +262,10 @@ void PhysicsWorld::Impl::find_touching(std::vector<Pair>& out) {
         const BodyRecord* b0 = body_of(o0);
         const BodyRecord* b1 = body_of(o1);
         if (!(b0 && b0->compound_in_use) && !(b1 && b1->compound_in_use)) {
-            // One collider on each side, whichever point touches.
+            // One collider on each side, whichever point touches (flush
+            // at zero distance touches too).
             int k = 0;
-            while (k < points && m->getContactPoint(k).getDistance() >= 0) ++k;
+            while (k < points && m->getContactPoint(k).getDistance() > 0) ++k;
             if (k == points) continue;
             const ColliderRecord* a = resolve_index(o0, -1);
             const ColliderRecord* b = resolve_index(o1, -1);
@@ -255,7 +274,7 @@ void PhysicsWorld::Impl::find_touching(std::vector<Pair>& out) {
         }
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            if (p.getDistance() >= 0) continue;
+            if (p.getDistance() > 0) continue;
             const ColliderRecord* a = resolve_index(o0, p.m_index0);
             const ColliderRecord* b = resolve_index(o1, p.m_index1);
             if (a && b && a != b) out.push_back(make_pair_sorted(a->user_id, b->user_id));

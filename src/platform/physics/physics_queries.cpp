@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/physics/physics_overlap.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace engine {
@@ -120,6 +121,31 @@ struct OverlapProbe : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The objects whose bounds meet the probe's, tested one by one: spheres,
+// capsules, boxes and compounds of them by the exact overlap tests
+// (physics_overlap.h), anything else by Bullet's closest-point test of the pair.
+struct OverlapCandidates : btBroadphaseAabbCallback {
+    btCollisionWorld& world;
+    btCollisionObject& probe_object;
+    OverlapProbe& probe;
+    std::vector<int> parts;
+    OverlapCandidates(btCollisionWorld& w, btCollisionObject& o, OverlapProbe& p)
+        : world(w), probe_object(o), probe(p) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == &probe_object || !probe.needsCollision(o->getBroadphaseHandle())) return true;
+        if (!overlapping_parts(probe_object, *o, parts)) {
+            world.contactPairTest(&probe_object, o, probe);
+            return true;
+        }
+        for (int index : parts) {
+            const ColliderRecord* c = PhysicsWorld::Impl::resolve_index(o, index);
+            if (c && (c->group() & probe.mask)) probe.out.push_back(c->user_id);
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
@@ -152,7 +178,10 @@ std::vector<std::uint64_t> PhysicsWorld::overlap_sphere(Vec3 centre, float radiu
     probe_object.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(centre)));
     OverlapProbe probe(&probe_object, layer_mask, hit_triggers, ids);
     impl_->flush_pending();
-    impl_->world.contactTest(&probe_object, probe);
+    btVector3 lo, hi;
+    shape.getAabb(probe_object.getWorldTransform(), lo, hi);
+    OverlapCandidates candidates(impl_->world, probe_object, probe);
+    impl_->broadphase.aabbTest(lo, hi, candidates);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

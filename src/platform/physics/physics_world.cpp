@@ -455,6 +455,12 @@ void PhysicsWorld::set_kinematic(BodyId id, bool on) {
     if (!b || b->kinematic == on) return;
     b->kinematic = on;
     impl_->rebuild(*b);
+    // A kinematic body's velocity is only what Bullet read off its moves; it
+    // has none of its own, so let go it starts at rest.
+    if (!on) {
+        b->rb->setLinearVelocity(btVector3(0, 0, 0));
+        b->rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
 }
 
 bool PhysicsWorld::is_kinematic(BodyId id) const {

@@ -146,13 +146,20 @@ struct RayHit {
 inline constexpr std::uint32_t kAllLayers = 0xffffffffu;
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// How trigger overlaps are found after each step. Both are exact (the poses
+// How trigger overlaps are found after each step. All are exact (the poses
 // after the step, touching counts). PairDispatch keeps each trigger pair in
-// Bullet's pair cache with its contact algorithm from step to step and skips
-// pairs whose two sides did not move (static, or asleep), keeping what they
-// found; it is the faster (see bench/physics_world.cpp). ContactTest runs
-// Bullet's general closest-point test for every trigger every step.
-enum class TriggerTest : std::uint8_t { PairDispatch, ContactTest };
+// Bullet's pair cache from step to step and skips pairs whose two sides did
+// not move (static, or asleep), keeping what they found; spheres, capsules,
+// boxes and bodies made of them are tested by our own overlap tests, meshes
+// and height fields by the contact algorithm the pair keeps; it is the
+// fastest (see bench/physics_world.cpp). PairAlgorithms is the same with
+// every pair through Bullet's contact algorithms (sphere-box, box-box,
+// GJK, ...), which the own tests answer alike. ContactTest runs Bullet's
+// general closest-point test for every trigger every step; it differs from
+// the other two only where two boxes meet edge to edge or at a corner,
+// which its GJK test rounds by the boxes' margins and the box-box test
+// does not.
+enum class TriggerTest : std::uint8_t { PairDispatch, ContactTest, PairAlgorithms };
 
 class PhysicsWorld {
   public:

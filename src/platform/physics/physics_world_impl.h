@@ -199,6 +199,7 @@ struct PhysicsWorld::Impl {
     // Scratch lists of the contact passes, kept between steps.
     std::vector<physics_detail::Pair> now_pairs, touch_pairs, diff_pairs;
     btManifoldArray manifolds;
+    std::vector<int> parts;
 
     Impl(const LayerMatrix& m, Vec3 g, TriggerTest t);
     ~Impl();
@@ -280,6 +281,7 @@ struct PhysicsWorld::Impl {
     struct TriggerPair;
     struct TriggerProbe;
     void test_trigger_pairs(std::vector<physics_detail::Pair>& out);
+    bool test_trigger_exactly(TriggerPair& tp);
     void contact_test_triggers(std::vector<physics_detail::Pair>& out);
     void find_touching(std::vector<physics_detail::Pair>& out);
     void collect_events(std::vector<ContactEvent>& events);

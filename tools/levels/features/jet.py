@@ -107,8 +107,10 @@ def _jet():
 
 def _wreck():
     """What is left flying when the jet is lost: a burning fuselage section
-    with the jet's speed, a fireball and a smoke column, gone in 18 s."""
-    template("JetWreck", obj("JetWreck", [0, 0, 0], layer="Debris", comps=[
+    with the jet's speed, a fireball and a smoke column, gone in 18 s; any
+    breakable it crashes into breaks (it is the level's "File1")."""
+    # It breaks whatever breakable it strikes on the way down ("File1").
+    template("JetWreck", obj("JetWreck", [0, 0, 0], tag="File1", layer="Debris", comps=[
         {"type": "RigidBody", "mass": 3, "drag": 0.2, "angular_drag": 0.5},
         {"type": "BoxCollider", "size": [1.4, 1.4, 5.0]}] + cleanup(18),
         children=[mesh("Section", "cylinder", "Burnt", [0, 0, 0], [1.3, 5.0, 1.3], [90, 0, 0]),

@@ -92,13 +92,14 @@ def tower_templates():
 
 
 def tank_templates():
-    kids = [mesh("Tank", "cylinder", "WhitePaint", [0, 3, 0], [7, 6, 7]),
+    # The tank's shell is solid, so that an air attack strikes it and
+    # scorches it (MaterialChange).
+    kids = [mesh("Tank", "cylinder", "WhitePaint", [0, 3, 0], [7, 6, 7], comps=[
+                {"type": "BoxCollider"}, {"type": "MaterialChange", "fueltank": True, "mytexture": "Burnt"}]),
             mesh("Top", "sphere", "WhitePaint", [0, 6, 0], [7, 1.2, 7]),
             mesh("Band", "cylinder", "FuelRed", [0, 4.8, 0], [7.1, 0.5, 7.1]),
             mesh("Ladder", "box", "Metal", [3.6, 3, 0], [0.1, 6, 0.6])]
-    vanishing("FuelTank", "BrokenFuelTank", [0, 3.4, 0], [7.2, 6.8, 7.2], kids, extra=[
-        # Air attacks scorch it (MaterialChange).
-        {"type": "MaterialChange", "fueltank": True, "mytexture": "Burnt"}])
+    vanishing("FuelTank", "BrokenFuelTank", [0, 3.4, 0], [7.2, 6.8, 7.2], kids)
     rnd = random.Random(64)
     ps = [mesh("Ring", "cylinder", "Burnt", [0, 0.6, 0], [7, 1.2, 7]),
           obj("Fire", [0, 1, 0], comps=[

@@ -7,8 +7,9 @@ the yard."""
 import math
 import random
 
+from lib import effects
 from lib.breakables import piece, points, vanishing
-from lib.objects import local_frame, mesh, obj
+from lib.objects import local_frame, mesh, mesh_comp, obj
 from lib.output import template
 from lib.terrain import Footing
 
@@ -84,6 +85,29 @@ def pylon_templates():
         {"type": "PowerON", "BLINK": True, "LightON": "Arcs", "LightOFF": "Dead"}], children=ps))
 
 
+def sparking_bushing_template():
+    """A tall bushing on a transformer's terminal box, standing on its own in
+    the substation (not under the transformer, which takes what hangs under it
+    when it vanishes): the destruction volume tears it loose (Walldestroy's
+    turbine-part release); where it lands it arcs, is scorched and is gone a
+    second later (its sparks branch); the tornado's shredder ("Gen1") breaks
+    it on the way."""
+    name = "SparkingBushing"
+    sparks = obj("ArcSparks", [0, 0, 0], active=False, comps=[
+        {"type": "ParticleEmitter", "rate": 60, "lifetime": 0.5, "speed": 6, "spread": 80, "size": 0.25,
+         "size_end": 0.05, "color": [0.75, 0.9, 1.0, 1], "color_end": [1.0, 0.7, 0.2, 0], "gravity": 1.0,
+         "max_particles": 40}])
+    bushing = obj("Bushing", [0, 0, 0], None, [0.4, 1.8, 0.4], [
+        mesh_comp("cylinder", "Insulator"),
+        {"type": "RigidBody", "mass": 0.4, "is_kinematic": True, "use_gravity": False, "drag": 0.3},
+        {"type": "BoxCollider"},
+        {"type": "SphereCollider", "is_trigger": True, "radius": 0.5},
+        {"type": "Walldestroy", "WindTurbine": True, "Sparks": True, "SparksIT": "Bushing/ArcSparks",
+         "Vehicle": "Bushing", "mytexture": "Burnt", "WindowExp": ["BushingScrap"]}],
+        children=[sparks], layer="Debris")
+    template(name, obj(name, [0, 0, 0], children=[bushing]))
+
+
 def transformer_templates():
     kids = [mesh("Tank", "box", "TransformerGrey", [0, 1.8, 0], [4.0, 3.2, 2.6]),
             mesh("FinsL", "box", "TransformerGrey", [-2.3, 1.6, 0], [0.5, 2.6, 2.2]),
@@ -107,6 +131,12 @@ def transformer_templates():
         {"type": "ParticleEmitter", "rate": 14, "duration": 12, "remove_when_finished": True, "lifetime": 4,
          "speed": 3, "spread": 15, "size": 1.5, "size_end": 5, "color": [0.15, 0.15, 0.15, 0.7],
          "color_end": [0.3, 0.3, 0.3, 0], "shape_radius": 1.5, "max_particles": 80}]))
+    scrap = [piece("Shard%d" % i, "box", "Insulator", [0.2 * i, 0.2 * i, 0], [0.2, 0.4, 0.2], [30 * i, 0, 40 * i],
+                   mass=0.1, life=6) for i in range(3)]
+    sparking_bushing_template()
+    template("BushingScrap", obj("BushingScrap", [0, 0, 0], comps=[
+        points(None, 2), {"type": "DeleteObjecttimer", "timerdel": 8}],
+        children=scrap + [effects.sparks([0, 0, 0], 0.5, count=14)]))
     template("BrokenTransformer", obj("BrokenTransformer", [0, 0, 0], comps=[
         points("PowerLine", 45), {"type": "DeleteObjecttimer", "timerdel": 26},
         {"type": "PowerON", "BLINK": True, "LightON": "Arcs"}], children=ps))
@@ -166,6 +196,11 @@ def substation(lv, x, z, yaw=0, transformers=((-16, -24), (0, -26), (16, -24)), 
     for (lx, lz) in transformers:
         tx, tz = at(lx, lz)
         lv.put("Transformer", tx, tz, yaw)
+        # A terminal box with its tall bushing beside each, which sparks when torn off.
+        bx, bz = at(lx + 4.2, lz)
+        lv.put("SparkingBushing", bx, bz, yaw, y=2.6)
+        lv.deco(mesh(lv.name_for("TerminalBox"), "box", "TransformerGrey", [bx, lv.ground_y(bx, bz) + 0.85, bz],
+                     [1.2, 1.7, 1.2], [0, yaw, 0]))
     w, d = core
     cx, cz = at(0, 8)
     gy = lv.ground_y(cx, cz, max(w, d) / 2)

@@ -6,6 +6,7 @@ buttons. Every level starts it with Level.build."""
 import math
 import random
 
+from features import view_turn
 from lib.objects import mesh, mesh_comp, obj
 from lib.output import template
 
@@ -190,11 +191,11 @@ def add_camera_views(root):
     view's control set is the camera object its controls hang under."""
     side = view_camera("SideCamera", SIDE_CAMERA["position"], SIDE_CAMERA["rotation"], False)
     # The rotating view turns about the tornado on a pivot that spins in tank
-    # mode, so the camera-turn buttons could turn it too.
+    # mode, so the camera-turn buttons shown with it turn it too.
     rotating = obj("RotateView", [0, 0, 0], active=False,
                    comps=[{"type": "Fanrotate", "tank": True, "turnspeed": ROTATING_CAMERA["turnspeed"]}],
                    children=[view_camera("RotateCamera", ROTATING_CAMERA["position"],
-                                         ROTATING_CAMERA["rotation"], True)])
+                                         ROTATING_CAMERA["rotation"], True), view_turn.buttons()])
     root["children"] += [side, rotating]
     root["components"].append({"type": "EnableDissable", **VIEWS})
 

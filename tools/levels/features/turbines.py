@@ -4,6 +4,7 @@ shreds, and the broken tower: snapped low with its parts strewn, or snapped
 high, the top thrown down (drawn at random)."""
 import math
 
+from features.sea_fall import splash
 from lib import effects
 from lib.breakables import piece, points, simple_break
 from lib.objects import mesh, mesh_comp, obj
@@ -66,9 +67,9 @@ def write_templates():
           mesh("Base", "cylinder", "Concrete", [0, 0.3, 0], [4, 0.6, 4])]
     for i in range(3):
         ps.append(piece("Segment%d" % i, "cylinder", "TurbineWhite", [0.5 * i, 10 + i * 8, 0.3 * i], [1.6, 7, 1.6],
-                        [10 + 20 * i, i * 50, 0], mass=5, life=18))
-    ps.append(piece("Nacelle", "box", "TurbineWhite", [0, 33, 0.6], [1.8, 1.8, 4.4], [15, 0, 0], mass=6, life=18))
-    ps.append(piece("Blade", "box", "TurbineWhite", [2, 30, -2], [0.9, 16, 0.3], [0, 0, 50], mass=2, life=18,
+                        [10 + 20 * i, i * 50, 0], mass=5, life=18, extra=[splash()]))
+    ps.append(piece("Nacelle", "box", "TurbineWhite", [0, 33, 0.6], [1.8, 1.8, 4.4], [15, 0, 0], mass=6, life=18, extra=[splash()]))
+    ps.append(piece("Blade", "box", "TurbineWhite", [2, 30, -2], [0.9, 16, 0.3], [0, 0, 50], mass=2, life=18, extra=[splash()],
                     children=[mesh("Tip", "box", "TurbineRed", [0, 0.44, 0], [1.02, 0.1, 1.05], shadow=False)]))
     simple_break("Windturbine", "BrokenWindturbine", "Windturbine", 80, ps + fx)
     # Snapped high: a tall stump stands, the top comes down.
@@ -80,11 +81,11 @@ def write_templates():
           mesh("Band", "cylinder", "TurbineRed", [0, 8.0, 0], [2.05, 0.4, 2.05], shadow=False)]
     for i in range(2):
         ps.append(piece("Segment%d" % i, "cylinder", "TurbineWhite", [0.8 * i, 21 + i * 7, -0.4 * i], [1.5, 7, 1.5],
-                        [25 + 25 * i, 30 + i * 60, 0], mass=5, life=18))
-    ps.append(piece("Nacelle", "box", "TurbineWhite", [0.5, 33, 0.6], [1.8, 1.8, 4.4], [25, 20, 10], mass=6, life=18))
+                        [25 + 25 * i, 30 + i * 60, 0], mass=5, life=18, extra=[splash()]))
+    ps.append(piece("Nacelle", "box", "TurbineWhite", [0.5, 33, 0.6], [1.8, 1.8, 4.4], [25, 20, 10], mass=6, life=18, extra=[splash()]))
     for i in range(2):
         ps.append(piece("Blade%d" % i, "box", "TurbineWhite", [(-1) ** i * 3, 30 - i * 4, -2], [0.9, 16, 0.3],
-                        [0, 20 * i, (-1) ** i * 60], mass=2, life=18,
+                        [0, 20 * i, (-1) ** i * 60], mass=2, life=18, extra=[splash()],
                         children=[mesh("Tip", "box", "TurbineRed", [0, 0.44, 0], [1.02, 0.1, 1.05], shadow=False)]))
     fx[1] = effects.sparks([0, 17.0, 0], 1.5, count=30)
     simple_break("Windturbine", "BrokenWindturbineSnapped", "Windturbine", 80, ps + fx)

@@ -45,7 +45,10 @@ def wheel(name, x, y, z, d, w, kids):
 
 
 def car_template():
-    kids = [mesh("Body", "box", "CarRed", [0, 0.72, 0], [1.86, 0.62, 4.2]),
+    # The body is solid, so that an air attack strikes it and scorches it
+    # (MaterialChange).
+    kids = [mesh("Body", "box", "CarRed", [0, 0.72, 0], [1.86, 0.62, 4.2], comps=[
+                {"type": "BoxCollider"}, {"type": "MaterialChange", "car": True, "mytexture": "Burnt"}]),
             mesh("Cabin", "box", "WindowDark", [0, 1.28, -0.25], [1.62, 0.55, 2.05]),
             mesh("Roof", "box", "CarRed", [0, 1.59, -0.3], [1.66, 0.09, 1.85]),
             mesh("Pillar", "box", "CarRed", [0, 1.28, -0.3], [1.65, 0.52, 0.16], shadow=False),

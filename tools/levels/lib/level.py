@@ -80,6 +80,7 @@ class Level:
         self.objects.append(o)
 
     def build(self):
+        self.play_pieces()
         # Enough of every goal's kind outside the bonus sets that the player
         # has a choice and must travel: half as many again as the goal asks.
         short = scoring.check_spread("LEVEL%d" % self.n, self.goals, self.objects)
@@ -90,14 +91,25 @@ class Level:
         self.furnish()
         write("scenes", "LEVEL%d" % self.n, self.scene())
 
+    def play_pieces(self):
+        """What the game's behaviours need placed among the level's own things,
+        before the checks see them: stacks by the barns, warehouses and camps,
+        LEVEL10's fight round the jet, gas bottles by the fuel stations and tanks."""
+        from features import armed, stacks, strike
+        stacks.place(self)
+        strike.place(self)
+        armed.place(self)
+
     def furnish(self):
         """What every level carries besides its map: the sky (weather and rain,
         lightning's "SunBeams", "CloudShaddows"), the panels with the task on
-        the drop-down, and a location volume at each marked place."""
-        from features import locations, panels, weather
+        the drop-down, a location volume at each marked place, and the rings of
+        turn-back and far-edge volumes round the playable area (bounds.py)."""
+        from features import bounds, locations, panels, weather
         weather.sky(self)
         panels.place(self, self.task)
         locations.at_marked_places(self, self.flags_of)
+        bounds.rings(self)
 
     def scene(self):
         """The scene as content JSON: the tornado, the controller, the level
