@@ -36,6 +36,10 @@ std::string read_text(const fs::path& p) {
 }
 
 TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
+#ifndef TORNADO_WINDOW_BUILD
+    GTEST_SKIP() << "an installed game finds its content through the desktop host, which a "
+                    "build without the window (make test-arm64) does not have";
+#endif
     std::string tmpl = (fs::path(::testing::TempDir()) / "tornado-install-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path prefix = fs::path(tmpl) / "usr";
