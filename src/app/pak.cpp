@@ -1,12 +1,11 @@
 // `tornado pak OUT`: the content folder packed into one file, as a phone
 // carries it; `play`, `sim` and `lint` read it with `--content OUT`.
-#include "platform/pak.h"
-
 #include <cstdio>
 
 #include "app/app_host.h"
 #include "app/commands.h"
 #include "platform/log.h"
+#include "tools/pak_write.h"
 
 int run_pak(const std::string& out, const std::string& content_dir) {
     std::string dir = content_dir;
@@ -21,7 +20,7 @@ int run_pak(const std::string& out, const std::string& content_dir) {
         dir = found.dir;
     }
     std::string error;
-    const long files = engine::write_pak(dir, out, error);
+    const long files = tools::write_pak(dir, out, error);
     if (files < 0) {
         engine::log_error("pak: " + error);
         return kExitWriteFailed;

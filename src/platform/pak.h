@@ -1,8 +1,8 @@
 // Content packed into one file, as a phone carries its assets: a zip whose
 // entries are named as the files are under the content folder
 // ("project.json", "scenes/LEVEL1.json"). Folders are what the names imply
-// (a zip need not hold entries for them). Read through libzip; `tornado pak`
-// writes one from a folder (`make pak`).
+// (a zip need not hold entries for them). Read through libzip;
+// tools/pak_write.h writes one from a folder (`tornado pak`, `make pak`).
 #pragma once
 
 #include <cstddef>
@@ -50,12 +50,5 @@ class Pak {
     std::set<std::string> folders_;               // "" and every folder a name implies
     mutable std::mutex mutex_;                    // libzip handles are not shared between threads
 };
-
-// Writes every regular file under `dir` (links followed, hidden names left
-// out) into a new pack at `out`, compressed, in sorted order with one fixed
-// time stamp, so the same folder always makes the same bytes. Replaces `out`
-// only once the whole pack is written. Returns the number of files, or -1
-// with `error` set.
-long write_pak(const std::string& dir, const std::string& out, std::string& error);
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tools/pak_write.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,7 +48,7 @@ fs::path packed_fixture(const fs::path& dir) {
     write(dir / "src/.editor-swap", "x");
     std::string error;
     const fs::path pak = dir / "game.pak";
-    EXPECT_EQ(engine::write_pak((dir / "src").string(), pak.string(), error), 4) << error;
+    EXPECT_EQ(tools::write_pak((dir / "src").string(), pak.string(), error), 4) << error;
     return pak;
 }
 
@@ -104,7 +106,7 @@ TEST(Pak, AFolderPackedReadsBackEntryForEntryWithItsFolders) {
 
     // The same folder packs to the same bytes again.
     std::string again_error;
-    ASSERT_EQ(engine::write_pak((dir / "src").string(), (dir / "again.pak").string(), again_error),
+    ASSERT_EQ(tools::write_pak((dir / "src").string(), (dir / "again.pak").string(), again_error),
               4);
     EXPECT_EQ(slurp(dir / "again.pak"), slurp(pak_file));
 }
