@@ -22,6 +22,7 @@ packages=(
   glslang-tools
   clang-14 libfuzzer-14-dev
   clang-format
+  ffmpeg
 )
 
 missing=()

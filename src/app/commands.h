@@ -45,6 +45,7 @@ struct PlayOptions {
     int frames = 60;
     bool frames_set = false;  // --frames given: the run ends after that many frames
     int width = 1280, height = 720;
+    bool size_set = false;  // --size given: wins over the stored window size
     bool fullscreen = false;
     bool fullscreen_set = false;  // given on the command line: wins over the stored setting
     float volume = 1.0f;

@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     play.frames_set = frames->count() > 0;
     play.fullscreen_set = fullscreen->count() > 0;
     play.volume_set = volume->count() > 0;
+    play.size_set = !size.empty();
     if (*sim_cmd) return run_sim(sim);
     if (*picture_cmd) {
         if (!picture_size.empty())

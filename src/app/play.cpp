@@ -113,6 +113,7 @@ int run_play(const PlayOptions& o) {
 
     options.window.width = o.width;
     options.window.height = o.height;
+    options.size_given = o.size_set;
     if (o.fullscreen_set) options.fullscreen = o.fullscreen;
     if (o.volume_set) options.volume = o.volume;
     if (!o.quality.empty()) {
@@ -189,8 +190,6 @@ int run_play(const PlayOptions& o) {
 
     std::uint64_t frame = 0;
     bool warned_screen = false;
-    // Pausing would stop the game but not the frames a replay steps.
-    game->pause_allowed = !scripted && !recording;
     // The frames' input: the player's at the window, or the autopilot's or
     // the script's with the window's own keys left to the player; recorded
     // as it is given.
@@ -200,9 +199,15 @@ int run_play(const PlayOptions& o) {
     InputSource* played =
         script_input ? static_cast<InputSource*>(script_input.get()) : pilot.get();
     std::unique_ptr<PlayedSource> demo;
-    if (played)
-        demo = std::make_unique<PlayedSource>(*played, game->window_input(),
-                                              [&] { return pilot && pilot->finished(); });
+    if (played) {
+        // The autopilot gives way to the player once its level is over and
+        // while the game is paused (the pause menu is the player's); a
+        // script plays its own pauses.
+        demo = std::make_unique<PlayedSource>(*played, game->window_input(), [&] {
+            return pilot && (pilot->finished() || eng.paused());
+        });
+        demo->player_pauses = !scripted;
+    }
     InputSource& given = demo ? static_cast<InputSource&>(*demo) : game->window_input();
     RecordedSource input(given, [&](const InputContext& at, const RawInput& raw) {
         Vec2 recorded;
@@ -214,7 +219,7 @@ int run_play(const PlayOptions& o) {
                      " pixels; this window has " + std::to_string(int(at.screen.x)) + "x" +
                      std::to_string(int(at.screen.y)) + ", so pointer presses may land elsewhere");
         }
-        if (recording) rec.frame(at.frame, raw, at.screen);
+        if (recording) rec.frame(at.frame, raw, at.screen, eng.paused());
     });
     game->set_input(&input);
     // F2 in a level edits it (the editor is the front input layer).

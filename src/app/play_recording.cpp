@@ -47,8 +47,9 @@ void PlayRecording::start(engine::Engine& eng, const std::string& scene, std::ui
     write(engine::InputRecorder::pref_lines(eng.prefs().entries()));
 }
 
-void PlayRecording::frame(std::uint64_t index, const engine::RawInput& raw, engine::Vec2 screen) {
-    recorder_.frame(index, raw, screen);
+void PlayRecording::frame(std::uint64_t index, const engine::RawInput& raw, engine::Vec2 screen,
+                          bool paused) {
+    recorder_.frame(index, raw, screen, paused);
     write(recorder_.take());
 }
 

@@ -26,7 +26,7 @@ class PlayRecording {
     // Writes the head: call before the first scene loads.
     void start(engine::Engine& eng, const std::string& scene, std::uint64_t seed);
     // The input the engine is given in frame `index`.
-    void frame(std::uint64_t index, const engine::RawInput& raw, engine::Vec2 screen);
+    void frame(std::uint64_t index, const engine::RawInput& raw, engine::Vec2 screen, bool paused);
     // Writes the end after `frames` frames and closes the file; says on
     // standard output how to replay it. False when any write failed (said
     // once on standard error when it happened).

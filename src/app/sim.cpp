@@ -15,6 +15,7 @@
 #include "platform/input_record.h"
 #include "platform/input_source.h"
 #include "platform/log.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "tools/autopilot.h"
 #include "tools/watch.h"
@@ -156,16 +157,15 @@ int run_sim(const SimOptions& o) {
     if (scripted && !pilot) script_input = std::make_unique<engine::ScriptSource>(script, dt);
     engine::InputSource* input =
         pilot ? static_cast<engine::InputSource*>(pilot.get()) : script_input.get();
-    std::uint64_t frame = 0;
+    // The frames run as the window runs them, less the window: a script's
+    // pause key pauses, its screen size is the screen.
+    engine::Runtime runtime(eng);
+    runtime.set_input(input);
+    runtime.screen_from_input = true;
     while (t + 1e-9 < seconds && !eng.quit_requested() &&
            !(play_out && pilot->finished() && after_level > 2.0)) {
         if (pilot && pilot->finished()) after_level += dt;
-        if (input) {
-            eng.set_raw_input(input->next({frame++, eng.screen_size()}));
-            engine::Vec2 screen;
-            if (input->screen_size(screen)) eng.set_screen_size(screen);
-        }
-        eng.frame(dt);
+        runtime.frame(dt);
         t += dt;
         if (!watcher.empty()) watcher.observe(eng, watch_sink);
         if (pilot) {

@@ -52,6 +52,7 @@ void WindBed::on_frame(float dt) {
     loop.pitch = pitch_;
     loop.position = t ? t->position() : engine::Vec3(0);
     loop.reference_distance = Reach;
+    loop.bed = true;  // gives way for a moment to a loud crash near the listener
     engine().audio().set_loop(key_, loop);
 }
 

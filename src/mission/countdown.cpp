@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "effects/fanrotate.h"
+#include "hud/hud_sounds.h"
 #include "mission/animation_states.h"
 #include "mission/level_goals.h"
 #include "mission/mission_text.h"
 #include "mission/tally_categories.h"
 #include "mission/text_pop_up_big.h"
 #include "mission/text_pop_up_small.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
@@ -281,8 +283,12 @@ void Countdown::check_goals() {
         bool all = true;
         for (const mission::Goal& g : lv.goals) {
             if (*g.category->counter >= g.value) {
-                if (g.category->tick)
-                    set_active(this->*g.category->tick, true);  // never switched off again
+                if (g.category->tick) {
+                    const engine::ObjectHandle& tick = this->*g.category->tick;
+                    if (tick.get() && !tick.get()->active_self())
+                        engine().audio().play_hud(hud_sounds::kGoalTick, 1.0f);
+                    set_active(tick, true);  // never switched off again
+                }
             } else {
                 all = false;
             }

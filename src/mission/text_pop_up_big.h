@@ -28,7 +28,8 @@ class TextPopUpBig : public engine::Component {
     engine::Routine Showtext(std::string message1, float delay, float letterPause);
 
   private:
-    void show_one_of(std::span<const std::string_view> texts);
+    // Shows one of `texts` unless one is showing, with the HUD sound `clip`.
+    void show_one_of(std::span<const std::string_view> texts, const char* clip);
 
     bool ShowText = true;  // no text running
     engine::ObjectHandle anim;

@@ -33,8 +33,9 @@ class TextPopUpSmall : public engine::Component {
     engine::Routine Showtextsmall(std::string message1, float delay, float letterPause);
 
   private:
-    void show_one_of(std::span<const std::string_view> texts);
-    void warn_one_of(std::span<const std::string_view> texts);
+    // Shows one of `texts` unless one is showing, with the HUD sound `clip`.
+    void show_one_of(std::span<const std::string_view> texts, const char* clip);
+    void warn_one_of(std::span<const std::string_view> texts, const char* clip);
 
     bool ShowText = true;   // own label idle
     bool ShowText2 = true;  // second label idle

@@ -1,9 +1,11 @@
-// Sound as the game uses it: one-shot clips at world positions, and a few
-// loops under them (the tornado's wind, the rain). Clips are synthesized from
-// short recipes in content/sounds.json and sounds/; backends play them (OpenAL
-// in the window build) or record them (headless).
+// Sound as the game uses it: one-shot clips at world positions, a few loops
+// under them (the tornado's wind, the rain), the HUD's own sounds and the
+// music. Clips are synthesized from short recipes in content/sounds.json and
+// sounds/; backends play them (OpenAL in the window build) or record them
+// (headless).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,6 +27,11 @@ struct SoundLayer {
     float tremolo_hz = 0.0f, tremolo_depth = 0.0f;  // depth 0..1
     float delay = 0.0f;  // seconds of silence before the layer sets in (a rumble after a crack)
     float fade = 0.0f;   // 0: none; else seconds for the layer to die to a third (a ringing pane)
+    // A tune: semitones above `frequency`, one every `step` seconds, round and
+    // round; a note below kRest is a rest. With notes, `fade` shapes each note.
+    std::vector<float> notes;
+    float step = 0.25f;
+    static constexpr float kRest = -99.0f;
 };
 
 struct SoundRecipe {
@@ -36,7 +43,21 @@ struct SoundRecipe {
     // A loop: no envelope, and the end runs seamlessly into the start, so the
     // clip can repeat for as long as it is asked for.
     bool loop = false;
+    // Variety: this many takes of the recipe (each its own noise and a touch
+    // of detuning), one picked at random at each play, played at a pitch drawn
+    // within 1 ± pitch_spread, so a row of houses does not crash alike.
+    int variants = 1;
+    float pitch_spread = 0.0f;
+    // A HUD sound that ducks the music for this many seconds (the pop-ups).
+    float duck_music = 0.0f;
+    // Another name for the clip `same_as` names (one music bed for several scenes).
+    std::string same_as;
 };
+
+// The clip kinds the HUD and the menus play, and the music picked for a scene.
+inline constexpr const char* kClickClip = "ui_click";
+// "music SCENE" where the scene has a bed of its own, else this one.
+inline constexpr const char* kMenuMusicClip = "music Menu";
 
 // What a loop sounds like now. Whoever keeps one asks for it again whenever
 // it changes; a volume of 0 stops it.
@@ -47,10 +68,14 @@ struct LoopSound {
     float pitch = 1.0f;            // playback rate, 0.5..2
     bool around_listener = false;  // heard the same in both ears wherever the listener is (rain)
     float reference_distance = 10.0f;  // metres within which it plays at full volume
+    bool bed = false;                  // ducks for a moment under a loud one-shot (the wind)
 };
 
-// Renders a recipe to mono 16-bit PCM at `rate` Hz, deterministic for a given seed.
-std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::uint32_t seed = 1);
+// Renders a recipe to mono 16-bit PCM at `rate` Hz, deterministic for a given
+// seed. Take `variant` (0 to variants - 1) is detuned a little and hisses with
+// noise of its own.
+std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::uint32_t seed = 1,
+                                     int variant = 0);
 
 class AudioBackend {
   public:
@@ -58,6 +83,17 @@ class AudioBackend {
     // Clips are registered once per content load, before any play.
     virtual void add_clip(const SoundRecipe& recipe) = 0;
     virtual void play(const std::string& clip, Vec3 position, float volume) = 0;
+    // A HUD sound: the same in both ears wherever the listener is.
+    virtual void play_hud(const std::string& clip, float volume) { (void)clip, (void)volume; }
+    // The music bed (a looping clip; empty: none). A new clip fades in.
+    virtual void set_music(const std::string& clip) { (void)clip; }
+    // The music's own volume, 0 to 1, under the master volume.
+    virtual void set_music_volume(float volume) { (void)volume; }
+    // Whether a clip of that name is registered (aliases included).
+    virtual bool has_clip(const std::string& clip) const {
+        (void)clip;
+        return false;
+    }
     // Starts, changes or (volume 0) stops the loop kept under `key`. Loops
     // play on sources of their own, so one-shots never cut them off.
     virtual void set_loop(const std::string& key, const LoopSound& sound) {
@@ -80,6 +116,14 @@ class RecordingAudio final : public AudioBackend {
     void play(const std::string& clip, Vec3 position, float volume) override {
         plays.push_back({clip, position, volume});
     }
+    void play_hud(const std::string& clip, float volume) override {
+        hud_plays.push_back({clip, Vec3(0), volume});
+    }
+    void set_music(const std::string& clip) override { music = clip; }
+    void set_music_volume(float v) override { music_volume = v; }
+    bool has_clip(const std::string& clip) const override {
+        return std::find(clips.begin(), clips.end(), clip) != clips.end();
+    }
     void set_loop(const std::string& key, const LoopSound& sound) override {
         if (sound.volume > 0)
             loops[key] = sound;
@@ -91,8 +135,11 @@ class RecordingAudio final : public AudioBackend {
 
     std::vector<std::string> clips;
     std::vector<Play> plays;
+    std::vector<Play> hud_plays;
     std::map<std::string, LoopSound> loops;  // the loops playing now
     float master_volume = 1.0f;
+    std::string music;
+    float music_volume = 1.0f;
 };
 
 }  // namespace engine

@@ -73,8 +73,14 @@ float wave_value(SoundLayer::Wave wave, double phase, Noise& noise) {
 
 }  // namespace
 
-std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::uint32_t seed) {
+std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::uint32_t seed,
+                                     int variant) {
     if (rate <= 0) return {};
+    // Each take is its own: other noise, and tones a few cents apart around the recipe's.
+    const int takes = std::max(1, recipe.variants);
+    variant = std::clamp(variant, 0, takes - 1);
+    seed += static_cast<std::uint32_t>(variant) * 7919u;
+    const double detune = 1.0 + 0.03 * (variant - (takes - 1) / 2.0);
     float duration = std::min(non_negative(recipe.duration), kMaxDuration);
     auto count = static_cast<std::size_t>(duration * static_cast<float>(rate));
     // A loop is rendered a little past its end; that tail is blended into its
@@ -93,7 +99,10 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
         if (layer.lowpass > 0 && std::isfinite(layer.lowpass)) {
             alpha = 1.0f - static_cast<float>(std::exp(-kTwoPi * layer.lowpass * dt));
         }
-        float f0 = non_negative(layer.frequency), f1 = non_negative(layer.frequency_end);
+        const float f0 = non_negative(layer.frequency) * static_cast<float>(detune);
+        const float f1 = non_negative(layer.frequency_end) * static_cast<float>(detune);
+        const bool tune = !layer.notes.empty();
+        const double step = std::max(0.02, static_cast<double>(layer.step));
         float gain = non_negative(layer.gain);
         const double delay = non_negative(layer.delay), fade = non_negative(layer.fade);
         for (std::size_t i = 0; i < mix.size(); ++i) {
@@ -101,6 +110,23 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
             if (t < delay) continue;
             double progress = duration > 0 ? std::min(1.0, t / duration) : 0;
             double freq = f0 + (f1 - f0) * progress;
+            float note_level = 1.0f;
+            if (tune) {
+                // Which note sounds now, and how far into it: each note sets in
+                // and ends over a few milliseconds so the tune never clicks.
+                const double into = t - delay;
+                const auto index = static_cast<std::size_t>(into / step);
+                const double at = into - static_cast<double>(index) * step;
+                const float note = layer.notes[index % layer.notes.size()];
+                if (note <= SoundLayer::kRest) {
+                    note_level = 0.0f;
+                } else {
+                    freq = f0 * std::pow(2.0, note / 12.0);
+                    note_level =
+                        static_cast<float>(std::min({1.0, at / 0.005, (step - at) / 0.005}));
+                    if (fade > 0) note_level *= static_cast<float>(std::exp(-at / fade));
+                }
+            }
             if (layer.vibrato_depth != 0 && layer.vibrato_hz > 0)
                 freq *= 1.0 + layer.vibrato_depth * std::sin(kTwoPi * layer.vibrato_hz * t);
             float x = wave_value(layer.wave, phase, noise);
@@ -114,8 +140,8 @@ std::vector<std::int16_t> synthesize(const SoundRecipe& recipe, int rate, std::u
                     1.0f - depth * 0.5f *
                                (1.0f + static_cast<float>(std::sin(kTwoPi * layer.tremolo_hz * t)));
             }
-            if (fade > 0) amp *= static_cast<float>(std::exp(-(t - delay) / fade));
-            mix[i] += low * amp;
+            if (fade > 0 && !tune) amp *= static_cast<float>(std::exp(-(t - delay) / fade));
+            mix[i] += low * amp * note_level;
         }
     }
     for (std::size_t i = 0; i < overlap; ++i) {
@@ -190,10 +216,31 @@ struct RecipeReader {
 
     bool layer(const json& obj, const std::string& where, SoundLayer& out) {
         if (!obj.is_object()) return fail(where, "a layer must be an object");
-        if (!only_keys(obj, where,
-                       {"wave", "frequency", "frequency_end", "gain", "lowpass", "vibrato_hz",
-                        "vibrato_depth", "tremolo_hz", "tremolo_depth", "delay", "fade"}))
+        if (!only_keys(
+                obj, where,
+                {"wave", "frequency", "frequency_end", "gain", "lowpass", "vibrato_hz",
+                 "vibrato_depth", "tremolo_hz", "tremolo_depth", "delay", "fade", "notes", "step"}))
             return false;
+        if (auto notes = obj.find("notes"); notes != obj.end()) {
+            if (!notes->is_array() || notes->empty())
+                return fail(where + "/notes",
+                            "expected a non-empty array of semitones (null for a rest)");
+            for (std::size_t i = 0; i < notes->size(); ++i) {
+                const json& n = (*notes)[i];
+                if (n.is_null()) {
+                    out.notes.push_back(SoundLayer::kRest);
+                    continue;
+                }
+                if (!n.is_number() || !std::isfinite(n.get<double>()) ||
+                    std::abs(n.get<double>()) > 60)
+                    return fail(where + "/notes/" + std::to_string(i),
+                                "expected semitones from -60 to 60, or null for a rest");
+                out.notes.push_back(n.get<float>());
+            }
+            if (!number(obj, where, "step", out.step, 0.02f, 10.0f)) return false;
+        } else if (obj.contains("step")) {
+            return fail(where + "/step", "a step needs notes");
+        }
         auto w = obj.find("wave");
         if (w == obj.end()) return fail(where, "missing \"wave\"");
         if (!w->is_string()) return fail(where + "/wave", "expected a string");
@@ -227,9 +274,25 @@ struct RecipeReader {
 
     bool recipe(const json& obj, const std::string& where, SoundRecipe& out) {
         if (!obj.is_object()) return fail(where, "a sound must be an object");
-        if (!only_keys(
-                obj, where,
-                {"duration", "attack", "decay", "sustain", "release", "volume", "layers", "loop"}))
+        if (auto same = obj.find("same_as"); same != obj.end()) {
+            if (!same->is_string() || same->get<std::string>().empty())
+                return fail(where + "/same_as", "expected the name of another clip");
+            if (obj.size() != 1)
+                return fail(where, "a clip that is \"same_as\" another has no fields of its own");
+            out.same_as = same->get<std::string>();
+            return true;
+        }
+        if (!only_keys(obj, where,
+                       {"duration", "attack", "decay", "sustain", "release", "volume", "layers",
+                        "loop", "variants", "pitch_spread", "duck_music"}))
+            return false;
+        if (auto v = obj.find("variants"); v != obj.end()) {
+            if (!v->is_number_integer() || v->get<int>() < 1 || v->get<int>() > 4)
+                return fail(where + "/variants", "expected a whole number of takes from 1 to 4");
+            out.variants = v->get<int>();
+        }
+        if (!number(obj, where, "pitch_spread", out.pitch_spread, 0.0f, 0.25f) ||
+            !number(obj, where, "duck_music", out.duck_music, 0.0f, 10.0f))
             return false;
         if (auto loop = obj.find("loop"); loop != obj.end()) {
             if (!loop->is_boolean())
@@ -273,6 +336,14 @@ bool load_sound_recipes(const std::string& json_text, const std::string& file_na
         if (r.name.empty()) return reader.fail("/", "a clip name must not be empty");
         if (!reader.recipe(it.value(), std::string("/") + pointer_token(it.key()), r)) return false;
         out.push_back(std::move(r));
+    }
+    for (const SoundRecipe& r : out) {
+        if (r.same_as.empty()) continue;
+        auto target = std::find_if(out.begin(), out.end(),
+                                   [&](const SoundRecipe& o) { return o.name == r.same_as; });
+        if (target == out.end() || !target->same_as.empty())
+            return reader.fail("/" + pointer_token(r.name) + "/same_as",
+                               "no clip \"" + r.same_as + "\" with a recipe in this file");
     }
     recipes = std::move(out);
     return true;

@@ -120,7 +120,7 @@ namespace detail {
 // types, read after that; the answer never changes, so threads that learn it
 // at once store the same value.
 template <class T>
-inline std::atomic<std::uint8_t> kind_of_type[kMaxIndexedTypes];
+inline std::atomic<std::uint8_t> type_is_a[kMaxIndexedTypes];
 }  // namespace detail
 
 // `c` as a T (its own class or one of its bases), or nullptr: a look-up by
@@ -132,7 +132,7 @@ T* component_as(Component* c) {
     } else if constexpr (std::is_base_of_v<Component, T>) {
         const std::uint32_t i = c->type_index();
         if (i >= kMaxIndexedTypes) return dynamic_cast<T*>(c);
-        std::atomic<std::uint8_t>& known = detail::kind_of_type<T>[i];
+        std::atomic<std::uint8_t>& known = detail::type_is_a<T>[i];
         const std::uint8_t k = known.load(std::memory_order_relaxed);
         if (k == 1) return static_cast<T*>(c);
         if (k == 2) return nullptr;

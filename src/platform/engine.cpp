@@ -103,7 +103,7 @@ void Engine::frame(double real_dt) {
     if (!(real >= 0)) real = 0;
     if (real > clock_.max_frame_real) real = clock_.max_frame_real;
     clock_.real_dt = real;
-    clock_.frame_dt = static_cast<float>(real * clock_.time_scale);
+    clock_.frame_dt = paused_ ? 0.0f : static_cast<float>(real * clock_.time_scale);
     clock_.game_time += clock_.frame_dt;
 
     // 1. Input.
@@ -112,10 +112,16 @@ void Engine::frame(double real_dt) {
     // Presses count for one frame only.
     raw_input_.back_pressed = false;
     raw_input_.pause_pressed = raw_input_.overlay_pressed = raw_input_.fullscreen_pressed = false;
+    raw_input_.reload_pressed = raw_input_.focus_lost = false;
+    raw_input_.key_pressed.clear();
     raw_input_.typed.clear();
     raw_input_.backspace_pressed = raw_input_.enter_pressed = false;
     raw_input_.focus_move = FocusMove::None;
     raw_input_.press_focused = false;
+    if (paused_) {
+        apply_pending_load();
+        return;
+    }
 
     // 2. Physics steps.
     const double step = clock_.step_length;

@@ -77,6 +77,9 @@ class Engine {
     const RawInput& raw_input() const { return raw_input_; }
     const InputState& input() const { return input_; }
     InputChain& input_layers() { return input_layers_; }
+    // Whether a text field was being edited at the last input step: only
+    // then does the window take typed text.
+    bool text_wanted() const { return text_wanted_; }
     // The screen in pixels (the window's drawable size; headless: the config's).
     void set_screen_size(Vec2 size) { screen_size_ = size; }
     Vec2 screen_size() const { return screen_size_; }
@@ -106,6 +109,12 @@ class Engine {
 
     // One frame of `real_dt` seconds (ignored with fixed frame time).
     void frame(double real_dt = 0.0);
+    // While paused a frame samples the input (the layers run) and lets a
+    // requested scene load take effect, and nothing else: no game time
+    // passes, no physics step, frame call or timed routine runs. The
+    // runtime pauses and resumes; nothing in a scene can.
+    void set_paused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     // Runs frames until `seconds` of real time have passed.
     void run_for(double seconds);
     // Runs frames until `predicate` holds or `max_seconds` of real time pass;
@@ -138,6 +147,7 @@ class Engine {
     RawInput raw_input_;
     InputState input_;
     InputChain input_layers_;
+    bool text_wanted_ = false;
     Vec2 screen_size_{1280, 720};
     std::vector<LogLine> log_;
     std::unique_ptr<Scene> scene_;
@@ -145,6 +155,7 @@ class Engine {
     bool has_pending_load_ = false;
     std::vector<SceneLoadEvent> loads_;
     bool quit_requested_ = false;
+    bool paused_ = false;
     bool screen_never_sleeps_ = false;
     std::vector<std::string> opened_urls_;
 };

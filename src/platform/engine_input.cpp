@@ -12,6 +12,7 @@ void Engine::sample_input() {
     in.scene = scene_.get();
     input_layers_.run(in);
     input_ = in.state;
+    text_wanted_ = in.text_wanted;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& con
                              std::uint64_t frame_index) {
     InputState state;
     state.back_pressed = raw.back_pressed;
+    state.key_pressed = raw.key_pressed;
     if (raw.pointer_held) {
         // A real finger or mouse button always wins over the keys.
         state.pointer_held = true;
@@ -47,6 +48,31 @@ InputState map_steering_keys(const RawInput& raw, const ControlScreenPoints& con
 void set_pointer_edges(InputState& state, bool was_held) {
     state.pointer_down = state.pointer_held && !was_held;
     state.pointer_up = !state.pointer_held && was_held;
+}
+
+void Keyboard::key(const std::string& name, bool down, bool repeat, RawInput& raw) {
+    const bool first = down && !repeat;
+    if (first) raw.key_pressed = name;
+    bool SteeringKeys::*const steer[] = {&SteeringKeys::forward, &SteeringKeys::back,
+                                         &SteeringKeys::left, &SteeringKeys::right};
+    static const char* const arrows[] = {"Up", "Down", "Left", "Right"};
+    for (int i = 0; i < 4; ++i) {
+        if (name == bindings_.names[i]) bound_.*steer[i] = down;
+        if (name == arrows[i]) arrows_.*steer[i] = down;
+    }
+    if (!first) return;
+    if (name == bindings_[BoundKey::Pause]) raw.pause_pressed = true;
+    if (name == "Escape" || name == "AC Back") raw.back_pressed = true;
+    if (name == "F3") raw.overlay_pressed = true;
+    if (name == "F5") raw.reload_pressed = true;
+    if (name == "F11") raw.fullscreen_pressed = true;
+    if (name == "Backspace") raw.backspace_pressed = true;
+    if (name == "Return" || name == "Keypad Enter") raw.enter_pressed = true;
+}
+
+SteeringKeys Keyboard::held() const {
+    return {bound_.forward || arrows_.forward, bound_.back || arrows_.back,
+            bound_.left || arrows_.left, bound_.right || arrows_.right};
 }
 
 namespace {
@@ -282,6 +308,22 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
                 return fail("\"text\" needs a quoted text");
             e.kind = Event::Text;
             e.text = quoted;
+        } else if (kind == "keypress") {
+            expected = 3;
+            if (!has_quoted || tok.size() < 3 || tok[2] != "\"\"" || quoted.empty())
+                return fail("\"keypress\" needs a quoted key name");
+            e.kind = Event::KeyPress;
+            e.text = quoted;
+        } else if (kind == "pause") {
+            e.kind = Event::Pause;
+        } else if (kind == "unfocus") {
+            e.kind = Event::Unfocus;
+        } else if (kind == "fullscreen") {
+            e.kind = Event::Fullscreen;
+        } else if (kind == "overlay") {
+            e.kind = Event::Overlay;
+        } else if (kind == "reload") {
+            e.kind = Event::Reload;
         } else if (kind == "backspace") {
             e.kind = Event::Backspace;
         } else if (kind == "enter") {
@@ -320,7 +362,7 @@ bool ScriptedInput::parse(const std::string& text, const std::string& file_name,
         } else {
             return fail("unknown event \"" + kind +
                         "\" (down, move, up, click, back, key, text, backspace, enter, focus, "
-                        "press, screen)");
+                        "press, screen, pause, unfocus, fullscreen, overlay, reload, keypress)");
         }
         if (tok.size() > expected)
             return fail("unexpected \"" + tok[expected] + "\" at end of line");
@@ -358,6 +400,8 @@ RawInput ScriptedInput::sample(double now) {
         // second waits for the next frame, so each one counts.
         if (e.kind == Event::Focus && raw.focus_move != FocusMove::None) break;
         if (e.kind == Event::Press && raw.press_focused) break;
+        if (e.kind == Event::KeyPress && !raw.key_pressed.empty()) break;
+        if (e.kind == Event::Pause && raw.pause_pressed) break;
         switch (e.kind) {
             case Event::Down:
                 held_ = true;
@@ -397,6 +441,24 @@ RawInput ScriptedInput::sample(double now) {
             case Event::Screen:
                 has_screen_ = true;
                 screen_ = e.point;
+                break;
+            case Event::Pause:
+                raw.pause_pressed = true;
+                break;
+            case Event::Unfocus:
+                raw.focus_lost = true;
+                break;
+            case Event::Fullscreen:
+                raw.fullscreen_pressed = true;
+                break;
+            case Event::Overlay:
+                raw.overlay_pressed = true;
+                break;
+            case Event::Reload:
+                raw.reload_pressed = true;
+                break;
+            case Event::KeyPress:
+                raw.key_pressed = e.text;
                 break;
             case Event::KeyDown:
             case Event::KeyUp: {

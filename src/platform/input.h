@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/prefs.h"
+#include "platform/settings.h"
 
 namespace engine {
 
@@ -53,9 +54,13 @@ struct RawInput {
     bool pause_pressed = false;       // P went down this frame
     bool overlay_pressed = false;     // F3
     bool fullscreen_pressed = false;  // F11
-    bool reload_pressed = false;      // F5: content reload (window only)
+    bool reload_pressed = false;      // F5: content reload
+    bool focus_lost = false;          // the window lost the keyboard focus this frame
     bool quit_requested = false;      // window closed
-    std::string typed;                // UTF-8 text typed this frame
+    // The name of a key that went down this frame ("W", "Up", "Space"), for
+    // the settings that rebind keys; auto-repeats give none.
+    std::string key_pressed;
+    std::string typed;  // UTF-8 text typed this frame
     bool backspace_pressed = false;
     bool enter_pressed = false;
     FocusMove focus_move = FocusMove::None;  // this frame
@@ -72,11 +77,31 @@ struct RawInput {
     ToolInput tool;
 };
 
+// The keyboard: keys named as the keyboard names them ("W", "Up", "F3")
+// going down and up become raw input. The bound keys steer and pause (W A S
+// D and P unless rebound), the arrows always steer too, Escape is the back
+// key, F3, F5 and F11 are the program's. A key held down repeats nothing:
+// an auto-repeat presses no key and names none.
+class Keyboard {
+  public:
+    void set_bindings(const KeyBindings& keys) { bindings_ = keys; }
+    const KeyBindings& bindings() const { return bindings_; }
+    void key(const std::string& name, bool down, bool repeat, RawInput& raw);
+    // Keys let go while another window had the focus never arrive.
+    void release_all() { bound_ = arrows_ = SteeringKeys{}; }
+    SteeringKeys held() const;
+
+  private:
+    KeyBindings bindings_;
+    SteeringKeys bound_, arrows_;
+};
+
 // What the game reads.
 struct InputState {
     bool pointer_held = false;
     Vec2 pointer{0, 0};
     bool back_pressed = false;
+    std::string key_pressed;  // the name of a key that went down this frame (rebinding)
     // Pointer went down / up this frame (for HUD buttons).
     bool pointer_down = false;
     bool pointer_up = false;
@@ -115,6 +140,13 @@ void set_pointer_edges(InputState& state, bool was_held);
 //   <seconds> focus <where>     moves the HUD focus: up, down, left, right, next, previous
 //   <seconds> press             presses the focused HUD button
 //   <seconds> screen <w> <h>    the screen is w x h pixels from then on (a window resized)
+//   <seconds> pause             the pause key (P unless rebound)
+//   <seconds> unfocus           the window lost the keyboard focus
+//   <seconds> fullscreen        F11
+//   <seconds> overlay           F3
+//   <seconds> reload            F5
+//   <seconds> keypress "<name>" a key went down, by its name ("Up", "W"): the
+//                               pause menu's keys and its rebinding
 // and, before the first event, the preference store the run starts from:
 //   pref "<key>" int|float <number>
 //   pref "<key>" string "<utf-8>"
@@ -150,7 +182,13 @@ class ScriptedInput {
             Enter,
             Focus,
             Press,
-            Screen
+            Screen,
+            Pause,
+            Unfocus,
+            Fullscreen,
+            Overlay,
+            Reload,
+            KeyPress
         } kind;
         Vec2 point;  // Screen: the size
         int key;     // 0 forward, 1 back, 2 left, 3 right

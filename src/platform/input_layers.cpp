@@ -42,7 +42,7 @@ void InputChain::run(InputFrame& in) {
         }
         in.pointer_taken_ = false;
         layer->handle(in);
-        if (in.pointer_taken_ && in.raw.pointer_held) pointer_owner_ = layer.get();
+        if (in.pointer_taken_ && held && !behind_owner) pointer_owner_ = layer.get();
         if (pointer_owner_ == layer.get()) behind_owner = true;
     }
     in.pointer_taken_ = false;
@@ -133,6 +133,7 @@ class HudLayer : public InputLayer {
         if (in.pointer_pressed && ui.click(in.raw.pointer)) in.take_pointer();
         route_typing(scene, in.raw);
         route_focus(scene, in.raw, in.screen);
+        in.text_wanted = ui.editing_text();
     }
 
   private:

@@ -26,8 +26,9 @@ struct InputFrame {
     bool pointer_pressed = false;  // the pointer went down this frame
     Vec2 screen{1280, 720};
     std::uint64_t frame_index = 0;
-    Scene* scene = nullptr;  // null before the first scene loads
-    InputState state;        // what the game reads; the steering layer fills it
+    Scene* scene = nullptr;    // null before the first scene loads
+    InputState state;          // what the game reads; the steering layer fills it
+    bool text_wanted = false;  // a text field is being edited: typing goes to it
 
     void take_pointer() { pointer_taken_ = true; }
     bool pointer_taken() const { return pointer_taken_; }

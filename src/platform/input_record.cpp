@@ -51,7 +51,7 @@ void InputRecorder::line(double time, const std::string& what) {
     recorded_last_ = true;
 }
 
-void InputRecorder::frame(std::uint64_t index, const RawInput& raw, Vec2 screen) {
+void InputRecorder::frame(std::uint64_t index, const RawInput& raw, Vec2 screen, bool paused) {
     recorded_last_ = false;
     const double t = index == 0 ? 0.0 : (static_cast<double>(index) - 0.5) * frame_seconds_;
     if (!has_screen_ || screen != screen_) {
@@ -84,6 +84,10 @@ void InputRecorder::frame(std::uint64_t index, const RawInput& raw, Vec2 screen)
         line(t, std::string("focus ") + focus_move_name(raw.focus_move));
     if (raw.press_focused) line(t, "press");
     if (raw.back_pressed) line(t, "back");
+    if (raw.pause_pressed) line(t, "pause");
+    if (raw.focus_lost) line(t, "unfocus");
+    if (raw.fullscreen_pressed) line(t, "fullscreen");
+    if (paused && !raw.key_pressed.empty()) line(t, "keypress " + quote(raw.key_pressed));
     if (!raw.typed.empty()) line(t, "text " + quote(raw.typed));
     if (raw.backspace_pressed) line(t, "backspace");
     if (raw.enter_pressed) line(t, "enter");

@@ -23,8 +23,10 @@ class InputRecorder {
   public:
     explicit InputRecorder(double frame_seconds = 1.0 / 60.0) : frame_seconds_(frame_seconds) {}
 
-    // The input the engine was given in frame `index`, on a screen of `screen` pixels.
-    void frame(std::uint64_t index, const RawInput& raw, Vec2 screen);
+    // The input the engine was given in frame `index`, on a screen of `screen`
+    // pixels. Key names are kept only while `paused`: the pause menu reads
+    // them (its keys, its rebinding); elsewhere a key is its steering or its press.
+    void frame(std::uint64_t index, const RawInput& raw, Vec2 screen, bool paused = false);
     // The script lines written since the last call.
     std::string take();
     // Whether anything was recorded in the last frame().

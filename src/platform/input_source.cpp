@@ -16,7 +16,10 @@ RawInput PlayedSource::next(const InputContext& at) {
     raw.quit_requested = player.quit_requested;
     raw.overlay_pressed = player.overlay_pressed;
     raw.fullscreen_pressed = player.fullscreen_pressed;
-    raw.pause_pressed = player.pause_pressed;
+    if (player_pauses) {
+        raw.pause_pressed = player.pause_pressed;
+        raw.focus_lost = player.focus_lost;
+    }
     raw.reload_pressed = player.reload_pressed;
     return raw;
 }

@@ -44,15 +44,18 @@ class ScriptSource : public InputSource {
 };
 
 // One source plays the game while the player keeps the window's own keys
-// (pause, overlay, reload, fullscreen), closing the window and the back key,
-// which leaves demo mode or a replay. Once `done` holds (the autopilot has
-// left its level), the player has it all.
+// (overlay, reload, fullscreen, and pausing unless `player_pauses` is off),
+// closing the window and the back key, which leaves demo mode or a replay.
+// While `player_has_it` holds (the autopilot has left its level, or the game
+// is paused and the pause menu wants the mouse), the player has it all.
 class PlayedSource : public InputSource {
   public:
-    PlayedSource(InputSource& played, InputSource& player, std::function<bool()> done = {})
-        : played_(played), player_(player), done_(std::move(done)) {}
+    PlayedSource(InputSource& played, InputSource& player, std::function<bool()> player_has_it = {})
+        : played_(played), player_(player), done_(std::move(player_has_it)) {}
     RawInput next(const InputContext& at) override;
     bool screen_size(Vec2& out) const override { return played_.screen_size(out); }
+    // Off while a recorded game plays: it pauses where it was paused.
+    bool player_pauses = true;
 
   private:
     InputSource& played_;

@@ -448,6 +448,7 @@ void PrefStore::write(const std::string& key, Type type, const Value& v, const s
         tell("could not save key '" + key + "' to '" + path_ + "': " + error);
         return;
     }
+    ++revision_;
     if (on_write) on_write(key, shown);
 }
 
@@ -533,7 +534,11 @@ void PrefStore::delete_all() {
     int rc = sqlite3_step(delete_all_);
     std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
     sqlite3_reset(delete_all_);
-    if (rc != SQLITE_DONE) tell("could not clear '" + path_ + "': " + error);
+    if (rc != SQLITE_DONE) {
+        tell("could not clear '" + path_ + "': " + error);
+        return;
+    }
+    ++revision_;
 }
 
 void PrefStore::close_for_background() {

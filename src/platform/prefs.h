@@ -57,6 +57,9 @@ class PrefStore {
     std::vector<Entry> entries() const;
 
     const std::string& path() const { return path_; }
+    // Counts the writes and clears so far: whoever applies settings looks
+    // again only when it moved.
+    std::uint64_t revision() const { return revision_; }
 
     // A phone's app going into the background may be killed there without a
     // word: the store file is closed cleanly (its write-ahead log folded in),
@@ -71,6 +74,7 @@ class PrefStore {
     std::function<void(const std::string& key, const std::string& value)> on_write;
 
   private:
+    std::uint64_t revision_ = 0;
     enum class Type : int { Int = 1, Float = 2, String = 3 };
     struct Value;
     // How opening a file went: a damaged file is moved aside and replaced, an

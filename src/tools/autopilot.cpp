@@ -12,6 +12,7 @@
 #include "mission/timer_to2.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
@@ -392,10 +393,12 @@ void Autopilot::observe() {
 
 AutopilotReport Autopilot::run(double max_seconds) {
     const double dt = engine_.config().fixed_frame_seconds;
+    // The frames run as `sim` and the window run them.
+    engine::Runtime runtime(engine_);
+    runtime.set_input(this);
     for (double t = 0; t + 1e-9 < max_seconds && !finished() && !engine_.quit_requested();
          t += dt) {
-        steer();
-        engine_.frame(dt);
+        runtime.frame(dt);
         observe();
     }
     return report_;

@@ -37,35 +37,68 @@ TEST_P(ReadSettings, GivesTheSettingToApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, ReadSettings,
-    ::testing::Values(Stored{"Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium}},
-                      Stored{"AllSet",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", 0.3f);
-                                 s.set_int("Fullscreen", 1);
-                                 s.set_int("Quality", 0);
-                             },
-                             {0.3f, true, RenderQuality::Low}},
-                      Stored{"SilenceKept",
-                             [](PrefStore& s) { s.set_float("Volume", 0.0f); },
-                             {0.0f, false, RenderQuality::Medium}},
-                      Stored{"OutOfRangeClamped",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", 4.0f);
-                                 s.set_int("Quality", 9);
-                                 s.set_int("Fullscreen", 7);
-                             },
-                             {1.0f, true, RenderQuality::High}},
-                      Stored{"BelowRangeClamped",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", -2.0f);
-                                 s.set_int("Quality", -1);
-                             },
-                             {0.0f, false, RenderQuality::Low}},
-                      Stored{"NotANumberIsFullVolume",
-                             [](PrefStore& s) {
-                                 s.set_float("Volume", std::numeric_limits<float>::quiet_NaN());
-                             },
-                             {1.0f, false, RenderQuality::Medium}}),
+    ::testing::Values(
+        Stored{
+            "Empty", [](PrefStore&) {}, {1.0f, false, RenderQuality::Medium, 1.0f, 60, 0, 0, {}}},
+        Stored{"AllSet",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 0.3f);
+                   s.set_int("Fullscreen", 1);
+                   s.set_int("Quality", 0);
+               },
+               {0.3f, true, RenderQuality::Low, 1.0f, 60, 0, 0, {}}},
+        Stored{"SilenceKept",
+               [](PrefStore& s) { s.set_float("Volume", 0.0f); },
+               {0.0f, false, RenderQuality::Medium, 1.0f, 60, 0, 0, {}}},
+        Stored{"OutOfRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", 4.0f);
+                   s.set_int("Quality", 9);
+                   s.set_int("Fullscreen", 7);
+               },
+               {1.0f, true, RenderQuality::High, 1.0f, 60, 0, 0, {}}},
+        Stored{"BelowRangeClamped",
+               [](PrefStore& s) {
+                   s.set_float("Volume", -2.0f);
+                   s.set_int("Quality", -1);
+               },
+               {0.0f, false, RenderQuality::Low, 1.0f, 60, 0, 0, {}}},
+        Stored{"NotANumberIsFullVolume",
+               [](PrefStore& s) { s.set_float("Volume", std::numeric_limits<float>::quiet_NaN()); },
+               {1.0f, false, RenderQuality::Medium, 1.0f, 60, 0, 0, {}}},
+        Stored{"MusicAndFrameCapClamped",
+               [](PrefStore& s) {
+                   s.set_float("MusicVolume", 3.0f);
+                   s.set_int("FrameCap", 4);
+               },
+               {1.0f, false, RenderQuality::Medium, 1.0f, 10, 0, 0, {}}},
+        Stored{"NegativeCapIsUnlimitedAndBadMusicIsFull",
+               [](PrefStore& s) {
+                   s.set_float("MusicVolume", std::numeric_limits<float>::quiet_NaN());
+                   s.set_int("FrameCap", -5);
+               },
+               {1.0f, false, RenderQuality::Medium, 1.0f, 0, 0, 0, {}}},
+        Stored{"HalfMusic",
+               [](PrefStore& s) { s.set_float("MusicVolume", 0.5f); },
+               {1.0f, false, RenderQuality::Medium, 0.5f, 60, 0, 0, {}}},
+
+        Stored{"WindowSizeAndKeys",
+               [](PrefStore& s) {
+                   s.set_int("WindowWidth", 1600);
+                   s.set_int("WindowHeight", 900);
+                   s.set_string("KeyForward", "I");
+                   s.set_string("KeyPause", "Space");
+               },
+               {1.0f, false, RenderQuality::Medium, 1.0f, 60, 1600, 900,
+                KeyBindings{{"I", "S", "A", "D", "Space"}}}},
+        Stored{"ReservedKeysAndHalfASizeFallBack",
+               [](PrefStore& s) {
+                   s.set_int("WindowWidth", 1600);
+                   s.set_string("KeyForward", "Escape");
+                   s.set_string("KeyLeft", "F11");
+                   s.set_string("KeyBack", "");
+               },
+               {1.0f, false, RenderQuality::Medium, 1.0f, 60, 0, 0, {}}}),
     [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 class SettingsPanelTest : public ::testing::Test {
@@ -160,6 +193,64 @@ TEST_F(SettingsPanelTest, TenStepsDownReachSilenceAndStopThere) {
     for (int i = 0; i < 12; ++i) press_in("VolumeRow", "Down");
     EXPECT_EQ(e->prefs().get_float("Volume"), 0.0f);
     EXPECT_EQ(text("VolumeRow"), "0%");
+}
+
+TEST_F(SettingsPanelTest, TheMusicAndTheFrameCapHaveRowsOfTheirOwn) {
+    press("Settings");
+    EXPECT_EQ(text("MusicRow"), "100%");
+    EXPECT_EQ(text("FrameCapRow"), "60");
+    for (int i = 0; i < 4; ++i) press_in("MusicRow", "Down");
+    EXPECT_FLOAT_EQ(e->prefs().get_float("MusicVolume"), 0.6f);
+    EXPECT_EQ(text("MusicRow"), "60%");
+    EXPECT_FLOAT_EQ(read_settings(e->prefs()).volume, 1.0f) << "the master volume stays";
+    // 60, then 120, then unlimited, where it stops; back down to 30 at the bottom.
+    const char* up[] = {"120", "Unlimited", "Unlimited"};
+    for (const char* shown : up) {
+        press_in("FrameCapRow", "Up");
+        EXPECT_EQ(text("FrameCapRow"), shown);
+    }
+    EXPECT_EQ(e->prefs().get_int("FrameCap"), 0);
+    const char* down[] = {"120", "60", "30", "30"};
+    for (const char* shown : down) {
+        press_in("FrameCapRow", "Down");
+        EXPECT_EQ(text("FrameCapRow"), shown);
+    }
+    EXPECT_EQ(read_settings(e->prefs()).frame_cap, 30);
+}
+
+TEST_F(SettingsPanelTest, TheWindowSizeStepsAndAKeyButtonBindsTheNextKeyPressed) {
+    press("Settings");
+    EXPECT_EQ(text("WindowRow"), "As opened");
+    press_in("WindowRow", "Up");
+    EXPECT_EQ(e->prefs().get_int("WindowWidth"), 1600);
+    EXPECT_EQ(e->prefs().get_int("WindowHeight"), 900);
+    EXPECT_EQ(text("WindowRow"), "1600 x 900");
+    for (int i = 0; i < 6; ++i) press_in("WindowRow", "Down");
+    EXPECT_EQ(text("WindowRow"), "960 x 540") << "the smallest stays";
+
+    auto key_text = [&](const char* button) {
+        SceneObject* b = in_row(button[0] == 'P' ? "PauseRow" : "KeysRow", button);
+        return b ? b->children().front()->get_component<Label>()->text : std::string("?");
+    };
+    EXPECT_EQ(key_text("Forward"), "W");
+    press_in("KeysRow", "Forward");
+    EXPECT_EQ(key_text("Forward"), "...");
+    auto key = [&](const char* name) {
+        RawInput raw;
+        raw.key_pressed = name;
+        e->set_raw_input(raw);
+        e->frame();
+    };
+    key("F11");  // the program's: the button waits on
+    EXPECT_EQ(key_text("Forward"), "...");
+    key("D");
+    EXPECT_EQ(key_text("Forward"), "D");
+    EXPECT_EQ(key_text("Right"), "W") << "the key that had D takes W";
+    EXPECT_EQ(e->prefs().get_string("KeyForward"), "D");
+    press_in("PauseRow", "Pause");
+    press_in("PauseRow", "Pause");  // pressed again: stops waiting
+    key("K");
+    EXPECT_EQ(key_text("Pause"), "P");
 }
 
 }  // namespace

@@ -11,23 +11,15 @@
 
 #include "platform/engine.h"
 #include "platform/ui/ui.h"
+#include "support/one_button_scene.h"
 #include "support/test_engine.h"
 
 namespace engine {
 namespace {
 
+using testing_support::kOneButtonScene;
 using testing_support::load_inline_scene;
 using testing_support::make_engine;
-
-// A button at (100, 100)-(200, 160) that shows "Mark" when pressed.
-const char* kScene = R"({"objects": [
-  {"name": "Mark", "active": false},
-  {"name": "Cam", "components": [{"type": "Camera", "main": true}]},
-  {"name": "Canvas", "components": [{"type": "ScreenRect", "stretch": true}], "children": [
-    {"name": "A", "components": [
-      {"type": "ScreenRect", "anchor": [0, 0, 0], "pivot": [0, 0, 0], "offset": [100, 100, 0], "size": [100, 60, 0]},
-      {"type": "Button", "onClick": {"target": "Canvas/A", "component": "PanelSwitch", "operation": "Press"}},
-      {"type": "PanelSwitch", "Show": ["Mark"]}]}]}]})";
 
 // Takes every press inside its box, and the back key while `wants_back`.
 class FrontLayer : public InputLayer {
@@ -60,7 +52,7 @@ TEST_P(InputChainPress, GoesToTheFirstLayerThatTakesIt) {
     const PressCase& c = GetParam();
     auto e = make_engine();
     std::string errors;
-    ASSERT_TRUE(load_inline_scene(*e, "layers", kScene, &errors)) << errors;
+    ASSERT_TRUE(load_inline_scene(*e, "layers", kOneButtonScene, &errors)) << errors;
     auto front = std::make_shared<FrontLayer>();
     front->box = c.front_layer_there ? ScreenBox{{c.at.x - 5, c.at.y - 5}, {c.at.x + 5, c.at.y + 5}}
                                      : ScreenBox{{1000, 600}, {1100, 700}};
@@ -103,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputChain, AFrontLayerTakesTheBackKeyAndARemovedOneNoLongerSeesAnything) {
     auto e = make_engine();
     std::string errors;
-    ASSERT_TRUE(load_inline_scene(*e, "layers", kScene, &errors)) << errors;
+    ASSERT_TRUE(load_inline_scene(*e, "layers", kOneButtonScene, &errors)) << errors;
     auto front = std::make_shared<FrontLayer>();
     front->wants_back = true;
     front->box = {{0, 0}, {1280, 720}};

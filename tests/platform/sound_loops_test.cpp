@@ -35,6 +35,8 @@ TEST(SoundFolder, EveryClipReadsAndSounds) {
         std::string error;
         ASSERT_TRUE(load_sound_recipes(ss.str(), entry.path().string(), recipes, error)) << error;
         for (const SoundRecipe& r : recipes) {
+            if (!r.same_as.empty())
+                continue;  // another name for a clip of the file (checked on load)
             auto pcm = synthesize(r, 22050, 7);
             ASSERT_EQ(pcm.size(), static_cast<std::size_t>(r.duration * 22050)) << r.name;
             EXPECT_GT(rms(pcm, 0, pcm.size()), 300) << r.name;

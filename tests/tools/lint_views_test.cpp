@@ -20,3 +20,31 @@ TEST(LintCameraViews, ASideViewWithoutItsControlsIsReported) {
               "view's controls) "
               "lacks the controls BACK, LEFT, RIGHT");
 }
+
+// The rotating view's turn buttons hang in the tornado's template: without
+// the left one, the level is reported at its tornado.
+TEST(LintCameraViews, ARotatingViewWithoutItsLeftTurnButtonIsReported) {
+    fs::path dir = fixture("views_turn_buttons", [](json&) {});
+    {
+        std::ifstream in(dir / "templates" / "Tornado.json");
+        json tornado = json::parse(in);
+        std::function<void(json&)> drop = [&](json& o) {
+            if (!o.contains("children")) return;
+            json& kids = o["children"];
+            for (auto it = kids.begin(); it != kids.end();) {
+                if (it->value("name", "") == "TurnLeftButton")
+                    it = kids.erase(it);
+                else
+                    drop(*it++);
+            }
+        };
+        drop(tornado);
+        std::ofstream(dir / "templates" / "Tornado.json") << tornado.dump(1);
+    }
+    std::vector<std::string> problems = tools::lint_content(dir.string());
+    fs::remove_all(dir);
+    ASSERT_EQ(problems.size(), 1u) << joined(problems);
+    EXPECT_EQ(problems[0],
+              "content/scenes/LEVEL1.json:/objects/0: \"Tornado\": LEVEL1's rotating view "
+              "(EnableDissable.Cam3) holds no button bound to Fanrotate.TurnCamL");
+}

@@ -1,6 +1,6 @@
 // Lint's checks for the player's units and the records: one Heathbar per
-// scene (its vitals are shared), and no "timer" finish line where the clock
-// counts down.
+// scene (its vitals are shared), a "Health" pick-up wherever a unit carries
+// vitals, and no "timer" finish line where the clock counts down.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +28,17 @@ struct UnitsCase {
 json with_heathbar(const char* name) {
     return {{"name", name}, {"components", json::array({{{"type", "Heathbar"}}})}};
 }
+
+json health_crate() {
+    return {{"name", "Crate"},
+            {"tag", "Health"},
+            {"position", {0, 30, 60}},
+            {"components", json::array({{{"type", "SphereCollider"}, {"is_trigger", true}}})}};
+}
+
+const char* const kNoPickUp =
+    ": LEVEL1's unit carries vitals (Heathbar) but no \"Health\" pick-up (an object tagged "
+    "\"Health\" with a trigger volume) can mend it";
 
 json finish_line() {
     return {{"name", "Finish"},
@@ -73,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const json& l) { return last(l) + ": LEVEL1 has a second Heathbar"; }, true},
         UnitsCase{"OneHeathbar", [](json& l) { l["objects"].push_back(with_heathbar("Jet")); },
                   [](const json& l) { return last(l) + ": LEVEL1 has a second Heathbar"; }, false},
+        UnitsCase{"AUnitWithNoHealthPickUp",
+                  [](json& l) { l["objects"].push_back(with_heathbar("Jet")); },
+                  [](const json& l) { return last(l) + kNoPickUp; }, true},
+        UnitsCase{"AUnitWithAHealthPickUp",
+                  [](json& l) {
+                      l["objects"].push_back(health_crate());
+                      l["objects"].push_back(with_heathbar("Jet"));
+                  },
+                  [](const json& l) { return last(l) + kNoPickUp; }, false},
         UnitsCase{
             "FinishLineInACountdownLevel", [](json& l) { l["objects"].push_back(finish_line()); },
             [](const json& l) {

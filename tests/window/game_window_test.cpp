@@ -19,6 +19,7 @@
 
 #include "platform/render/render_components.h"
 #include "platform/scene.h"
+#include "platform/ui/pause_menu.h"
 #include "support/run_tornado.h"
 
 namespace engine {
@@ -222,13 +223,14 @@ TEST_F(GameWindowTest, PauseAndOverlayKeys) {
     ASSERT_TRUE(game->frame(1.0 / 60));
     push_key(SDLK_p);
     game->frame(1.0 / 60);
-    EXPECT_EQ(game->engine().clock().time_scale, 0.0f);
+    EXPECT_TRUE(game->runtime().paused());
     double t = game->engine().clock().game_time;
     game->frame(1.0 / 60);
     EXPECT_EQ(game->engine().clock().game_time, t) << "paused";
     push_key(SDLK_p);
     game->frame(1.0 / 60);
-    EXPECT_EQ(game->engine().clock().time_scale, 1.0f);
+    EXPECT_FALSE(game->runtime().paused());
+    EXPECT_GT(game->engine().clock().game_time, t);
 
     EXPECT_TRUE(game->last_frame().overlay_lines.empty());
     push_key(SDLK_F3);
@@ -238,6 +240,38 @@ TEST_F(GameWindowTest, PauseAndOverlayKeys) {
     push_key(SDLK_F3);
     game->frame(1.0 / 60);
     EXPECT_TRUE(game->last_frame().overlay_lines.empty());
+}
+
+TEST_F(GameWindowTest, LosingTheFocusPausesAndThePauseMenuResumesOnAClick) {
+    ASSERT_TRUE(game->frame(1.0 / 60));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = game->window().id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    game->frame(1.0 / 60);
+    ASSERT_TRUE(game->runtime().paused());
+    game->frame(1.0 / 60);
+    const double t = game->engine().clock().game_time;
+    bool titled = false;
+    for (const HudText& text : game->last_frame().hud_texts)
+        titled = titled || text.text == "Paused";
+    EXPECT_TRUE(titled) << "the pause menu is drawn";
+
+    // Its Resume button, clicked where it shows (window points are pixels here).
+    const Vec2 screen(static_cast<float>(game->window().drawable_width()),
+                      static_cast<float>(game->window().drawable_height()));
+    Vec2 at(0);
+    for (const PauseMenu::Item& i : game->runtime().pause_menu().items(screen))
+        if (i.name == "Resume") at = (i.box.min + i.box.max) * 0.5f;
+    const float scale = screen.x / 640.0f;
+    push_mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x / scale), static_cast<int>(at.y / scale));
+    game->frame(1.0 / 60);
+    EXPECT_FALSE(game->runtime().paused());
+    EXPECT_EQ(game->engine().clock().game_time, t) << "no game time passed while paused";
+    push_mouse(SDL_MOUSEBUTTONUP, static_cast<int>(at.x / scale), static_cast<int>(at.y / scale));
+    game->frame(1.0 / 60);
+    EXPECT_GT(game->engine().clock().game_time, t);
 }
 
 }  // namespace

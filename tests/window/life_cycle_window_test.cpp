@@ -58,26 +58,28 @@ TEST(LifeCycleWindow, BackgroundPausesAndClosesTheStoreForegroundStaysPaused) {
     ASSERT_TRUE(game) << error;
     Engine& e = game->engine();
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
-    ASSERT_GT(e.clock().time_scale, 0.0f);
+    ASSERT_FALSE(game->runtime().paused());
 
     push(SDL_APP_WILLENTERBACKGROUND);
     ASSERT_TRUE(game->frame(1.0 / 60));
-    EXPECT_EQ(e.clock().time_scale, 0.0f) << "paused";
-    EXPECT_TRUE(e.prefs().closed_for_background());
-    EXPECT_FALSE(fs::exists(dir / "prefs.db-wal"));
+    EXPECT_TRUE(game->runtime().paused());
+    // Closed with the log folded into the file; a read of the paused game
+    // may open it again at once, with an empty log.
+    const fs::path wal = dir / "prefs.db-wal";
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
     const double paused_at = e.clock().game_time;
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
 
     push(SDL_APP_DIDENTERFOREGROUND);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
     EXPECT_FALSE(e.prefs().closed_for_background());
-    EXPECT_EQ(e.clock().time_scale, 0.0f) << "still paused for the player";
+    EXPECT_TRUE(game->runtime().paused()) << "still paused for the player";
     EXPECT_EQ(e.clock().game_time, paused_at) << "no game time passed away or since";
 
     // The player goes on: P, as ever.
     press_p(*game);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
-    EXPECT_GT(e.clock().time_scale, 0.0f);
+    EXPECT_FALSE(game->runtime().paused());
     EXPECT_GT(e.clock().game_time, paused_at);
 }
 
@@ -89,7 +91,7 @@ TEST(LifeCycleWindow, LowMemoryLetsThePicturesGoAndTheNextFrameMakesThemAgain) {
     // Paused, so the frames before and after show the same.
     press_p(*game);
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(game->frame(1.0 / 60));
-    ASSERT_EQ(game->engine().clock().time_scale, 0.0f);
+    ASSERT_TRUE(game->runtime().paused());
     int w = 0, h = 0;
     const std::vector<std::uint8_t> before = game->renderer().read_pixels(w, h);
     const int cached = game->renderer().cached_count();

@@ -157,6 +157,78 @@ TEST_F(RecordReplay, AGamePlayedInTheWindowReplaysTheSameHeadless) {
     EXPECT_EQ(replayed.car_hidden, played.car_hidden);
 }
 
+TEST_F(RecordReplay, AGamePausedInTheWindowReplaysPausedHeadless) {
+    GameWindowOptions o;
+    o.window.width = 640, o.window.height = 360;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.engine.content_dir = content();
+    o.engine.overlay_dirs = {fixtures()};
+    o.engine.prefs_path = ":memory:";
+    o.engine.seed = kSeed;
+    o.engine.components = game_components();
+    o.scene = "test_record_session";
+    o.sound = false;
+    std::string error;
+    GameWindow::Failure failure;
+    game = GameWindow::open(o, error, failure);
+    ASSERT_TRUE(game) << error;
+    InputRecorder recorder;
+    RecordedSource recorded(game->window_input(), [&](const InputContext& at, const RawInput& raw) {
+        recorder.frame(at.frame, raw, at.screen, game->engine().paused());
+    });
+    game->set_input(&recorded);
+    double paused_game_time = -1;
+    for (int frame = 0; frame < 160; ++frame) {
+        // Drive on, pause with the key held down (its repeats pause nothing),
+        // resume from the menu's keys, drive on.
+        if (frame == 5) push_key(SDLK_w, true);
+        if (frame == 40) push_key(SDLK_p, true);
+        if (frame > 40 && frame < 46) {
+            SDL_Event repeat{};
+            repeat.type = SDL_KEYDOWN;
+            repeat.key.windowID = game->window().id();
+            repeat.key.state = SDL_PRESSED;
+            repeat.key.repeat = 1;
+            repeat.key.keysym.sym = SDLK_p;
+            ASSERT_EQ(SDL_PushEvent(&repeat), 1);
+        }
+        if (frame == 60) paused_game_time = game->engine().clock().game_time;
+        if (frame == 80) push_key(SDLK_RETURN, true);  // nothing selected yet: nothing
+        if (frame == 90) push_key(SDLK_DOWN, true);    // selects Resume
+        if (frame == 91) push_key(SDLK_UP, true);      // wraps to Quit to menu
+        if (frame == 92) push_key(SDLK_DOWN, true);    // back on Resume
+        if (frame == 95) push_key(SDLK_RETURN, true);
+        ASSERT_TRUE(game->frame(1.0 / 60));
+        if (frame == 70) {
+            EXPECT_TRUE(game->runtime().paused()) << "the key's repeats left it paused";
+            EXPECT_EQ(game->engine().clock().game_time, paused_game_time);
+        }
+    }
+    EXPECT_FALSE(game->runtime().paused());
+    const EndState played = end_state(game->engine());
+    const double played_time = game->engine().clock().game_time;
+    const std::string script = recorder.take();
+    game.reset();
+    EXPECT_NE(script.find("pause"), std::string::npos) << script;
+    EXPECT_NE(script.find("keypress \"Down\""), std::string::npos) << script;
+
+    // The replay through the runtime, as `tornado sim --input` plays it.
+    Countdown::reset_all();
+    Engine eng(o.engine);
+    ScriptedInput in;
+    ASSERT_TRUE(in.parse(script, "recorded.txt", error)) << error;
+    ASSERT_TRUE(eng.load_scene_now("test_record_session"));
+    ScriptSource source(in, o.engine.fixed_frame_seconds);
+    Runtime runtime(eng);
+    runtime.set_input(&source);
+    runtime.screen_from_input = true;
+    for (int i = 0; i < 160; ++i) runtime.frame(1.0 / 60);
+    EXPECT_EQ(eng.clock().game_time, played_time);
+    EXPECT_EQ(end_state(eng).tornado, played.tornado);
+    EXPECT_EQ(end_state(eng).figures, played.figures);
+}
+
 struct CommandRun {
     int status = -1;
     std::string out;

@@ -64,8 +64,9 @@ TEST(WindowSettings, F11StoresTheFullscreenItSwitchedTo) {
     e.key.keysym.sym = SDLK_F11;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     game->frame(1.0 / 60);
+    EXPECT_EQ(game->engine().prefs().get_int(kFullscreenKey), 1);
+    game->frame(1.0 / 60);  // the window follows the store before the next frame is drawn
     EXPECT_EQ(game->engine().prefs().get_int(kFullscreenKey), game->window().fullscreen() ? 1 : 0);
-    EXPECT_TRUE(game->engine().prefs().has_key(kFullscreenKey));
 }
 
 }  // namespace

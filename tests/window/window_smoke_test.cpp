@@ -277,7 +277,12 @@ TEST_F(WindowTest, InjectedEventsReachRawInput) {
     EXPECT_FALSE(input.pointer_held);
     EXPECT_TRUE(input.keys.forward);
     EXPECT_TRUE(input.keys.left);
+    EXPECT_EQ(input.typed, "") << "no field is edited: letters are no text";
+    window->set_text_input(true);
+    SDL_PushEvent(&text);
+    window->poll(input);
     EXPECT_EQ(input.typed, "好");
+    window->set_text_input(false);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

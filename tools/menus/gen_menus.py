@@ -108,8 +108,10 @@ def settings_button(canvas):
                   extra=[{"type": "PanelSwitch", "Show": [canvas + "/SettingsPanel"]}])
 
 def settings_panel(canvas):
-    """Volume, fullscreen and render quality, each a row of buttons bound to
-    the panel's SettingsPanel component, which stores the change at once."""
+    """Volume, fullscreen, render quality, music volume, frame cap and the
+    window's size, each a row of buttons bound to the panel's SettingsPanel
+    component, which stores the change at once; then the steering keys and the
+    pause key, each a button that waits for the key to bind."""
     path = canvas + "/SettingsPanel"
     def op(name):
         return binding(path, "SettingsPanel", name)
@@ -122,22 +124,44 @@ def settings_panel(canvas):
                       text_color=INK)
     def value(name, text, x):
         return obj(name, [rect(anchor=(0.5, 0.5), offset=(x, 0), size=(130, 40)), label(text, 26, PALE)])
+    # One row every 62 px from the title down.
+    def y(i):
+        return 76 + 62 * i
     rows = [
-        row("VolumeRow", "Volume", 80, [step("Down", "-", 20, "VolumeDown"), value("Value", "100%", 110),
-                                        step("Up", "+", 200, "VolumeUp")]),
-        row("FullscreenRow", "Fullscreen", 150, [
+        row("VolumeRow", "Volume", y(0), [step("Down", "-", 20, "VolumeDown"), value("Value", "100%", 110),
+                                          step("Up", "+", 200, "VolumeUp")]),
+        row("FullscreenRow", "Fullscreen", y(1), [
             button("Toggle", "Off", (0.5, 0.5), (110, 0), (236, 48), (0.85, 0.85, 0.88, 1), op("FullscreenToggle"),
                    text_color=INK)]),
-        row("QualityRow", "Quality", 220, [step("Down", "-", 20, "QualityDown"), value("Value", "High", 110),
-                                           step("Up", "+", 200, "QualityUp")]),
+        row("QualityRow", "Quality", y(2), [step("Down", "-", 20, "QualityDown"), value("Value", "High", 110),
+                                            step("Up", "+", 200, "QualityUp")]),
+        # The music's own volume, and the frame cap where the display does not pace the frames.
+        row("MusicRow", "Music", y(3), [step("Down", "-", 20, "MusicDown"), value("Value", "100%", 110),
+                                        step("Up", "+", 200, "MusicUp")]),
+        row("FrameCapRow", "Frame cap", y(4), [step("Down", "-", 20, "FrameCapDown"), value("Value", "60", 110),
+                                               step("Up", "+", 200, "FrameCapUp")]),
+        row("WindowRow", "Window", y(5), [step("Down", "-", 20, "WindowSmaller"), value("Value", "1280 x 720", 110),
+                                          step("Up", "+", 200, "WindowLarger")]),
+        # In the order the keys sit on the keyboard: W A S D.
+        row("KeysRow", "Steering keys", y(6), [step("Forward", "W", 20, "RebindForward"),
+                                               step("Left", "A", 80, "RebindLeft"),
+                                               step("Back", "S", 140, "RebindBack"),
+                                               step("Right", "D", 200, "RebindRight")]),
+        row("PauseRow", "Pause key", y(7), [step("Pause", "P", 20, "RebindPause")]),
     ]
+    sound_fields = {"MusicText": path + "/MusicRow/Value", "FrameCapText": path + "/FrameCapRow/Value"}
     close = button("Close", "Close", (0.5, 1), (0, -24), (200, 52), (0.85, 0.85, 0.88, 1),
                    binding(path + "/Close", "PanelSwitch", "Press"),
                    extra=[{"type": "PanelSwitch", "Hide": [path]}], text_color=INK)
     return obj("SettingsPanel", [
-        rect(anchor=(0.5, 0.5), size=(600, 380)), image((0.12, 0.16, 0.26, 1)),
-        {"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
-         "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value"},
+        rect(anchor=(0.5, 0.5), size=(600, 660)), image((0.12, 0.16, 0.26, 1)),
+        dict({"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
+              "FullscreenText": path + "/FullscreenRow/Toggle/Text", "QualityText": path + "/QualityRow/Value",
+              "WindowText": path + "/WindowRow/Value",
+              "ForwardKeyText": path + "/KeysRow/Forward/Text", "BackKeyText": path + "/KeysRow/Back/Text",
+              "LeftKeyText": path + "/KeysRow/Left/Text", "RightKeyText": path + "/KeysRow/Right/Text",
+              "PauseKeyText": path + "/PauseRow/Pause/Text"},
+             **sound_fields),
     ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
        + rows + [close], active=False)
 

@@ -43,16 +43,18 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     if (!config.host) config.host = std::make_shared<DesktopHost>();
     g->engine_ = std::make_unique<Engine>(std::move(config));
     Engine& e = *g->engine_;
-    g->stored_ = read_settings(e.prefs());
     WindowOptions wo = options.window;
     if (options.fullscreen) wo.fullscreen = *options.fullscreen;
-    wo.gles = options.gles.value_or(g->stored_.gles);
+    wo.gles = options.gles.value_or(read_settings(e.prefs()).gles);
     g->window_ = Window::open(wo, error);
     if (!g->window_) {
         failure = Failure::NoDisplay;
         return nullptr;
     }
     g->window_input_ = std::make_unique<WindowSource>(*g->window_);
+    g->runtime_ = std::make_unique<Runtime>(e);
+    g->runtime_->set_input(g->window_input_.get());
+    g->runtime_->set_display(g.get());
     // The game's icon for the window list and the task bar.
     if (std::string icon = e.content().image_file("icon"); !icon.empty()) {
         std::string png, why;
@@ -60,11 +62,19 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         if (!r.ok) why = icon + ": " + r.why;
         if (!r.ok || !g->window_->set_icon_png(png, icon, why)) e.warn(why);
     }
-    if (!options.fullscreen && g->stored_.fullscreen != g->window_->fullscreen())
-        g->window_->set_fullscreen(g->stored_.fullscreen);
+    // The stored settings, where the command line gives none.
+    const DisplaySettings stored = g->runtime_->settings();
+    if (!options.size_given && stored.window_width > 0)
+        g->window_->set_size(stored.window_width, stored.window_height);
+    if (!options.fullscreen && stored.fullscreen != g->window_->fullscreen())
+        g->window_->set_fullscreen(stored.fullscreen);
+    g->window_->set_key_bindings(stored.keys);
     if (options.sound)
         e.set_audio(std::make_unique<OpenAlAudio>());  // silent after one warning without a device
-    e.audio().set_master_volume(options.volume.value_or(g->stored_.volume));
+    e.audio().set_master_volume(options.volume.value_or(stored.volume));
+    e.audio().set_music_volume(stored.music_volume);
+    g->paced_ = options.window.vsync;  // runs that want every frame at once ask for no vsync
+    g->pacer_.set_cap(stored.frame_cap);
 
     std::string scene = options.scene.empty() ? e.content().project().start_scene : options.scene;
     if (options.before_scene) options.before_scene(e);
@@ -74,7 +84,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
         return nullptr;
     }
 
-    RendererOptions ro = quality_options(options.quality.value_or(g->stored_.quality));
+    RendererOptions ro = quality_options(options.quality.value_or(stored.quality));
     ro.preload_text = scene_text(*e.scene());
     // Fonts given on the command line first, then the project's list.
     ro.fonts = options.fonts;
@@ -99,6 +109,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
 
 GameWindow::~GameWindow() {
     // The scene and its sounds go before the GL context and the window.
+    runtime_.reset();
     engine_.reset();
     renderer_.reset();
     window_.reset();
@@ -111,7 +122,7 @@ bool GameWindow::frame(double real_dt) {
                                : std::chrono::duration<double>(frame_start - last_frame_).count();
     last_frame_ = frame_start;
     // What the last step changed in the store's settings, before the frame is drawn.
-    apply_settings();
+    runtime_->apply_settings();
     renderer_->set_output_size(window_->drawable_width(), window_->drawable_height());
     if (!built_) {
         // Nothing built yet: the first frame steps before it draws.
@@ -128,49 +139,27 @@ bool GameWindow::frame(double real_dt) {
     draw_calls_ = renderer_->stats().draw_calls;
     // Short of memory: the renderer lets go of what it can make again (not
     // while the step runs beside the drawing, which makes no GL calls).
-    if (raw_.low_memory) renderer_->free_caches();
+    if (runtime_->last_input().low_memory) renderer_->free_caches();
     window_->swap();
+    if (paced_) pacer_.pace();
     return !engine_->quit_requested();
 }
 
 void GameWindow::step(double real_dt, double wall_dt) {
-    const InputContext at{frames_++, Vec2(static_cast<float>(window_->drawable_width()),
-                                          static_cast<float>(window_->drawable_height()))};
-    raw_ = (input_ ? *input_ : *window_input_).next(at);
-    // F11 changes the setting as the menu's switch does.
-    if (raw_.fullscreen_pressed)
-        engine_->prefs().set_int(kFullscreenKey, window_->fullscreen() ? 1 : 0);
-    Clock& clock = engine_->clock();
-    // A phone's life cycle: going into the background (where the app may be
-    // killed) pauses the level and closes the store; back, the level stays
-    // paused for the player to go on, and the store opens again.
-    if (raw_.entered_background) {
-        set_paused(true);
-        engine_->prefs().close_for_background();
-    }
-    if (raw_.entered_foreground) engine_->prefs().reopen();
-    if (raw_.pause_pressed && pause_allowed) set_paused(clock.time_scale != 0.0f);
-    if (raw_.overlay_pressed) overlay_ = !overlay_;
-    if (raw_.reload_pressed) reload_content();
-
     engine_->set_screen_size(Vec2(static_cast<float>(window_->drawable_width()),
                                   static_cast<float>(window_->drawable_height())));
-    engine_->set_raw_input(raw_);
-    std::uint64_t steps_before = clock.steps;
-    auto t0 = std::chrono::steady_clock::now();
-    engine_->frame(real_dt);
-    if (after_step) after_step(raw_, real_dt);
-    double update_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    runtime_->frame(real_dt, wall_dt);
+    if (after_step) after_step(runtime_->last_input(), real_dt);
+    window_->set_text_input(engine_->text_wanted());
 
     if (engine_->screen_never_sleeps() != screen_awake_) {
         screen_awake_ = engine_->screen_never_sleeps();
         window_->keep_screen_awake(screen_awake_);
     }
+    Clock& clock = engine_->clock();
     Scene* scene = engine_->scene();
     if (scene) {
-        if (Camera* cam = main_camera(*scene))
-            engine_->audio().set_listener(cam->object().position(), cam->object().rotation());
+        sound_.follow(*engine_);
         engine_->audio().update();
         frame_.width = window_->drawable_width();
         frame_.height = window_->drawable_height();
@@ -183,87 +172,20 @@ void GameWindow::step(double real_dt, double wall_dt) {
     } else {
         frame_ = drawing_;  // no scene this step: the last picture stays
     }
-    update_overlay(wall_dt, update_ms, clock.steps - steps_before);
-    add_reload_notice();
+    runtime_->draw(frame_, draw_calls_);
 }
 
-void GameWindow::set_paused(bool paused) {
-    Clock& clock = engine_->clock();
-    if (paused && clock.time_scale != 0.0f) {
-        paused_scale_ = clock.time_scale;
-        clock.time_scale = 0.0f;
-    } else if (!paused && clock.time_scale == 0.0f) {
-        clock.time_scale = paused_scale_;
-    }
-}
-
-bool GameWindow::reload_content() {
-    const std::vector<std::string> errors = engine_->reload_content();
-    reload_notice_.clear();
-    if (errors.empty()) {
-        reload_notice_.push_back("F5: content reloaded from disk");
-        reload_notice_left_ = 3.0;
-        return true;
-    }
-    // Shown until the next F5: the scene goes on as it was.
-    reload_notice_.push_back(
-        "F5: content errors; the scene goes on as it was (F5 again once fixed)");
-    constexpr std::size_t kShown = 8;
-    for (std::size_t i = 0; i < errors.size() && i < kShown; ++i)
-        reload_notice_.push_back(errors[i]);
-    if (errors.size() > kShown)
-        reload_notice_.push_back("... and " + std::to_string(errors.size() - kShown) +
-                                 " more (see the log)");
-    reload_notice_left_ = -1;
-    return false;
-}
-
-void GameWindow::add_reload_notice() {
-    if (reload_notice_.empty()) return;
-    if (reload_notice_left_ >= 0) {
-        reload_notice_left_ -= engine_->clock().real_dt;
-        if (reload_notice_left_ < 0) {
-            reload_notice_.clear();
-            return;
-        }
-    }
-    frame_.overlay_lines.insert(frame_.overlay_lines.end(), reload_notice_.begin(),
-                                reload_notice_.end());
-}
-
-void GameWindow::apply_settings() {
-    const DisplaySettings s = read_settings(engine_->prefs());
-    if (s == stored_) return;
-    if (s.volume != stored_.volume) engine_->audio().set_master_volume(s.volume);
-    if (s.fullscreen != stored_.fullscreen && s.fullscreen != window_->fullscreen())
-        window_->set_fullscreen(s.fullscreen);
-    if (s.quality != stored_.quality) renderer_->set_quality(s.quality);
-    stored_ = s;
-}
-
-void GameWindow::update_overlay(double real_dt, double update_ms, std::uint64_t steps) {
-    if (real_dt > 0) fps_ = fps_ <= 0 ? 1.0 / real_dt : fps_ * 0.9 + 0.1 / real_dt;
-    update_ms_ = update_ms_ <= 0 ? update_ms : update_ms_ * 0.9 + update_ms * 0.1;
-    frame_.overlay_lines.clear();
-    if (!overlay_) return;
-    char line[128];
-    std::snprintf(line, sizeof line, "fps %.0f", fps_);
-    frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "draw calls %d", draw_calls_);
-    frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "live objects %zu",
-                  engine_->scene() ? engine_->scene()->object_count() : 0);
-    frame_.overlay_lines.emplace_back(line);
-    auto* physics = engine_->scene() ? engine_->scene()->find_system<PhysicsSystem>() : nullptr;
-    std::snprintf(line, sizeof line, "live bodies %zu", physics ? physics->body_count() : 0);
-    frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "physics step %.2f ms",
-                  physics ? physics->last_step_ms() : 0.0);
-    frame_.overlay_lines.emplace_back(line);
-    std::snprintf(line, sizeof line, "frame update %.2f ms (%llu steps)", update_ms_,
-                  static_cast<unsigned long long>(steps));
-    frame_.overlay_lines.emplace_back(line);
-    if (engine_->clock().time_scale == 0.0f) frame_.overlay_lines.emplace_back("paused");
+void GameWindow::apply(const DisplaySettings& now, const DisplaySettings& before) {
+    if (now.fullscreen != before.fullscreen && now.fullscreen != window_->fullscreen())
+        window_->set_fullscreen(now.fullscreen);
+    if (now.quality != before.quality) renderer_->set_quality(now.quality);
+    if ((now.window_width != before.window_width || now.window_height != before.window_height) &&
+        now.window_width > 0)
+        window_->set_size(now.window_width, now.window_height);
+    if (now.keys != before.keys) window_->set_key_bindings(now.keys);
+    if (now.music_volume != before.music_volume)
+        engine_->audio().set_music_volume(now.music_volume);
+    if (now.frame_cap != before.frame_cap) pacer_.set_cap(now.frame_cap);
 }
 
 }  // namespace engine

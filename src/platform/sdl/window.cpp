@@ -125,7 +125,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
               " driver, OpenGL " + w->gl_version());
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     w->fullscreen_ = options.fullscreen;
-    SDL_StartTextInput();
+    // Text arrives only while a field is edited (set_text_input).
+    SDL_StopTextInput();
     // Without controller support the game still runs on keys, mouse and touch.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
     return w;
@@ -148,6 +149,11 @@ void Window::swap() {
 void Window::set_fullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
+}
+
+void Window::set_size(int width, int height) {
+    // Fullscreen keeps the screen's size; the window takes this one when it leaves.
+    SDL_SetWindowSize(window_, width, height);
 }
 
 int Window::drawable_width() const {
@@ -186,6 +192,8 @@ void Window::poll(RawInput& input) {
     input.fullscreen_pressed = input.quit_requested = false;
     input.entered_background = input.entered_foreground = input.low_memory = false;
     input.backspace_pressed = input.enter_pressed = false;
+    input.focus_lost = false;
+    input.key_pressed.clear();
     input.typed.clear();
     // The tool keys held carry over; what went down is per frame.
     ToolInput held;
@@ -202,14 +210,19 @@ void Window::poll(RawInput& input) {
     input.pointer_held = mouse_held_ || !fingers_.empty();
     input.pointer = pointer_;
     input.touches = fingers_;
-    input.keys.forward = arrows_.forward || wasd_.forward;
-    input.keys.back = arrows_.back || wasd_.back;
-    input.keys.left = arrows_.left || wasd_.left;
-    input.keys.right = arrows_.right || wasd_.right;
+    input.keys = keyboard_.held();
     const GamepadState pad = read_controller();
     map_gamepad(pad, pad_, input);
     pad_ = pad;
-    if (input.fullscreen_pressed) set_fullscreen(!fullscreen_);
+}
+
+void Window::set_text_input(bool on) {
+    if (on == text_input_) return;
+    text_input_ = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void Window::open_controller(int device_index) {
@@ -252,9 +265,10 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit_requested = true;
             // Keys released while another window had focus never arrive: let go of everything.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                arrows_ = wasd_ = SteeringKeys{};
+                keyboard_.release_all();
                 mouse_held_ = false;
                 fingers_.clear();
+                input.focus_lost = true;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -304,7 +318,8 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             input.low_memory = true;
             break;
         case SDL_TEXTINPUT:
-            input.typed += event.text.text;
+            // Only while a field is edited: letters typed to steer are no text.
+            if (text_input_) input.typed += event.text.text;
             break;
         case SDL_CONTROLLERDEVICEADDED:
             open_controller(event.cdevice.which);
@@ -318,62 +333,10 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            bool down = event.type == SDL_KEYDOWN;
-            bool first = down && !event.key.repeat;
-            switch (event.key.keysym.sym) {
-                case SDLK_w:
-                    wasd_.forward = down;
-                    break;
-                case SDLK_s:
-                    wasd_.back = down;
-                    break;
-                case SDLK_a:
-                    wasd_.left = down;
-                    break;
-                case SDLK_d:
-                    wasd_.right = down;
-                    break;
-                case SDLK_UP:
-                    arrows_.forward = down;
-                    break;
-                case SDLK_DOWN:
-                    arrows_.back = down;
-                    break;
-                case SDLK_LEFT:
-                    arrows_.left = down;
-                    break;
-                case SDLK_RIGHT:
-                    arrows_.right = down;
-                    break;
-                case SDLK_ESCAPE:
-                case SDLK_AC_BACK:
-                    if (first) input.back_pressed = true;
-                    break;
-                case SDLK_p:
-                    if (first) input.pause_pressed = true;
-                    break;
-                case SDLK_F3:
-                    if (first) input.overlay_pressed = true;
-                    break;
-                case SDLK_F11:
-                    if (first) input.fullscreen_pressed = true;
-                    break;
-                case SDLK_F5:
-                    if (first) input.reload_pressed = true;
-                    break;
-                case SDLK_BACKSPACE:
-                    if (down) input.backspace_pressed = true;  // repeats delete more
-                    break;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    if (first) input.enter_pressed = true;
-                    break;
-                default:
-                    break;
-            }
+        case SDL_KEYUP:
+            keyboard_.key(SDL_GetKeyName(event.key.keysym.sym), event.type == SDL_KEYDOWN,
+                          event.key.repeat != 0, input);
             break;
-        }
         default:
             break;
     }

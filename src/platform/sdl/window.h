@@ -45,12 +45,17 @@ class Window {
 
     // Drains SDL's event queue into `input`. Held state (pointer, steering
     // keys) carries over between calls; the *_pressed flags, typed text and
-    // quit are for this call only. F11 also toggles fullscreen here. The
-    // first game controller plugged in steers and presses too (map_gamepad).
+    // quit are for this call only. The first game controller plugged in
+    // steers and presses too (map_gamepad).
     void poll(RawInput& input);
+    void set_key_bindings(const KeyBindings& keys) { keyboard_.set_bindings(keys); }
+    // Typed text arrives only while on: a text field is being edited.
+    void set_text_input(bool on);
     void swap();
 
     void set_fullscreen(bool on);
+    // The window's size in points when it is not fullscreen.
+    void set_size(int width, int height);
     // Keeps the screen from blanking while the game runs (a phone's sleep time-out).
     void keep_screen_awake(bool on);
     bool fullscreen() const { return fullscreen_; }
@@ -79,7 +84,8 @@ class Window {
     bool mouse_held_ = false;
     std::vector<TouchPoint> fingers_;  // down now, in the order they touched
     Vec2 pointer_{0, 0};
-    SteeringKeys arrows_, wasd_;
+    Keyboard keyboard_;
+    bool text_input_ = false;
     _SDL_GameController* controller_ = nullptr;
     int controller_id_ = -1;  // its joystick instance id
     GamepadState pad_;        // as read at the last poll

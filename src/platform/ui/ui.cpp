@@ -115,6 +115,7 @@ bool Button::press() {
     Component* c = target->get_component(*onClick.type);
     if (!c) return false;
     onClick.call->call(*c);
+    engine().audio().play_hud(kClickClip, 1.0f);
     return true;
 }
 
@@ -294,6 +295,12 @@ void UiSystem::remove(Animator* a) {
     animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end());
 }
 
+bool UiSystem::editing_text() const {
+    SceneObject* o = editing_.get();
+    auto* f = o ? o->get_component<InputField>() : nullptr;
+    return f && f->focused() && f->is_live();
+}
+
 bool UiSystem::click(Vec2 point) {
     auto objs = scene_.all_objects();
     // A click anywhere but on the field being edited ends that edit.
@@ -312,6 +319,7 @@ bool UiSystem::click(Vec2 point) {
         if (auto* f = o->get_component<InputField>();
             f && r && f->is_live() && r->box(screen).contains(point)) {
             f->focus();
+            editing_ = ObjectHandle(o);
             return true;
         }
     }

@@ -189,9 +189,12 @@ class UiSystem : public SceneSystem {
     Vec2 screen{1280, 720};
     // Presses the topmost live button under `point`; returns whether one ran.
     bool click(Vec2 point);
+    // Whether the field a click focused is live and still being edited.
+    bool editing_text() const;
 
   private:
     Scene& scene_;
+    ObjectHandle editing_;  // the field the last click focused
     std::vector<UiElement*> elements_;
     std::vector<Animator*> animators_;
 };

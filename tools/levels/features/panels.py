@@ -26,17 +26,20 @@ from lib.output import content_path, template, write_text
 # clock and the small pop-up line.
 DROP = (620, 84)
 DROP_BY = 150 + DROP[1]
-HELP_SIZE = (430, 300)
+HELP_SIZE = (430, 330)
 HELP_IN = HELP_SIZE[0] + 24
 
 PANEL = [0.05, 0.07, 0.12, 0.78]
 BUTTON = [0.10, 0.13, 0.20, 0.80]
 GOLD = (1, 0.85, 0.3, 1)
 
-HELP_TEXT = ("Steer the tornado with the arrows\n(or W A S D); hold them down.\n"
+# KeyHelp puts in the keys as the player has bound them.
+HELP_TEXT = ("Steer the tornado with the arrows\n(or {forward} {left} {back} {right}); hold them down.\n"
              "Wreck what the goals ask for\nbefore the clock runs out.\n"
              "Damage grows it from EF2 to EF5.\n"
-             "Bolt: strike lightning.  Shade:\nhide or show the cloud shadows.")
+             "Bolt: strike lightning.  Shade:\nhide or show the cloud shadows.\n"
+             "{pause}: pause   F3: frame times\nF5: reload   F11: fullscreen   Escape: menu")
+DEFAULT_KEYS = {"forward": "W", "left": "A", "back": "S", "right": "D", "pause": "P"}
 
 
 def press(operation, target=".", component="ShipFeatures"):
@@ -60,7 +63,8 @@ def drop_down():
 
 def help_panel():
     body = ui("HelpText", (0, 0), (0, 0), (18, 46), (HELP_SIZE[0] - 36, HELP_SIZE[1] - 60),
-              [label(HELP_TEXT, 21, (1, 1, 1, 0.95))])
+              [label(HELP_TEXT.format(**DEFAULT_KEYS), 21, (1, 1, 1, 0.95)),
+               {"type": "KeyHelp", "Text": HELP_TEXT}])
     title = ui("HelpTitle", (0, 0), (0, 0), (18, 10), (HELP_SIZE[0] - 36, 32), [label("Help", 26, GOLD)])
     # Pressing the panel closes it too.
     return ui("HELP2", (1, 0.5), (0, 0.5), (0, 0), HELP_SIZE,
