@@ -154,7 +154,15 @@ std::string one_of(const std::string& value, std::initializer_list<const char*> 
 }
 }  // namespace
 
+// A stage may end in ":bare": that stage's view without its funnel drawn,
+// for the screenshot tests to compare with.
 std::string stage(std::string& value) {
+    static const std::string kBare = ":bare";
+    if (value.size() > kBare.size() &&
+        value.compare(value.size() - kBare.size(), kBare.size(), kBare) == 0) {
+        std::string base = value.substr(0, value.size() - kBare.size());
+        if (base != "none" && one_of(base, {"EF2", "EF3", "EF4", "EF5"}).empty()) return {};
+    }
     return one_of(value, {"EF2", "EF3", "EF4", "EF5", "none"});
 }
 

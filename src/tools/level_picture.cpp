@@ -54,8 +54,13 @@ bool parse_picture_view(const std::string& name, PictureView& out) {
     return true;
 }
 
-bool show_stage(engine::Scene& scene, const std::string& stage) {
+bool show_stage(engine::Scene& scene, const std::string& name) {
     static const char* kStages[] = {"EF2", "EF3", "EF4", "EF5"};
+    static const std::string kBare = ":bare";
+    const bool bare = name.size() > kBare.size() &&
+                      name.compare(name.size() - kBare.size(), kBare.size(), kBare) == 0;
+    const std::string stage = bare ? name.substr(0, name.size() - kBare.size()) : name;
+    if (bare && stage == "none") return false;
     int chosen = -1;
     for (int i = 0; i < 4; ++i)
         if (stage == kStages[i]) chosen = i;
@@ -66,9 +71,10 @@ bool show_stage(engine::Scene& scene, const std::string& stage) {
         if (!o) continue;
         found = true;
         o->set_active(i == chosen);
+        if (auto* f = o->get_component<engine::FunnelCloud>(); f && bare) f->set_enabled(false);
     }
     if (engine::SceneObject* small = any_named(scene, "Small Vortex"))
-        small->set_active(chosen >= 1);
+        small->set_active(chosen >= 1 && !bare);
     return found;
 }
 

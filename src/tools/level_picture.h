@@ -14,8 +14,10 @@ enum class PictureView { Play, Top, Overview, Side };
 bool parse_picture_view(const std::string& name, PictureView& out);
 
 // Shows only the funnel of `stage` ("EF2" ... "EF5"; "none" hides them all)
-// and the side vortex from EF3 on. False when the scene has no such stage
-// objects or the name is not a stage.
+// and the side vortex from EF3 on. "EF5:bare" (any stage with ":bare") has
+// the stage on, so the view is that stage's, but its funnel not drawn: the
+// same view without the storm, to compare with. False when the scene has no
+// such stage objects or the name is not a stage.
 bool show_stage(engine::Scene& scene, const std::string& stage);
 
 // Play keeps the game's camera and HUD, Top the camera without the HUD.

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kPinned = "43a7207f92f904bf";
+const char* const kPinned = "92292c71ff7d7c73";
 const char* const kRun = "sim LEVEL1 --autopilot --seconds 20 --seed 1";
 
 std::string hash_in(const std::string& out, const std::regex& pattern) {

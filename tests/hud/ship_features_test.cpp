@@ -52,6 +52,11 @@ struct Panels {
     ScreenBox box(const char* name) const {
         return named(name)->get_component<ScreenRect>()->box(eng->screen_size());
     }
+    // Wholly off the screen (the drop-down panel waits under its bottom edge).
+    bool hidden(const char* name) const {
+        const ScreenBox b = box(name);
+        return b.max.y <= 0.0f || b.min.y >= eng->screen_size().y;
+    }
     // A press where the button shows on screen, as a player's would be.
     void press(const char* button) {
         ScreenBox b = box(button);
@@ -69,16 +74,17 @@ TEST(GeneralPanel, DropsAt1sRollsUpAt9sAndItsCloseButtonGoesAt11s) {
     Panels p;
     p.run_to(0.9);
     EXPECT_EQ(p.slide("GenralDropDown"), "");
-    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f) << "hidden above the top edge";
+    EXPECT_TRUE(p.hidden("GenralDropDown")) << "hidden under the bottom edge";
     p.run_to(1.6);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown");
-    EXPECT_GT(p.box("GenralDropDown").min.y, 100.0f) << "down on screen";
+    EXPECT_FALSE(p.hidden("GenralDropDown")) << "up on screen";
+    EXPECT_LE(p.box("GenralDropDown").max.y, p.eng->screen_size().y) << "wholly on screen";
     EXPECT_EQ(p.named("GenText")->get_component<Label>()->text, "Wreck the farm");
     p.run_to(8.9);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown");
     p.run_to(9.6);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown2");
-    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f) << "rolled up";
+    EXPECT_TRUE(p.hidden("GenralDropDown")) << "gone back down";
     p.run_to(10.9);
     EXPECT_TRUE(p.on("ButtonX"));
     p.run_to(11.1);
@@ -92,11 +98,10 @@ TEST(GeneralPanel, ClosedByHandItRollsUpAtOnceAndStaysUp) {
     p.run_to(5.6);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown2");
     EXPECT_FALSE(p.on("ButtonX"));
-    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f);
+    EXPECT_TRUE(p.hidden("GenralDropDown"));
     p.run_to(12);
     EXPECT_EQ(p.slide("GenralDropDown"), "GenPopDown2");
-    EXPECT_LE(p.box("GenralDropDown").max.y, 0.0f)
-        << "the timeline's roll-up does not slide it again";
+    EXPECT_TRUE(p.hidden("GenralDropDown")) << "the timeline's roll-up does not slide it again";
     EXPECT_EQ(p.ship().running_routines(), 0u);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "hud/ship_features.h"
 #include "platform/physics/physics_components.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/screen_anchor.h"
@@ -159,17 +160,29 @@ TEST_P(HudClearOfControls, NoLabelOrPanelOverlapsAControl) {
         EXPECT_LE(r.max.y, size.y) << name;
         pads.push_back(r);
     }
-    RenderFrame f;
-    f.width = static_cast<int>(size.x), f.height = static_cast<int>(size.y);
-    build_render_frame(*e->scene(), f, 1.0f);
-    ASSERT_GT(f.hud_texts.size(), 3u);
-    for (const Rect& pad : pads) {
-        for (const HudQuad& q : f.hud_quads)
-            EXPECT_FALSE(pad.overlaps({q.min, q.max})) << "panel at " << q.min.x << "," << q.min.y;
-        for (const HudText& t : f.hud_texts)
-            EXPECT_FALSE(pad.overlaps({t.min, t.max}))
-                << "\"" << t.text << "\" at " << t.min.x << "," << t.min.y;
-    }
+    const auto check = [&](const char* when) {
+        RenderFrame f;
+        f.width = static_cast<int>(size.x), f.height = static_cast<int>(size.y);
+        build_render_frame(*e->scene(), f, 1.0f);
+        ASSERT_GT(f.hud_texts.size(), 3u);
+        for (const Rect& pad : pads) {
+            for (const HudQuad& q : f.hud_quads)
+                EXPECT_FALSE(pad.overlaps({q.min, q.max}))
+                    << when << ": panel at " << q.min.x << "," << q.min.y;
+            for (const HudText& t : f.hud_texts)
+                EXPECT_FALSE(pad.overlaps({t.min, t.max}))
+                    << when << ": \"" << t.text << "\" at " << t.min.x << "," << t.min.y;
+        }
+    };
+    check("at the start");
+    // The drop-down panel comes up 1 s in, then the help panel is called in.
+    e->run_for(2.0);
+    check("with the drop-down panel up");
+    SceneObject* panels = e->scene()->find("LevelPanels");
+    ASSERT_NE(panels, nullptr);
+    panels->get_component<ShipFeatures>()->HELP();
+    e->run_for(1.0);
+    check("with the help panel in");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudClearOfControls,

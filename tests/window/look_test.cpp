@@ -79,25 +79,56 @@ float share_covered(const Png& with, const Png& without) {
     return static_cast<float>(covered) / static_cast<float>(with.w * with.h);
 }
 
-TEST(Look, TheTornadoCoversMoreOfTheScreenAtEachStage) {
-    // The game's own camera, without the HUD over it.
-    const std::string view =
-        "picture LEVEL1 --view top --frames 30 --size 640x360 --seed 3 --stage ";
-    const Png none = picture("look_tornado_none", view + "none");
-    float last = 0;
-    std::vector<float> shares;
-    for (const char* stage : {"EF2", "EF3", "EF4", "EF5"}) {
-        const float share =
-            share_covered(picture(std::string("look_tornado_") + stage, view + stage), none);
-        std::printf("%s covers %.1f %% of the screen\n", stage, share * 100);
-        EXPECT_GT(share, last) << stage;
-        last = share;
-        shares.push_back(share);
+// The top view rises with each stage: each stage is measured against the
+// same view without its funnel drawn ("EF5:bare"), so what differs is the storm.
+TEST(Look, TheTornadoCoversMoreOfTheScreenAtEachStageAndAtMostAThird) {
+    struct Case {
+        const char* level;
+        float ef2_least;
+    };
+    for (const Case& c : {Case{"LEVEL1", 0.03f}, Case{"LEVEL11", 0.03f}}) {
+        // The game's own camera, without the HUD over it.
+        const std::string view = std::string("picture ") + c.level +
+                                 " --view top --frames 30 --size 640x360 --seed 3 --stage ";
+        float last = 0;
+        std::vector<float> shares;
+        for (const std::string stage : {"EF2", "EF3", "EF4", "EF5"}) {
+            const std::string name = std::string("look_tornado_") + c.level + "_" + stage;
+            const float share = share_covered(picture(name, view + stage),
+                                              picture(name + "_bare", view + stage + ":bare"));
+            std::printf("%s: %s covers %.1f %% of the screen\n", c.level, stage.c_str(),
+                        share * 100);
+            EXPECT_GT(share, last) << c.level << " " << stage;
+            last = share;
+            shares.push_back(share);
+        }
+        ASSERT_EQ(shares.size(), 4u);
+        EXPECT_GT(shares[0], c.ef2_least) << c.level << ": EF2 shows from the top view";
+        EXPECT_GT(shares[3], 1.5f * shares[0]) << c.level << ": EF5 is the larger storm";
+        EXPECT_LT(shares[3], 0.36f) << c.level << ": EF5 leaves the player the rest of the view";
     }
-    ASSERT_EQ(shares.size(), 4u);
-    EXPECT_GT(shares[0], 0.03f) << "EF2 shows from the top view";
-    EXPECT_GT(shares[3], 2.5f * shares[0]) << "EF5 dominates next to EF2";
-    EXPECT_GT(shares[3], 0.15f);
+}
+
+// What the storm is about to hit stays in sight: a house 30 m ahead of an EF5
+// storm changes the top view nearly as much as it does with no storm drawn.
+TEST(Look, AHouseAheadOfAnEf5StormStillShows) {
+    const auto shot = [](const std::string& scene, const std::string& stage) {
+        return picture(
+            "look_ahead_" + scene + "_" + stage.substr(0, 3) + (stage.size() > 3 ? "_bare" : ""),
+            "picture " + scene +
+                " --overlay " TORNADO_SOURCE_DIR
+                "/tests/content --view top "
+                "--frames 30 --size 960x540 --seed 3 --stage " +
+                stage);
+    };
+    const float with_storm =
+        share_covered(shot("test_look_house_ahead", "EF5"), shot("test_look_no_house", "EF5"));
+    const float bare = share_covered(shot("test_look_house_ahead", "EF5:bare"),
+                                     shot("test_look_no_house", "EF5:bare"));
+    std::printf("the house changes %.2f %% of the view, %.2f %% with no storm drawn\n",
+                with_storm * 100, bare * 100);
+    ASSERT_GT(bare, 0.0005f) << "the house is in the view";
+    EXPECT_GT(with_storm, 0.6f * bare) << "the storm hides what it is about to hit";
 }
 
 // Across a text's strokes: the mean run of pixels between 15 % and 85 % of
@@ -150,13 +181,35 @@ TEST_F(MenuScreenshot, TheTitlesEdgesAreSharp) {
     EXPECT_LT(width, 1.4f);
 }
 
+// The menu is drawn at the window's height: its title stays as sharp on a
+// small 4:3 window as on a large one (text is rasterised at the size drawn).
+TEST(Look, TheMenusTitleIsSharpAtEverySize) {
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{2560, 1440}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const std::string path = out_dir() + "/look_menu_" + size + ".png";
+        std::remove(path.c_str());
+        ASSERT_EQ(run("play Menu --prefs :memory: --seed 3 --frames 10 --size " + size +
+                      " --screenshot " + path),
+                  0);
+        Png shot;
+        ASSERT_TRUE(shot.load(path));
+        ASSERT_EQ(shot.w, w);
+        // "TORNADO", 72 pixels of a 720-pixel screen high, at the top middle.
+        const float s = static_cast<float>(h) / 720.0f;
+        const auto at = [&](float v) { return static_cast<int>(v * s); };
+        const float width = mean_edge_width(shot, w / 2 - at(150), w / 2 + at(150), at(30), at(90));
+        std::printf("%s: title edge width %.2f pixels\n", size.c_str(), width);
+        EXPECT_LT(width, 1.4f) << size;
+    }
+}
+
 TEST_F(MenuScreenshot, LevelTilesShowTheirLevelsLockedOnesGreyed) {
     // The grid's first row: level 1 (open on a fresh store), then 2 (locked).
     const auto tile = [&](int col, int row, std::set<int>& colours, float& colourfulness) {
         colourfulness = 0;
         int n = 0;
-        for (int y = 190 + row * 140; y < 270 + row * 140; ++y)
-            for (int x = 475 + col * 180; x < 620 + col * 180; ++x, ++n) {
+        for (int y = 215 + row * 118; y < 285 + row * 118; ++y)
+            for (int x = 515 + col * 152; x < 645 + col * 152; ++x, ++n) {
                 const unsigned char* p = menu.at(x, y);
                 colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
                 colourfulness +=

@@ -61,26 +61,38 @@ STAGES = ["EF21", "EF22", "EF23", "EF24", "EF31", "EF32", "EF33", "EF41", "EF42"
 THEMES = ["Farm", "River", "Town", "Wind", "Solar", "Power", "Storm", "Coast", "County", "Airfield", "Finale",
           "Free roam"]
 
+# The menu is laid out to fit a 4:3 screen (960 by 720 of the 720-pixel-high
+# pixels the HUD is laid out in), centred on wider ones: the tornado's
+# picture on the left, the 4 by 3 grid of level tiles beside it, and the
+# bottom row of buttons, none overlapping another.
+TILE = (140, 105)
+TILE_STEP = (152, 118)
+GRID = (3 * TILE_STEP[0] + TILE[0], 2 * TILE_STEP[1] + TILE[1])
+PICTURE_PANEL = (320, 420)
+BODY = PICTURE_PANEL[0] + 16 + GRID[0]  # the picture and the grid side by side, centred
+
+
 def level_tile(k):
     """A level's button: a picture of the level (levels that are built), greyed until
     the menu lights it, its number on top and its theme on a strip below."""
     col, row = (k - 1) % 4, (k - 1) // 4
+    w, h = TILE
     face = image(GREY)
     if k in levels.numbers():
         face["texture"] = pictures.level_picture(k)
         face["desaturate"] = True
     return obj(STAGES[k - 1], [
-        rect(anchor=(0, 0), offset=(col * 180, row * 140), size=(160, 120)),
+        rect(anchor=(0, 0), pivot=(0, 0), offset=(col * TILE_STEP[0], row * TILE_STEP[1]), size=(w, h)),
         face,
         # Locked until the menu lights it.
         {"type": "Button", "enabled": False,
          "onClick": binding("MenuControl", "MenuControl", "Level%dstart" % k)},
     ], [
-        obj("Number", [rect(anchor=(0, 0), pivot=(0, 0), offset=(10, 4), size=(60, 50)),
-                       label(str(k), 40, PALE, "left", shadow=True)]),
-        obj("ThemeStrip", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, 0), size=(160, 30)),
+        obj("Number", [rect(anchor=(0, 0), pivot=(0, 0), offset=(8, 2), size=(60, 46)),
+                       label(str(k), 36, PALE, "left", shadow=True)]),
+        obj("ThemeStrip", [rect(anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, 0), size=(w, 28)),
                            image((0.05, 0.07, 0.12, 0.6))], [
-            obj("Theme", [rect(anchor=(0.5, 0.5), size=(150, 28)), label(THEMES[k - 1], 20, PALE)])]),
+            obj("Theme", [rect(anchor=(0.5, 0.5), size=(w - 10, 26)), label(THEMES[k - 1], 19, PALE)])]),
     ])
 
 
@@ -103,9 +115,16 @@ def button(name, text, anchor, offset, size, color, click, extra=None, children=
 
 def settings_button(canvas):
     """The button that opens the settings panel, in the middle of the bottom bar."""
-    return button("Settings", "Settings", (0.5, 1), (0, -24), (200, 52), (0.26, 0.32, 0.44, 1),
+    return button("Settings", "Settings", (0.5, 1), (BOTTOM["Settings"], -24), (160, 52), (0.26, 0.32, 0.44, 1),
                   binding(canvas + "/Settings", "PanelSwitch", "Press"),
-                  extra=[{"type": "PanelSwitch", "Show": [canvas + "/SettingsPanel"]}])
+                  extra=[{"type": "PanelSwitch", "Show": [canvas + "/SettingsBackdrop", canvas + "/SettingsPanel"]}])
+
+
+def settings_backdrop():
+    """Shown with the settings panel, under it: dims the whole menu, so nothing
+    behind the panel shows through or reads as part of it."""
+    return obj("SettingsBackdrop", [rect(anchor=(0.5, 0.5), size=(6000, 4000)), image((0.02, 0.03, 0.06, 0.78))],
+               active=False)
 
 def settings_panel(canvas):
     """Volume, fullscreen, render quality, music volume, frame cap and the
@@ -152,7 +171,7 @@ def settings_panel(canvas):
     sound_fields = {"MusicText": path + "/MusicRow/Value", "FrameCapText": path + "/FrameCapRow/Value"}
     close = button("Close", "Close", (0.5, 1), (0, -24), (200, 52), (0.85, 0.85, 0.88, 1),
                    binding(path + "/Close", "PanelSwitch", "Press"),
-                   extra=[{"type": "PanelSwitch", "Hide": [path]}], text_color=INK)
+                   extra=[{"type": "PanelSwitch", "Hide": [path, canvas + "/SettingsBackdrop"]}], text_color=INK)
     return obj("SettingsPanel", [
         rect(anchor=(0.5, 0.5), size=(600, 660)), image((0.12, 0.16, 0.26, 1)),
         dict({"type": "SettingsPanel", "VolumeText": path + "/VolumeRow/Value",
@@ -165,19 +184,28 @@ def settings_panel(canvas):
     ], [obj("Title", [rect(anchor=(0.5, 0), offset=(0, 20), size=(500, 44)), label("Settings", 34, PALE)])]
        + rows + [close], active=False)
 
+# The bottom row's centres from the screen's middle: reset progress (190 wide),
+# the extras switch (170), settings (160), privacy (150), more games (180),
+# 20 apart, 930 in all.
+BOTTOM = {"ResetProgress": -370, "ExtrasSwitch": -170, "Settings": 15, "Privacy": 190, "MoreGames": 375}
+
+
 def extras_switch():
     """The extras switch (PlusOnOff) at the bottom, left of Settings: off, the levels
     leave out their extras (traffic, strollers, cloud shadows)."""
     return {"template": "ExtrasSwitch", "name": "ExtrasSwitch", "layer": "UI",
-            "overrides": {"ScreenRect": {"anchor": [0.5, 1, 0], "pivot": [0.5, 1, 0], "offset": [-245, -30, 0]}}}
+            "overrides": {"ScreenRect": {"anchor": [0.5, 1, 0], "pivot": [0.5, 1, 0],
+                                         "offset": [BOTTOM["ExtrasSwitch"], -30, 0]}}}
 
 
 def menu_scene(name, description, built):
     canvas = "Canvas"
     confirm = canvas + "/ConfirmPanel"
-    grid = obj("LevelGrid", [rect(anchor=(0.64, 0.53), pivot=(0.5, 0.5), size=(700, 400))],
+    grid = obj("LevelGrid", [rect(anchor=(0.5, 0.53), pivot=(0.5, 0.5),
+                                  offset=(BODY / 2 - GRID[0] / 2, 0), size=GRID)],
                [level_tile(k) for k in range(1, 13)])
-    tornado = obj("TornadoPicture", [rect(anchor=(0.17, 0.53), pivot=(0.5, 0.5), size=(320, 420)),
+    tornado = obj("TornadoPicture", [rect(anchor=(0.5, 0.53), pivot=(0.5, 0.5),
+                                          offset=(-BODY / 2 + PICTURE_PANEL[0] / 2, 0), size=PICTURE_PANEL),
                                      image((0.18, 0.23, 0.32, 1))], tornado_pictures())
     wipe = obj("Wipe", [
         rect(stretch=True), image((0.30, 0.10, 0.10, 1)),
@@ -201,12 +229,13 @@ def menu_scene(name, description, built):
         wipe,
     ], active=False)
     bottom = [
-        button("ResetProgress", "Reset progress", (0, 1), (30, -24), (220, 52), (0.55, 0.22, 0.20, 1),
+        button("ResetProgress", "Reset progress", (0.5, 1), (BOTTOM["ResetProgress"], -24), (190, 52),
+               (0.55, 0.22, 0.20, 1),
                binding(canvas + "/ResetProgress", "PanelSwitch", "Press"),
                extra=[{"type": "PanelSwitch", "Show": [confirm]}]),
-        button("Privacy", "Privacy", (1, 1), (-270, -24), (200, 52), (0.26, 0.32, 0.44, 1),
+        button("Privacy", "Privacy", (0.5, 1), (BOTTOM["Privacy"], -24), (150, 52), (0.26, 0.32, 0.44, 1),
                binding("AppShell", "Appdontsleep", "PrivacyPo")),
-        button("MoreGames", "More games", (1, 1), (-30, -24), (220, 52), (0.26, 0.32, 0.44, 1),
+        button("MoreGames", "More games", (0.5, 1), (BOTTOM["MoreGames"], -24), (180, 52), (0.26, 0.32, 0.44, 1),
                binding("AppShell", "Appdontsleep", "MoreGames")),
     ]
     # Later objects draw on top, so the confirmation panel comes last.
@@ -214,7 +243,8 @@ def menu_scene(name, description, built):
         obj("Title", [rect(anchor=(0.5, 0), offset=(0, 24), size=(700, 90)), label("TORNADO", 72, PALE)]),
         obj("Subtitle", [rect(anchor=(0.5, 0), offset=(0, 108), size=(700, 30)),
                          label("Choose a level", 22, (0.70, 0.76, 0.86, 1))]),
-        tornado, grid] + bottom + [extras_switch(), settings_button(canvas), panel, settings_panel(canvas)])
+        tornado, grid] + bottom + [extras_switch(), settings_button(canvas), panel, settings_backdrop(),
+                settings_panel(canvas)])
     # Only the buttons of levels that are built are handed to the menu, so the
     # others stay greyed and switched off whatever the progress says.
     control = obj("MenuControl", [dict({"type": "MenuControl"},
@@ -257,8 +287,10 @@ def score_records(canvas):
                           {"type": "InputField", "character_limit": NAME_LIMIT, "text_label": field + "/PlayerName",
                            "placeholder_label": field + "/Placeholder"},
                           {"type": "EnterName", "Playername35": field}], [
-            obj("Placeholder", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
-            obj("PlayerName", [rect(anchor=(0.5, 0.5), size=(400, 44)), label("", 28, INK)]),
+            # A line of text as high as its rectangle, so it sits in the field's middle.
+            obj("Placeholder", [rect(anchor=(0.5, 0.5), offset=(0, 2), size=(400, 34)),
+                                label("Enter Name", 28, (0.45, 0.48, 0.55, 1))]),
+            obj("PlayerName", [rect(anchor=(0.5, 0.5), offset=(0, 2), size=(400, 34)), label("", 28, INK)]),
         ]),
     ]
 

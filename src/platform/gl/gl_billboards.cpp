@@ -35,7 +35,8 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
     std::vector<float> data;
-    data.reserve(order.size() * 12);
+    constexpr int kFloats = 16;  // per billboard
+    data.reserve(order.size() * kFloats);
     const float focal = focal_pixels(frame.camera, m.height);
     double fill = 0;
     const Frustum view(m.view_proj);
@@ -49,10 +50,11 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
                                     std::min(px, static_cast<float>(m.height)));
         data.insert(data.end(),
                     {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g,
-                     b.color.b, b.color.a, glm::radians(b.rotation_degrees),
-                     static_cast<float>(b.style), static_cast<float>(b.variant & 3u), 0.0f});
+                     b.color.b, b.color.a, glm::radians(std::fmod(b.rotation_degrees, 360.0f)),
+                     static_cast<float>(b.style), static_cast<float>(b.variant & 3u),
+                     b.clear_radius, b.clear_from.x, b.clear_from.y, b.clear_to.x, b.clear_to.y});
     }
-    const auto count = static_cast<GLsizei>(data.size() / 12);
+    const auto count = static_cast<GLsizei>(data.size() / kFloats);
     if (count == 0) return;
     stats_.billboards += count;
     stats_.billboard_fill += static_cast<float>(fill / (static_cast<double>(m.width) * m.height));
@@ -69,6 +71,10 @@ void GlRenderer::draw_billboards(const RenderFrame& frame) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m.puff_texture);
     glUniform1i(uniform(p, "u_puff"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.cloud_texture);
+    glUniform1i(uniform(p, "u_noise"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

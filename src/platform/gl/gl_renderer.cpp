@@ -71,9 +71,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &t.mesh.vbo);
         glDeleteBuffers(1, &t.mesh.ebo);
     }
-    for (GLuint p : {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
-                     m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
-                     m.upscale_program, m.shade_cloud_program, m.shade_disc_program})
+    for (GLuint p :
+         {m.mesh_programs[0], m.mesh_programs[1], m.shadow_program, m.sky_program,
+          m.billboard_program, m.ribbon_program, m.hud_program, m.hud_picture_program,
+          m.upscale_program, m.smooth_upscale_program, m.shade_cloud_program, m.shade_disc_program})
         glDeleteProgram(p);
     GLuint buffers[] = {m.instance_vbo, m.billboard_corner_vbo, m.billboard_vbo, m.ribbon_vbo,
                         m.hud_vbo};
@@ -117,7 +118,9 @@ bool GlRenderer::init(std::string& error) {
         {&m.ribbon_program, "ribbon", gl::kRibbonVertex, gl::kRibbonFragment},
         {&m.hud_program, "hud", gl::kHudVertex, gl::kHudFragment},
         {&m.hud_picture_program, "hud pictures", gl::kHudVertex, gl::kHudPictureFragment},
-        {&m.upscale_program, "upscale", gl::kSkyVertex, gl::kUpscaleFragment},
+        {&m.upscale_program, "upscale", gl::kUpscaleVertex, gl::kUpscaleFragment},
+        {&m.smooth_upscale_program, "smooth upscale", gl::kUpscaleVertex,
+         gl::kSmoothUpscaleFragment},
         {&m.shade_cloud_program, "shade map clouds", gl::kSkyVertex, gl::kShadeCloudFragment},
         {&m.shade_disc_program, "shade map discs", gl::kShadeDiscVertex, gl::kShadeDiscFragment},
     };
@@ -155,8 +158,8 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, m.billboard_vbo);
-    const GLsizei bstride = 12 * sizeof(float);
-    for (GLuint a = 1; a <= 3; ++a) {
+    const GLsizei bstride = 16 * sizeof(float);
+    for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, bstride,
                               reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
@@ -340,7 +343,7 @@ void GlRenderer::fit_shadow_box(const RenderFrame& frame) {
     const Vec3 light_up = std::abs(sun.y) > 0.99f ? kForward : kUp;
     const Mat4 light_view = glm::lookAtLH(-sun * 2000.0f, Vec3(0), light_up);
 
-    const float reach = std::max(options_.shadow_distance, 10.0f);
+    const float reach = std::max(options_.shadow_distance, 10.0f) + std::max(cam.extra_reach, 0.0f);
     const float tan_y = half_fov_tan(cam);
     const float tan_x =
         tan_y * static_cast<float>(m.width) / static_cast<float>(std::max(m.height, 1));
@@ -462,8 +465,13 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
     }
     // Sorted by a key: the high bits the batch, the low ones the order inside it.
     auto& keys = m.sort_keys;
+    // Opaque meshes near to far in sixteenths of a metre; blended ones far to
+    // near in 256ths out to 4 km, as they layer by it: a control's arrow 2 cm
+    // in front of its pad must be drawn after the pad.
     const auto depth_bits = [](float z, bool far_first) {
-        auto q = static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
+        const auto q = far_first
+                           ? static_cast<std::uint32_t>(std::clamp(z, 0.0f, 4095.99f) * 256.0f)
+                           : static_cast<std::uint32_t>(std::clamp(z, 0.0f, 65535.0f) * 16.0f);
         return static_cast<std::uint64_t>(far_first ? 0xFFFFFu - q : q) & 0xFFFFFu;
     };
     const auto run = [&](std::vector<Batch>& batches, auto take, auto key_of,
@@ -487,14 +495,37 @@ void GlRenderer::sort_meshes(const RenderFrame& frame) {
             return static_cast<std::uint64_t>(m.shadow_slot[i]) << 1 | m.closed[i];
         },
         m.shadow_slot, false, true);
+    // Wide flat pieces lying on the ground (the ground itself, fields, yards,
+    // roads) go after everything else, the highest first: each one then
+    // covers those under it before they are drawn, so software GL shades a
+    // pixel of the ground once instead of once a layer.
+    auto& is_flat = m.flat;
+    is_flat.assign(meshes.size(), 0);
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const MeshInstance& inst = meshes[i];
+        if (inst.mesh != MeshKind::Plane) continue;
+        const Vec3 x(inst.model[0]), z(inst.model[2]);
+        const Vec3 n = glm::cross(z, x);
+        if (glm::length(x) * glm::length(z) < 400.0f || glm::length(n) < 1e-6f) continue;
+        is_flat[i] = std::abs(glm::normalize(n).y) > 0.95f;
+    }
+    const auto flat_rank = [&](std::uint32_t i) -> std::uint64_t {
+        const MeshInstance& inst = meshes[i];
+        // Centimetres from 40 m under the ground to 123 m over it, highest first.
+        const auto cm =
+            static_cast<std::uint64_t>(std::clamp(inst.model[3].y + 40.0f, 0.0f, 163.83f) * 100.0f);
+        return 0x3FFFu - std::min<std::uint64_t>(cm, 0x3FFFu);
+    };
     run(
         m.opaque_batches,
         [&](std::uint32_t i) { return index_ok(i) && (seen[i] & 1) && !blended(meshes[i]); },
+        // 44 bits: whether flat on the ground, then its height's rank and
+        // material, or else material, mesh slot, culling and depth.
         [&](std::uint32_t i) {
-            return (static_cast<std::uint64_t>(meshes[i].material & 0xFFFFFu) << 9 |
-                    static_cast<std::uint64_t>(m.view_slot[i]) << 1 | m.closed[i])
-                       << 20 |
-                   depth_bits(depth[i], false);
+            const std::uint64_t material = meshes[i].material & 0x3FFu;
+            if (is_flat[i]) return std::uint64_t{1} << 43 | flat_rank(i) << 29 | material << 19;
+            return material << 33 | static_cast<std::uint64_t>(m.view_slot[i]) << 25 |
+                   static_cast<std::uint64_t>(m.closed[i]) << 24 | depth_bits(depth[i], false);
         },
         m.view_slot, true, true);
     // Blended: far to near over every batch, so they layer; both sides drawn, as

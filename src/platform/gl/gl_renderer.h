@@ -44,6 +44,10 @@ struct RendererOptions {
     // Reads a picture's file (the HUD's images); false with `why` when it
     // cannot. Unset: straight from disk.
     std::function<bool(const std::string& file, std::string& bytes, std::string& why)> read_file;
+    // The world's edges smoothed as it is copied to the screen (a filter over
+    // its picture, far cheaper on software GL than multisampling); only
+    // without multisampling.
+    bool antialias = false;
     bool instancing = true;    // false: one draw call per mesh (benchmark comparison)
     bool time_passes = false;  // waits for the GPU after each pass to time it (benchmarks)
     // true: each frame is put together in a target of its own and copied to
@@ -57,7 +61,7 @@ struct RendererOptions {
 // What a render quality costs: the world drawn at render_scale(q) of the
 // window's width and height (the HUD staying sharp), a shadow map of 512,
 // 1024 or 2048 texels, soft-edged at High and drawn every frame there, every
-// second frame below.
+// second frame below; the world's edges smoothed at High.
 RendererOptions quality_options(RenderQuality q, RendererOptions base = {});
 // "low", "medium" or "high".
 bool parse_render_quality(const std::string& name, RenderQuality& out);

@@ -108,7 +108,9 @@ inline void set_mat4(GLuint p, const char* name, const Mat4& m) {
 inline void set_fog(GLuint p, const RenderFrame& f) {
     set_vec3(p, "u_camera_pos", f.camera.position);
     set_rgb(p, "u_fog_color", f.environment.fog_color);
-    glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start, f.environment.fog_end);
+    const float extra = std::max(f.camera.extra_reach, 0.0f);
+    glUniform2f(uniform(p, "u_fog_range"), f.environment.fog_start + extra,
+                f.environment.fog_end + extra);
 }
 
 // The direction sunlight travels, never zero.
@@ -202,7 +204,8 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint64_t, Terrain> terrain;
     GLuint mesh_program = 0, shadow_program = 0, sky_program = 0, billboard_program = 0;
     GLuint ribbon_program = 0, hud_program = 0, hud_picture_program = 0, upscale_program = 0;
-    GLuint world_texture = 0;  // the world's colour, when it is scaled up by drawing
+    GLuint smooth_upscale_program = 0;  // the upscale with the world's edges smoothed
+    GLuint world_texture = 0;           // the world's colour, when it is scaled up by drawing
     GLuint instance_vbo = 0;
     std::size_t instance_capacity = 0;
 
@@ -251,6 +254,7 @@ struct GlRenderer::Impl {
     float shadow_box_size = 0;
     // Per mesh of the frame: its slot in the view and in the shadow map.
     std::vector<std::uint8_t> view_slot, shadow_slot, closed;
+    std::vector<std::uint8_t> flat;  // per mesh: a wide flat piece lying on the ground
     std::vector<std::uint64_t> sort_keys;
     std::vector<gl_detail::InstanceData> instances;
     std::vector<gl_detail::Batch> shadow_batches, opaque_batches, blended_batches;

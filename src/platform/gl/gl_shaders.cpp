@@ -229,13 +229,62 @@ void main() {
 }
 )";
 
-// The world's picture scaled up over the window.
+// The world's picture scaled up over the window: a rectangle of two
+// triangles, its texture coordinates passed straight through and the texels
+// written as they are (the world is opaque), which software GL copies on a
+// quick path of its own.
+const char* const kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    int i = gl_VertexID;
+    vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const kUpscaleFragment = R"(
-in vec2 v_ndc;
+in vec2 v_uv;
 uniform sampler2D u_world;
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = vec4(texture(u_world, v_ndc * 0.5 + 0.5).rgb, 1.0);
+    o_color = texture(u_world, v_uv);
+}
+)";
+
+// The same with the world's edges smoothed on the way (after the idea of
+// fast approximate anti-aliasing): where the brightness of the four
+// neighbouring texels spans enough, two to four taps are taken along the
+// edge, across the gradient, and their mean used unless it strays out of the
+// neighbours' range. Flat areas cost the five taps only.
+const char* const kSmoothUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_world;
+uniform vec2 u_texel;  // one world texel in texture coordinates
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 c = texture(u_world, v_uv).rgb;
+    float n = luma(texture(u_world, v_uv + vec2(0.0, u_texel.y)).rgb);
+    float s = luma(texture(u_world, v_uv - vec2(0.0, u_texel.y)).rgb);
+    float e = luma(texture(u_world, v_uv + vec2(u_texel.x, 0.0)).rgb);
+    float w = luma(texture(u_world, v_uv - vec2(u_texel.x, 0.0)).rgb);
+    float m = luma(c);
+    float lo = min(m, min(min(n, s), min(e, w)));
+    float hi = max(m, max(max(n, s), max(e, w)));
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        o_color = vec4(c, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-(n - s), e - w);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + max((n + s + e + w) * 0.03125, 0.008));
+    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * u_texel;
+    vec3 a = 0.5 * (texture(u_world, v_uv - dir * (1.0 / 6.0)).rgb +
+                    texture(u_world, v_uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_world, v_uv - dir * 0.5).rgb +
+                               texture(u_world, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 
@@ -260,7 +309,9 @@ const std::vector<ShaderBody>& all_shader_bodies() {
         {"hud", false, kHudVertex},
         {"hud", true, kHudFragment},
         {"hud_picture", true, kHudPictureFragment},
+        {"upscale", false, kUpscaleVertex},
         {"upscale", true, kUpscaleFragment},
+        {"smooth_upscale", true, kSmoothUpscaleFragment},
         {"shade_clouds", true, kShadeCloudFragment},
         {"shade_discs", false, kShadeDiscVertex},
         {"shade_discs", true, kShadeDiscFragment},

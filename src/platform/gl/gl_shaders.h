@@ -54,7 +54,9 @@ extern const char* const kRibbonFragment;
 extern const char* const kHudVertex;
 extern const char* const kHudFragment;
 extern const char* const kHudPictureFragment;
+extern const char* const kUpscaleVertex;
 extern const char* const kUpscaleFragment;
+extern const char* const kSmoothUpscaleFragment;
 extern const char* const kStreakVertex;
 extern const char* const kStreakFragment;
 

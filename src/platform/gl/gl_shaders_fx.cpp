@@ -34,7 +34,10 @@ uniform vec4 u_cloud;  // x: 1/scale, y: height, z: cover
 uniform vec2 u_cloud_offset;
 uniform vec3 u_cloud_color;
 uniform vec3 u_cloud_shadow;
+uniform vec4 u_far_ground;  // rgb: the level's ground, lit; w: its height (no ground: rgb < 0)
+uniform vec2 u_fog_range;
 layout(location = 0) out vec4 o_color;
+)" TORNADO_GLSL_FOG R"(
 void main() {
     vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
@@ -59,6 +62,12 @@ void main() {
         sky = mix(sky, cloud, cover * smoothstep(0.005, 0.18, up));
     }
     sky = mix(sky, u_fog_color, smoothstep(0.0, -0.08, up));
+    // Below the horizon, past the map's edge: the level's ground going on
+    // into the fog, never a void of the sky's colour.
+    if (up < 0.0 && u_far_ground.r >= 0.0 && u_camera_pos.y > u_far_ground.w) {
+        float d = (u_camera_pos.y - u_far_ground.w) / -up;
+        sky = mix(u_far_ground.rgb, u_fog_color, fog_amount(d, u_fog_range));
+    }
     o_color = vec4(sky, 1.0);
 }
 )";
@@ -67,12 +76,16 @@ void main() {
 // discs; puffs have a cloudy edge from the puff map (four shapes side by
 // side) and are lit as small balls, the light worked out at their corners
 // and blended across (cheap on software GL, where every pixel costs); chunks
-// are flat bits of debris. Fog is worked out per vertex too.
+// are flat bits of debris. Fog is worked out per vertex too. A swirl lies
+// flat, seen from above: a disc of cloud bands winding into a dark eye,
+// turning by its rotation, thinned inside a stretch of its own plane (where
+// it would hide the ground round the tornado's foot from the eye).
 const char* const kBillboardVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_center_size;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_params;  // x: rotation (radians), y: style, z: shape
+layout(location = 3) in vec4 a_params;  // x: rotation (radians), y: style, z: shape, w: clear radius
+layout(location = 4) in vec4 a_clear;   // a swirl's thinned stretch, ends in its own half-sizes
 uniform mat4 u_view_proj;
 uniform vec3 u_cam_right;
 uniform vec3 u_cam_up;
@@ -88,12 +101,17 @@ out vec2 v_uv;
 out vec4 v_color;
 flat out int v_style;
 flat out int v_shape;
+flat out vec4 v_clear;
+flat out float v_clear_radius;
+flat out float v_spin;
 )" TORNADO_GLSL_FOG R"(
 void main() {
+    int style = int(a_params.y + 0.5);
     float c = cos(a_params.x), s = sin(a_params.x);
     vec2 r = vec2(c * a_corner.x - s * a_corner.y, s * a_corner.x + c * a_corner.y);
-    vec3 world = a_center_size.xyz + (u_cam_right * r.x + u_cam_up * r.y) * a_center_size.w;
-    int style = int(a_params.y + 0.5);
+    vec3 world = style == 3
+        ? a_center_size.xyz + vec3(a_corner.x, 0.0, a_corner.y) * a_center_size.w
+        : a_center_size.xyz + (u_cam_right * r.x + u_cam_up * r.y) * a_center_size.w;
     int shape = int(a_params.z + 0.5);
     vec3 rgb = a_color.rgb;
     if (style == 1) {
@@ -105,6 +123,8 @@ void main() {
         rgb *= u_ambient * (0.9 + 0.2 * n.y) + u_sun_color * (0.35 + 0.75 * sun);
     } else if (style == 2) {
         rgb *= u_ambient + u_sun_color * 0.6;
+    } else if (style == 3) {
+        rgb *= u_ambient + u_sun_color * (0.3 + 0.6 * max(-u_sun_dir.y, 0.0));
     }
     float d = distance(world, u_camera_pos);
     float fog = fog_amount(d, u_fog_range);
@@ -113,6 +133,9 @@ void main() {
     v_uv = (a_corner + 0.5) * 0.5 + vec2(float(shape % 2), float(shape / 2)) * 0.5;
     v_style = style;
     v_shape = shape;
+    v_clear = a_clear;
+    v_clear_radius = a_params.w;
+    v_spin = a_params.x;
     gl_Position = u_view_proj * vec4(world, 1.0);
 }
 )";
@@ -123,11 +146,35 @@ in vec2 v_uv;
 in vec4 v_color;
 flat in int v_style;
 flat in int v_shape;
+flat in vec4 v_clear;
+flat in float v_clear_radius;
+flat in float v_spin;
 uniform sampler2D u_puff;
+uniform sampler2D u_noise;
 layout(location = 0) out vec4 o_color;
 void main() {
     float alpha = v_color.a;
-    if (v_style == 1) {
+    vec3 rgb = v_color.rgb;
+    if (v_style == 3) {
+        vec2 p = v_corner * 2.0;
+        float r = length(p);
+        if (r >= 1.0) discard;
+        // Bands winding inwards: along a band the angle runs with the log
+        // of the radius. Three arms; the noise is read along them, so its
+        // streaks spiral too (three turns of the tiling map per round, so
+        // the seam at the back meets itself).
+        float phase = atan(p.y, p.x) - v_spin + 2.4 * log(max(r, 0.02));
+        float n = texture(u_noise, vec2(phase * 0.477465, r * 1.3)).r;
+        float arms = 0.5 + 0.5 * sin(phase * 3.0);
+        float dens = clamp(0.5 + 0.45 * arms + 0.8 * (n - 0.45), 0.0, 1.0);
+        alpha *= dens * (1.0 - smoothstep(0.5, 1.0, r));
+        rgb *= (0.62 + 0.6 * arms * n) * mix(0.3, 1.0, smoothstep(0.04, 0.32, r));
+        vec2 ab = v_clear.zw - v_clear.xy;
+        float h = clamp(dot(p - v_clear.xy, ab) / max(dot(ab, ab), 1e-6), 0.0, 1.0);
+        float d = length(p - v_clear.xy - ab * h);
+        alpha *= mix(0.12, 1.0, smoothstep(0.4 * v_clear_radius, v_clear_radius, d));
+        if (alpha < 0.004) discard;
+    } else if (v_style == 1) {
         float density = texture(u_puff, v_uv).r;
         if (density < 0.01) discard;
         alpha *= density;
@@ -140,7 +187,7 @@ void main() {
         if (edge <= 0.0) discard;
         alpha *= edge;
     }
-    o_color = vec4(v_color.rgb, alpha);
+    o_color = vec4(rgb, alpha);
 }
 )";
 

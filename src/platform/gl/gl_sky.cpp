@@ -144,6 +144,29 @@ void GlRenderer::draw_sky(const RenderFrame& frame) {
     set_cloud_layer(p, frame, 0.0f);
     set_rgb(p, "u_cloud_color", env.cloud_color);
     set_rgb(p, "u_cloud_shadow", env.cloud_shadow);
+    // The level's ground: its widest flat piece (or its first height field),
+    // lit by the sun from above.
+    Vec4 ground(-1.0f);
+    float widest = 200.0f * 200.0f;
+    for (const MeshInstance& mi : frame.meshes) {
+        if (mi.mesh != MeshKind::Plane) continue;
+        const float area = glm::length(Vec3(mi.model[0])) * glm::length(Vec3(mi.model[2]));
+        if (area <= widest) continue;
+        widest = area;
+        ground = Vec4(mi.tint.r, mi.tint.g, mi.tint.b, mi.model[3].y);
+    }
+    if (ground.r < 0 && !frame.terrain.empty()) {
+        const TerrainPatch& t = frame.terrain.front();
+        ground = Vec4(t.tint.r, t.tint.g, t.tint.b, t.model[3].y);
+    }
+    if (ground.r >= 0) {
+        const float sun = std::max(-sun_direction(env).y, 0.0f);
+        ground.r *= env.ambient.r + env.sun_color.r * sun;
+        ground.g *= env.ambient.g + env.sun_color.g * sun;
+        ground.b *= env.ambient.b + env.sun_color.b * sun;
+    }
+    glUniform4f(uniform(p, "u_far_ground"), ground.r, ground.g, ground.b, ground.w);
+    set_fog(p, frame);
     glBindVertexArray(m.empty_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;

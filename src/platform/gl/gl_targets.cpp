@@ -30,6 +30,7 @@ RendererOptions quality_options(RenderQuality q, RendererOptions base) {
             base.shadow_map_size = 2048, base.soft_shadows = true, base.shadow_interval = 1;
             break;
     }
+    base.antialias = q == RenderQuality::High;
     return base;
 }
 
@@ -52,6 +53,7 @@ void GlRenderer::set_quality(RenderQuality q) {
     options_.render_scale = wanted.render_scale;
     options_.soft_shadows = wanted.soft_shadows;
     options_.shadow_interval = wanted.shadow_interval;
+    options_.antialias = wanted.antialias;
     if (wanted.shadow_map_size != impl_->shadow_size) {
         std::string error;
         if (!make_shadow_map(wanted.shadow_map_size, error))
@@ -102,12 +104,15 @@ void GlRenderer::ensure_targets(int width, int height) {
     delete_target(m.final_fbo, {&m.final_rb});
 
     const int samples = std::max(0, options_.msaa_samples);
+    const bool scaled = ww != width || wh != height;
+    // Smoothed, the world is drawn through the upscale's program even at the screen's size.
+    const bool smooth = options_.antialias && samples == 0;
     if (m.world_texture) glDeleteTextures(1, &m.world_texture);
     m.world_texture = 0;
     glGenRenderbuffers(1, &m.depth_rb);
     glBindRenderbuffer(GL_RENDERBUFFER, m.depth_rb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, ww, wh);
-    if (direct && samples == 0 && (ww != width || wh != height) &&
+    if (samples == 0 && (smooth || (direct && scaled)) &&
         texture_target(m.fbo, m.world_texture, ww, wh, 0)) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   m.depth_rb);
@@ -121,7 +126,7 @@ void GlRenderer::ensure_targets(int width, int height) {
     }
     if (samples > 0) m.resolve_fbo = colour_target(m.resolve_rb, 0, ww, wh);
     // The HUD needs a target of its own when the world is smaller than the screen.
-    if (!direct && (ww != width || wh != height))
+    if (!direct && (scaled || m.world_texture))
         m.final_fbo = colour_target(m.final_rb, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.width = width, m.height = height;
@@ -136,21 +141,25 @@ void GlRenderer::upscale_world() {
         glBlitFramebuffer(0, 0, m.world_width, m.world_height, 0, 0, m.world_width, m.world_height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (m.direct && m.world_texture) {
-        // Scaled up by drawing the world's texture over the window: software
-        // GL has a quick path for a plain textured copy like this one.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m.world_texture) {
+        // Scaled up (and smoothed, when asked) by drawing the world's texture
+        // over the window or the HUD's target: software GL has a quick path
+        // for a plain textured copy like this one.
+        glBindFramebuffer(GL_FRAMEBUFFER, m.direct ? 0 : m.final_fbo);
         glViewport(0, 0, m.width, m.height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUseProgram(m.upscale_program);
+        const GLuint p = options_.antialias ? m.smooth_upscale_program : m.upscale_program;
+        glUseProgram(p);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m.world_texture);
-        glUniform1i(uniform(m.upscale_program, "u_world"), 0);
+        glUniform1i(uniform(p, "u_world"), 0);
+        glUniform2f(uniform(p, "u_texel"), 1.0f / static_cast<float>(m.world_width),
+                    1.0f / static_cast<float>(m.world_height));
         glBindVertexArray(m.empty_vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDepthMask(GL_TRUE);
     } else if (m.direct) {

@@ -22,7 +22,7 @@ TextAlign parse_align(const std::string& a) {
 
 // HUD objects in drawing order: depth first from the top level, siblings by
 // their ScreenRect order, then scene order.
-void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
+void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort, bool blink_on) {
     if (!o.active_in_scene() || o.removing()) return;
     if (auto* rect = o.get_component<ScreenRect>(); rect && rect->is_live()) {
         ScreenBox box = rect->box(screen);
@@ -44,13 +44,20 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
             q.sort = sort++;
             if (q.color.a > 0) frame.hud_quads.push_back(std::move(q));
         }
+        // The text a field is being typed into ends in a blinking caret.
+        const InputField* typing = nullptr;
+        if (SceneObject* p = o.parent())
+            if (auto* field = p->get_component<InputField>();
+                field && field->focused() && field->text_label.get() == &o)
+                typing = field;
+        const bool caret = typing && blink_on;
         if (auto* label = o.get_component<Label>();
-            label && label->is_live() && !label->text.empty()) {
+            label && label->is_live() && (!label->text.empty() || caret)) {
             HudText t;
-            t.text = label->text;
+            t.text = label->text + (caret ? "|" : "");
             t.min = box.min;
             t.max = box.max;
-            t.size = label->font_size;
+            t.size = label->font_size * ui_scale(screen);
             t.color = label->color;
             t.color.a = label->shown_alpha(label->color.a);
             t.align = parse_align(label->align);
@@ -72,7 +79,7 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
         in_order = order_of(children[i]) == 0 &&
                    (i == 0 || children[i - 1]->sequence() < children[i]->sequence());
     if (in_order) {
-        for (SceneObject* c : children) walk_hud(*c, screen, frame, sort);
+        for (SceneObject* c : children) walk_hud(*c, screen, frame, sort, blink_on);
         return;
     }
     std::vector<SceneObject*> kids = children;
@@ -81,7 +88,38 @@ void walk_hud(SceneObject& o, Vec2 screen, RenderFrame& frame, int& sort) {
         if (oa != ob) return oa < ob;
         return a->sequence() < b->sequence();
     });
-    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort);
+    for (SceneObject* c : kids) walk_hud(*c, screen, frame, sort, blink_on);
+}
+
+// While the game is paused: the view dimmed and a sign over its middle, in
+// the HUD's 720-pixel units, drawn over everything else.
+void add_paused_sign(Vec2 screen, RenderFrame& frame, int& sort) {
+    const float s = ui_scale(screen);
+    HudQuad dim;
+    dim.min = Vec2(0), dim.max = screen;
+    dim.color = {0.02f, 0.03f, 0.06f, 0.45f};
+    dim.sort = sort++;
+    frame.hud_quads.push_back(dim);
+    const Vec2 mid = screen * 0.5f;
+    HudQuad plate;
+    plate.min = mid - Vec2(280, 120) * s, plate.max = mid + Vec2(280, 120) * s;
+    plate.color = {0.05f, 0.07f, 0.12f, 0.88f};
+    plate.sort = sort++;
+    frame.hud_quads.push_back(plate);
+    const auto line = [&](std::string text, float top, float height, float size, Color c) {
+        HudText t;
+        t.text = std::move(text);
+        t.min = Vec2(plate.min.x, mid.y + top * s),
+        t.max = Vec2(plate.max.x, mid.y + (top + height) * s);
+        t.size = size * s;
+        t.color = c;
+        t.align = TextAlign::Center;
+        t.shadow = {0, 0, 0, 0.6f};
+        t.sort = sort++;
+        frame.hud_texts.push_back(std::move(t));
+    };
+    line("Paused", -100, 110, 96, {1.0f, 0.88f, 0.45f, 1.0f});
+    line("P: resume", 30, 44, 34, {1, 1, 1, 0.95f});
 }
 
 }  // namespace
@@ -117,6 +155,8 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
         if (t->patch(p, default_material)) frame.terrain.push_back(std::move(p));
     }
 
+    // Before the billboards: the look components shape what they show by the view.
+    if (Camera* cam = main_camera(scene)) frame.camera = cam->view(interpolation);
     frame.time = eng.clock().game_time;
     frame.billboards.clear();
     frame.ground_shades.clear();
@@ -133,8 +173,6 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
             if (t->is_live()) t->add_ribbon(frame.ribbons, now);
     }
 
-    if (Camera* cam = main_camera(scene)) frame.camera = cam->view(interpolation);
-
     frame.streaks.clear();
     if (auto* ps = scene.find_system<ParticleSystem>())
         for (ParticleEmitter* e : ps->emitters())
@@ -144,9 +182,12 @@ void build_render_frame(Scene& scene, RenderFrame& frame, float interpolation) {
     frame.hud_texts.clear();
     Vec2 screen(static_cast<float>(frame.width), static_cast<float>(frame.height));
     int sort = 0;
+    // A caret blinks half a second on, half off (frames of 1/60 s).
+    const bool blink_on = eng.clock().frame / 30 % 2 == 0;
     for (SceneObject* o : scene.all_objects())
-        if (!o->parent()) walk_hud(*o, screen, frame, sort);
+        if (!o->parent()) walk_hud(*o, screen, frame, sort, blink_on);
     if (auto* focus = scene.find_system<HudFocus>()) focus->add_highlight(frame);
+    if (eng.clock().time_scale == 0.0f) add_paused_sign(screen, frame, sort);
 }
 
 }  // namespace engine

@@ -105,7 +105,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
     const auto put = [&](Vec3 local, float size, float rotation, Color c, BillboardStyle style,
                          std::uint32_t k) {
         c.a *= fade;
-        if (c.a <= 0.003f || size <= 0) return;
+        if (c.a < 0.05f || size <= 0) return;
         Billboard b;
         b.position = world(local);
         b.size = size * scale;
@@ -124,7 +124,74 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
                     w * std::cos(now * 0.53f + static_cast<float>(seed_ % 89u)));
     };
 
+    // Seen from above (the top view), the wall cloud is drawn as swirls lying
+    // flat instead of its puffs, and what would hide the ground round the
+    // foot and ahead of it from the eye is thinned; from the side it is as
+    // it was.
+    const CameraView& cam = frame.camera;
+    const Vec3 foot_world = world(Vec3(0));
+    const Vec3 crown = world({0, height, 0});
+    const Vec3 to_crown = crown - cam.position;
+    const float elevation = -to_crown.y / std::max(glm::length(to_crown), 1e-3f);
+    const float above = puffs::smooth(0.3f, 0.45f, elevation);
+    Vec3 ahead = cam.rotation * kForward;
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    // The stretch of ground kept in sight: round the foot and ahead of it.
+    const float clear_radius = (0.6f * skirt_radius + 3.0f) * scale;
+    const Vec3 clear_to = foot_world + ahead * (45.0f * scale);
+    const auto clear_distance = [&](Vec3 p) {  // from the stretch, flat
+        const Vec2 a(foot_world.x, foot_world.z), b(clear_to.x, clear_to.z), q(p.x, p.z);
+        const float h = std::clamp(glm::dot(q - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f),
+                                   0.0f, 1.0f);
+        return glm::length(q - a - (b - a) * h);
+    };
+    // How much of a puff at `p` is kept: where the eye's line through it
+    // meets the ground near the foot, little.
+    const auto kept = [&](Vec3 p) {
+        if (above <= 0 || cam.position.y <= p.y + 0.5f) return 1.0f;
+        const float s = (cam.position.y - foot_world.y) / (cam.position.y - p.y);
+        const Vec3 ground = cam.position + (p - cam.position) * s;
+        const float d = clear_distance(ground);
+        return 1.0f -
+               above * 0.9f * (1.0f - puffs::smooth(0.6f * clear_radius, 1.3f * clear_radius, d));
+    };
     std::uint32_t k = 0;
+    if (above > 0 && cloud_puffs > 0) {
+        // Two flat swirls: the wide one under the cloud and a smaller,
+        // darker one turning faster lower down, into the funnel's mouth.
+        const struct {
+            float height, radius, spin;
+            Color color;
+        } swirls[] = {
+            {height + cloud_thickness * 0.2f, cloud_radius * 1.6f, 0.55f,
+             puffs::mix(cloud_color, color_top, 0.45f)},
+            {height * 0.8f, std::max(cloud_radius * 0.7f, radius_top * 1.4f), 1.1f,
+             puffs::mix(cloud_color, color_bottom, 0.3f)},
+        };
+        for (const auto& w : swirls) {
+            const Vec3 centre = world({0, w.height, 0});
+            const float half = w.radius * scale;
+            Billboard b;
+            b.position = centre;
+            b.size = 2.0f * half;
+            b.rotation_degrees = std::fmod(turn_rate(1.0f) * w.spin * now, 360.0f);
+            b.color = w.color;
+            b.color.a = std::min(1.0f, w.color.a * 1.4f) * above * fade;
+            b.style = BillboardStyle::Swirl;
+            if (cam.position.y > centre.y + 0.5f) {
+                const float s = (cam.position.y - centre.y) / (cam.position.y - foot_world.y);
+                const auto on_disc = [&](Vec3 g) {
+                    const Vec3 p = cam.position + (g - cam.position) * s - centre;
+                    return Vec2(p.x, p.z) / half;
+                };
+                b.clear_from = on_disc(foot_world);
+                b.clear_to = on_disc(clear_to);
+                b.clear_radius = clear_radius * s / half;
+            }
+            if (b.color.a > 0.003f) frame.billboards.push_back(b);
+        }
+    }
     // The wall cloud, widest and first: the sorted draw puts it behind
     // whatever is nearer the eye anyway.
     for (std::int32_t i = 0; i < thinned(cloud_puffs); ++i, ++k) {
@@ -136,6 +203,7 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         Color c = cloud_color;
         const float lift = 0.15f * hash01(seed_, k, 4);  // some lighter, some darker
         c.r += lift, c.g += lift, c.b += lift;
+        c.a *= 1.0f - above;
         put({d * std::cos(a), y, d * std::sin(a)}, size, 360.0f * hash01(seed_, k, 5) + now * 6.0f,
             c, BillboardStyle::Puff, k);
     }
@@ -154,6 +222,9 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
         Color core = base;
         core.r *= 0.8f, core.g *= 0.8f, core.b *= 0.8f;
         core.a = std::min(1.0f, base.a * 1.2f);
+        // The upper column thins where it would hide the ground by the foot.
+        const float high = puffs::smooth(0.2f, 0.5f, t);
+        core.a *= 1.0f + high * (kept(world(centre + Vec3(0, y_ring, 0))) - 1.0f);
         put(centre + Vec3(0, y_ring, 0), std::max(0.9f * puff_size * r, min_size),
             360.0f * hash01(seed_, k, 5), core, BillboardStyle::Puff, k);
         ++k;
@@ -169,9 +240,10 @@ void FunnelCloud::add_billboards(const Mat4& pose, double time, RenderFrame& fra
             const float band = 0.86f + 0.14f * std::sin(glm::radians(a0) * 3.0f + y * 0.35f);
             c.r *= band, c.g *= band, c.b *= band;
             c.a *= 0.8f + 0.4f * hash01(seed_, k, 4);
-            put(centre + Vec3(d * std::cos(a), y, d * std::sin(a)), size,
-                360.0f * hash01(seed_, k, 5) + turn_rate(t) * 0.4f * now, c, BillboardStyle::Puff,
-                k);
+            const Vec3 at = centre + Vec3(d * std::cos(a), y, d * std::sin(a));
+            c.a *= 1.0f + high * (kept(world(at)) - 1.0f);
+            put(at, size, 360.0f * hash01(seed_, k, 5) + turn_rate(t) * 0.4f * now, c,
+                BillboardStyle::Puff, k);
         }
     }
     // The dust skirt, rolling outwards round the foot.

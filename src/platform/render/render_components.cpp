@@ -9,6 +9,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/render/cloud_mass.h"
 #include "platform/render/funnel_cloud.h"
+#include "platform/render/stage_view.h"
 #include "platform/scene_object.h"
 #include "platform/ui/hud_focus.h"
 #include "platform/ui/ui.h"
@@ -288,6 +289,7 @@ CameraView Camera::view(float interpolation) const {
     v.fov_degrees = fov;
     v.near_plane = near;
     v.far_plane = far;
+    v.extra_reach = extra_reach;
     return v;
 }
 
@@ -581,6 +583,7 @@ void register_render_components(ComponentRegistry& r) {
     r.add<CloudMass>();
     r.add<TerrainRenderer>();
     r.add<Camera>();
+    r.add<StageView>();
     r.add<ParticleEmitter>();
     r.add<TrailRenderer>();
 }

@@ -117,6 +117,9 @@ class Camera : public Component {
     float near = 0.3f;
     float far = 1000.0f;
     bool main = false;
+    // Metres the view has been pulled back from where the scene placed it
+    // (StageView): its fog and shadows reach as much further.
+    float extra_reach = 0.0f;
     static void describe(Fields<Camera>& f);
 
     void on_create() override;

@@ -59,16 +59,23 @@ struct TerrainPatch {
 };
 
 // How a billboard is drawn: a particle's soft disc, a puff of cloud or dust
-// (a lit, cloudy-edged ball: funnels, cloud masses) or a flat chunk of debris.
-enum class BillboardStyle : std::uint8_t { Disc, Puff, Chunk };
+// (a lit, cloudy-edged ball: funnels, cloud masses), a flat chunk of debris,
+// or a swirl: a disc of cloud lying flat (not facing the camera), its bands
+// winding into a dark eye and turned by the rotation, for the storm seen
+// from above.
+enum class BillboardStyle : std::uint8_t { Disc, Puff, Chunk, Swirl };
 
 struct Billboard {
     Vec3 position;
-    float size = 0.1f;
+    float size = 0.1f;  // width; a swirl's diameter
     float rotation_degrees = 0.0f;
     Color color;
     BillboardStyle style = BillboardStyle::Disc;
     std::uint8_t variant = 0;  // which of the puff and chunk shapes (0..3)
+    // A swirl is thinned within `clear_radius` of the stretch from `clear_from`
+    // to `clear_to`, all on its own plane in half-sizes from its centre (x, z).
+    Vec2 clear_from{0}, clear_to{0};
+    float clear_radius = 0.0f;
 };
 
 // A soft round shade on the ground under a cloud: the sunlight inside
@@ -100,6 +107,7 @@ struct CameraView {
     float fov_degrees = 60.0f;  // vertical
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
+    float extra_reach = 0.0f;  // metres the fog and the shadows reach further (a pulled-back view)
 };
 
 // The light and the sky of a scene: the sun, the sky's gradient with the sun

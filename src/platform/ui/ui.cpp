@@ -18,14 +18,19 @@ void ScreenRect::describe(Fields<ScreenRect>& f) {
         .field("order", &ScreenRect::order);
 }
 
+float ui_scale(Vec2 screen) {
+    return std::clamp(screen.y / 720.0f, 0.5f, 4.0f);
+}
+
 ScreenBox ScreenRect::box(Vec2 screen) const {
     ScreenBox parent{{0, 0}, screen};
     if (SceneObject* p = object().parent())
         if (auto* pr = p->get_component<ScreenRect>()) parent = pr->box(screen);
     Vec2 anim_offset{0, 0};
     Vec2 anim_scale{1, 1};
+    const float s = ui_scale(screen);
     if (auto* a = object().get_component<Animator>()) {
-        anim_offset = Vec2(a->offset());
+        anim_offset = Vec2(a->offset()) * s;
         anim_scale = Vec2(a->scale());
     }
     if (stretch) {
@@ -36,8 +41,8 @@ ScreenBox ScreenRect::box(Vec2 screen) const {
     }
     Vec2 psize = parent.max - parent.min;
     Vec2 at =
-        parent.min + Vec2(anchor.x * psize.x, anchor.y * psize.y) + Vec2(offset) + anim_offset;
-    Vec2 sz = Vec2(size.x * anim_scale.x, size.y * anim_scale.y);
+        parent.min + Vec2(anchor.x * psize.x, anchor.y * psize.y) + Vec2(offset) * s + anim_offset;
+    Vec2 sz = Vec2(size.x * anim_scale.x, size.y * anim_scale.y) * s;
     Vec2 min = at - Vec2(pivot.x * sz.x, pivot.y * sz.y);
     return {min, min + sz};
 }

@@ -23,13 +23,19 @@ struct ScreenBox {
 
 // A rectangle on screen, anchored in its parent's rectangle (or the screen).
 // Pixels, with y growing downwards.
+// The HUD and the menus are laid out in pixels of a screen 720 pixels high
+// and drawn at the window's height: every offset, size and text size is
+// multiplied by this (1 on a 720-pixel screen, 2 at 1440), so they keep their
+// proportions on any window.
+float ui_scale(Vec2 screen);
+
 class ScreenRect : public Component {
   public:
     static constexpr std::string_view kType = "ScreenRect";
     Vec3 anchor{0.5f, 0.5f, 0};  // where in the parent the rectangle hangs, 0..1
     Vec3 pivot{0.5f, 0.5f, 0};   // which point of the rectangle sits on the anchor
-    Vec3 offset{0, 0, 0};        // pixels from the anchor
-    Vec3 size{100, 30, 0};       // width, height in pixels
+    Vec3 offset{0, 0, 0};        // pixels from the anchor (of a 720-pixel-high screen)
+    Vec3 size{100, 30, 0};       // width, height in pixels (of a 720-pixel-high screen)
     bool stretch = false;        // fill the parent (anchor, pivot and size ignored)
     std::int32_t order = 0;      // drawing order among siblings' subtrees
     static void describe(Fields<ScreenRect>& f);

@@ -9,8 +9,10 @@ from lib.objects import mesh, obj
 from lib.terrain import Footing
 
 PALETTE = {
-    "SeaDeep":       {"color": [0.10, 0.22, 0.34, 0.92], "blend": "transparent", "lit": True, "emissive": 0},
-    "SeaCold":       {"color": [0.22, 0.36, 0.46, 0.88], "blend": "transparent", "lit": True, "emissive": 0},
+    # Opaque: one layer of water a pixel, the colour of what showed through it
+    # mixed in, and the deep water in steps between the two (sea_shades).
+    "SeaDeep":       {"color": [0.12, 0.24, 0.35, 1], "blend": "opaque", "lit": True, "emissive": 0},
+    "SeaCold":       {"color": [0.29, 0.41, 0.47, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "Foam":          {"color": [0.90, 0.93, 0.95, 0.7], "blend": "transparent", "lit": True, "emissive": 0},
     "Shingle":       {"color": [0.52, 0.52, 0.50, 1], "blend": "opaque", "lit": True, "emissive": 0},
     "PierWood":      {"color": [0.38, 0.30, 0.22, 1], "blend": "opaque", "lit": True, "emissive": 0},
@@ -63,16 +65,41 @@ def boat_templates():
     simple_break("FishingBoat", "BrokenFishingBoat", None, 20, ps, life=18)
 
 
+# The deep water darkens offshore in this many steps, side by side (each
+# just over the edge of the one before), so no hard edge shows where the deep
+# begins and every pixel of the sea is drawn once.
+DEEP_STEPS = 6
+
+
+def _mix(a, b, t):
+    return [round(a[i] + (b[i] - a[i]) * t, 3) for i in range(3)]
+
+
+for _i in range(1, DEEP_STEPS):
+    PALETTE["SeaShade%d" % _i] = {"color": _mix(PALETTE["SeaCold"]["color"], PALETTE["SeaDeep"]["color"],
+                                               _i / DEEP_STEPS) + [1],
+                                  "blend": "opaque", "lit": True, "emissive": 0}
+
+
 def sea(lv, x0, z0, x1, z1, mat="SeaCold"):
     """The sea over the rectangle (x0, z0)-(x1, z1): the water drawn at
-    SEA_LEVEL, the solid "Ocean" just under it that debris lands on, and the
-    "SeaSurface" trigger round the surface where debris fades and sinks."""
+    SEA_LEVEL, darkening in steps over its far 70 percent, the solid "Ocean"
+    just under it that debris lands on, and the "SeaSurface" trigger round
+    the surface where debris fades and sinks."""
     cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, abs(x1 - x0), abs(z1 - z0)
+    start = -d * 0.2  # where the deep begins, from the sea's middle; it runs to the far edge
+    step = (d * 0.5 - start) / DEEP_STEPS
+    water = [mesh("Water", "plane", mat, [0, SEA_LEVEL, (start - d * 0.5) / 2], [w, 1, start + d * 0.5],
+                  shadow=False)]
+    for i in range(1, DEEP_STEPS + 1):
+        near = start + step * (i - 1) - 0.3
+        water.append(mesh("Deep" if i == DEEP_STEPS else "Deep%d" % i, "plane",
+                          "SeaDeep" if i == DEEP_STEPS else "SeaShade%d" % i,
+                          [0, SEA_LEVEL + 0.03 * i, round(near + (step + 0.3) / 2, 3)], [w, 1, round(step + 0.3, 3)],
+                          shadow=False))
     lv.deco(obj("Ocean", [cx, 0, cz], layer="Water",
                 comps=[{"type": "BoxCollider", "center": [0, -1.45, 0], "size": [w, 3, d]}],
-                children=[mesh("Water", "plane", mat, [0, SEA_LEVEL, 0], [w, 1, d], shadow=False),
-                          mesh("Deep", "plane", "SeaDeep", [0, SEA_LEVEL - 0.02, d * 0.2], [w, 1, d * 0.6],
-                               shadow=False)]))
+                children=water))
     lv.deco(obj("SeaSurface", [cx, 0, cz], tag="SeaSurface", layer="Water",
                 comps=[{"type": "BoxCollider", "is_trigger": True, "center": [0, -0.5, 0], "size": [w, 2.2, d]}]))
 

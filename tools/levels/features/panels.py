@@ -5,9 +5,9 @@ and the help icon "HELP"; the lightning and cloud-shadow buttons. Also the
 extras switch with its green light (`PlusOnOff`), for the menus.
 
 The panels slide with the states of content/animations/hud.json:
-"GenPopDown" / "GenPopDown2" drop the panel from above the top edge and roll
-it back up, "HELP2in" / "HELP2" bring the help panel in from the right edge
-and send it back.
+"GenPopDown" / "GenPopDown2" raise the panel from under the bottom edge and
+take it back down, "HELP2in" / "HELP2" bring the help panel in from the right
+edge and send it back.
 
 Placement helpers:
 
@@ -22,11 +22,17 @@ from lib.hud import label, ui
 from lib.objects import inst, obj
 from lib.output import content_path, template, write_text
 
-# The drop-down panel hangs above the top edge and drops this far: below the
-# clock and the small pop-up line.
-DROP = (620, 84)
-DROP_BY = 150 + DROP[1]
-HELP_SIZE = (430, 330)
+# The drop-down panel waits under the bottom edge and comes up this far, to
+# sit over the control hint between the steering controls (clear of them on
+# a 4:3 screen too, so a little right of the middle), away from the clock and
+# from the funnel in the middle of the view.
+DROP = (440, 64)
+DROP_AT = 64  # from the middle, rightwards
+DROP_BY = 58 + DROP[1]
+# The help panel comes in from the right edge under the buttons there, above
+# the forward arrow.
+HELP_SIZE = (430, 252)  # nine lines of 18 px, clear of the forward arrow below
+HELP_TOP = 204
 HELP_IN = HELP_SIZE[0] + 24
 
 PANEL = [0.05, 0.07, 0.12, 0.78]
@@ -53,21 +59,21 @@ def button(name, anchor, pivot, offset, size, text, operation, font=22, children
 
 
 def drop_down():
-    close = button("ButtonX", (1, 0), (1, 0), (-6, 6), (34, 34), "X", "MinimizeGenral", 22)
+    close = button("ButtonX", (1, 0.5), (1, 0.5), (-6, 0), (34, 34), "X", "MinimizeGenral", 22)
     # One line of text, centred in the panel (a label's text hangs from its top).
-    text = ui("GenText", (0.5, 0.5), (0.5, 0.5), (0, 0), (DROP[0] - 60, 44),
-              [label("", 34, GOLD, "center")])
-    return ui("GenralDropDown", (0.5, 0), (0.5, 1), (0, 0), DROP,
+    text = ui("GenText", (0.5, 0.5), (0.5, 0.5), (-14, 2), (DROP[0] - 70, 36),
+              [label("", 30, GOLD, "center")])
+    return ui("GenralDropDown", (0.5, 1), (0.5, 0), (DROP_AT, 0), DROP,
               [{"type": "Image", "color": PANEL}, {"type": "Animator"}], children=[text, close], order=5)
 
 
 def help_panel():
     body = ui("HelpText", (0, 0), (0, 0), (18, 46), (HELP_SIZE[0] - 36, HELP_SIZE[1] - 60),
-              [label(HELP_TEXT.format(**DEFAULT_KEYS), 21, (1, 1, 1, 0.95)),
+              [label(HELP_TEXT.format(**DEFAULT_KEYS), 18, (1, 1, 1, 0.95)),
                {"type": "KeyHelp", "Text": HELP_TEXT}])
     title = ui("HelpTitle", (0, 0), (0, 0), (18, 10), (HELP_SIZE[0] - 36, 32), [label("Help", 26, GOLD)])
     # Pressing the panel closes it too.
-    return ui("HELP2", (1, 0.5), (0, 0.5), (0, 0), HELP_SIZE,
+    return ui("HELP2", (1, 0), (0, 0), (0, HELP_TOP), HELP_SIZE,
               [{"type": "Image", "color": PANEL}, {"type": "Animator"}, press("HELP")],
               children=[title, body], order=6)
 
@@ -98,8 +104,8 @@ def write_slides():
     def slide(a, b, seconds):
         return {"tweens": [{"property": "position", "from": a, "to": b, "duration": seconds}]}
     states = {
-        "GenPopDown": slide([0, 0, 0], [0, DROP_BY, 0], 0.45),
-        "GenPopDown2": slide([0, DROP_BY, 0], [0, 0, 0], 0.45),
+        "GenPopDown": slide([0, 0, 0], [0, -DROP_BY, 0], 0.45),
+        "GenPopDown2": slide([0, -DROP_BY, 0], [0, 0, 0], 0.45),
         "HELP2in": slide([0, 0, 0], [-HELP_IN, 0, 0], 0.4),
         "HELP2": slide([-HELP_IN, 0, 0], [0, 0, 0], 0.4),
     }

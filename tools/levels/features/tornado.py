@@ -93,8 +93,11 @@ def side_vortex_wind():
 
 
 def write_templates():
+    # The top view backs away as the storm grows, so the wider stages keep to
+    # about the same share of the screen and what lies ahead stays in sight.
     cam = obj("Main Camera", [0, 80, -56], [52, 0, 0], None,
-              [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200}],
+              [{"type": "Camera", "main": True, "fov": 60, "near": 0.3, "far": 1200},
+               {"type": "StageView", "Stages": ["F3", "F4", "F5"], "Reach": [1.25, 1.5, 1.8], "Ease": 1.5}],
               screen_controls())
     volumes = [
         obj("EXPLODE", [0, 0, 0], tag="EXPLODE", layer="Volumes",

@@ -6,13 +6,15 @@ from lib.objects import obj
 
 
 def emitter(name, pos, color, color_end, count=0, rate=0.0, duration=0.0, size=1.0, size_end=1.0,
-            speed=3.0, spread=80, lifetime=2.0, gravity=0.0, radius=0.0, rot=None):
+            speed=3.0, spread=80, lifetime=2.0, gravity=0.0, radius=0.0, rot=None, style=None):
     c = {"type": "ParticleEmitter", "rate": rate, "burst": count, "lifetime": lifetime, "speed": speed,
          "spread": spread, "size": size, "size_end": size_end, "color": list(color), "color_end": list(color_end),
          "gravity": gravity, "shape_radius": radius,
          "max_particles": max(1, int(count + rate * max(duration, lifetime) + 0.999))}
     if duration:
         c["duration"] = duration
+    if style:
+        c["style"] = style
     return obj(name, pos, rot, comps=[c])
 
 
@@ -25,9 +27,10 @@ DUST_DARK = (0.38, 0.33, 0.28, 0.8)
 
 
 def dust_burst(pos, radius=4.0, count=22, color=DUST, name="DustBurst"):
-    """A cloud of dust that billows out of the break and settles."""
-    return emitter(name, pos, color, fade(color), count=count, size=radius * 0.45, size_end=radius * 1.5,
-                   speed=radius * 0.9, spread=88, lifetime=2.6, gravity=-0.02, radius=radius * 0.6)
+    """A cloud of dust that billows out of the break and settles: lit, cloudy
+    puffs wider than what broke, so it reads from the top view too."""
+    return emitter(name, pos, color, fade(color), count=count, size=radius * 0.6, size_end=radius * 2.0,
+                   speed=radius * 0.9, spread=88, lifetime=3.2, gravity=-0.02, radius=radius * 0.6, style="puff")
 
 
 def glass_burst(pos, radius=4.0, count=26, name="GlassBurst"):
@@ -68,11 +71,12 @@ def sparks(pos, radius=1.0, count=24, name="Sparks"):
                    spread=70, lifetime=0.9, gravity=1.2, radius=radius)
 
 
-def smoke(pos, radius=2.0, rate=3.0, duration=14.0, name="Smoke"):
-    """Dark smoke rising from what burns, for a while after the break."""
+def smoke(pos, radius=2.0, rate=3.0, duration=30.0, name="Smoke"):
+    """Dark smoke rising from what burns and lingering over the wreck for
+    half a minute after the break, in lit puffs that drift and spread."""
     c = (0.16, 0.15, 0.14, 0.55)
-    return emitter(name, pos, c, (0.35, 0.34, 0.33, 0.0), rate=rate, duration=duration, size=1.6, size_end=6.5,
-                   speed=2.2, spread=14, lifetime=5.5, gravity=-0.04, radius=radius)
+    return emitter(name, pos, c, (0.35, 0.34, 0.33, 0.0), rate=rate, duration=duration, size=1.8, size_end=7.5,
+                   speed=2.2, spread=14, lifetime=6.5, gravity=-0.04, radius=radius, style="puff")
 
 
 def embers(pos, radius=2.5, rate=5.0, duration=8.0, name="Embers"):

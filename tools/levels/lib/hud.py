@@ -74,8 +74,26 @@ def hud(goals, countdown):
         # Narrow enough to stay clear of the steering controls on a 4:3 screen.
         ui("ControlHint", (0.5, 1), (0.5, 1), (0, -12), (400, 26),
            [label("hold the arrows to steer", 18, (1, 1, 1, 0.7), "center")]),
+        end_panel(),
     ]
-    return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}], children=kids + [view_buttons()])
+    return obj("HUD", layer="UI", comps=[{"type": "ScreenRect", "stretch": True}, END_PANEL],
+               children=kids + [view_buttons()])
+
+
+# The level's end on a panel of its own: the end's text large, the score and
+# the clock under it (EndPanel fills them in from the pop-ups and the HUD).
+END_PANEL = {"type": "EndPanel", "Watch": ["HUD/DesplayTextBIG", "HUD/DesplayTextSMALL"],
+             "Panel": "HUD/EndPanel", "Title": "HUD/EndPanel/Title", "Score": "HUD/EndPanel/Score",
+             "ScoreFrom": "HUD/ScorePlate/SCORE", "Time": "HUD/EndPanel/Time", "TimeFrom": "HUD/ClockPanel/Timer"}
+
+
+def end_panel():
+    return ui("EndPanel", (0.5, 0.5), (0.5, 0.5), (0, -30), (820, 300),
+              [{"type": "Image", "color": [0.04, 0.05, 0.09, 0.82]}],
+              [ui("Title", (0.5, 0), (0.5, 0), (0, 24), (780, 140), [label("", 120, (1, 0.88, 0.45, 1), "center")]),
+               ui("Score", (0.5, 0), (0.5, 0), (0, 178), (700, 50), [label("", 40, (1, 1, 1, 1), "center")]),
+               ui("Time", (0.5, 0), (0.5, 0), (0, 232), (700, 46), [label("", 34, (0.85, 0.9, 1, 1), "center")])],
+              active=False, order=50)
 
 
 # The three camera views, as (button, caption, EnableDissable operation).
