@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make play` and `make test`.
-.PHONY: play test deps build-dev build-release bench lint fuzz clean format
+.PHONY: play test deps build-dev build-release bench lint fuzz clean format pak test-arm64
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,17 @@ bench: build-release
 
 lint: build-release
 	./build/release/tornado lint
+
+# The content packed into one file, as a phone carries it: `tornado play
+# --content build/game.pak` (and sim, lint) read it as they read the folder.
+pak: build-release
+	./build/release/tornado pak build/game.pak
+
+# The engine, the game's logic and the headless tests cross-built for arm64
+# and run under qemu (not part of `make test`: it adds a second architecture
+# to the machine's packages).
+test-arm64: deps
+	./scripts/test-arm64.sh
 
 # The content loader under libFuzzer (clang, its own preset; not part of `make test`), seeded from
 # the shipped content and the malformed corpus, bounded by FUZZ_SECONDS (and FUZZ_JOBS workers).

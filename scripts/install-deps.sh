@@ -13,6 +13,7 @@ packages=(
   libopenal-dev
   nlohmann-json3-dev
   libsqlite3-dev
+  libzip-dev
   libimgui-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

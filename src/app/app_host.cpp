@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/pak_host.h"
 
 #ifdef TORNADO_HAS_WINDOW
 #include "platform/sdl/desktop_host.h"
@@ -23,6 +24,17 @@ bool choose_content(const std::string& given, engine::EngineConfig& config, cons
     if (!given.empty()) {
         config.content_dir = given;
         config.content_shown = given;
+        // A packed file of content (`tornado pak`) is read as a phone reads
+        // its assets, through a host over the pack.
+        if (config.host->path_kind(given) == engine::PathKind::File) {
+            std::string error;
+            std::unique_ptr<engine::Pak> pak = engine::Pak::open(given, error);
+            if (!pak) {
+                engine::log_error(std::string(command) + ": " + error);
+                return false;
+            }
+            config.host = std::make_shared<engine::PakHost>(config.host, std::move(pak));
+        }
         return true;
     }
     const engine::ContentSearch found = app_host()->find_content();

@@ -119,6 +119,16 @@ std::string folder(std::string& value) {
     return {};
 }
 
+std::string content_place(std::string& value) {
+    std::error_code ec;
+    if (value.empty()) return "expected a folder or a packed content file, got \"\"";
+    fs::file_status st = fs::status(value, ec);
+    if (!fs::exists(st)) return "no folder or packed content file " + in_quotes(value);
+    if (!fs::is_directory(st) && !fs::is_regular_file(st))
+        return in_quotes(value) + " is neither a folder nor a packed content file";
+    return {};
+}
+
 std::string store_file(std::string& value) {
     if (value == ":memory:") return {};
     if (value.empty()) return "expected a store file or \":memory:\", got \"\"";

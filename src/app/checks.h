@@ -26,6 +26,8 @@ std::string output_file(std::string& value);
 std::string seed(std::string& value);
 // A folder that is there (--content, --overlay).
 std::string folder(std::string& value);
+// --content: a folder, or a file of packed content (`tornado pak`).
+std::string content_place(std::string& value);
 // The store file of --prefs: ":memory:", or a file name in a folder that is
 // there (no folder is made for it).
 std::string store_file(std::string& value);

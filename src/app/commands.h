@@ -32,6 +32,7 @@ int run_sim(const SimOptions& o);
 int run_lint(const std::string& content_dir, const std::vector<std::string>& overlays = {});
 int run_fields(const std::string& type);
 int run_goals(bool as_json);
+int run_pak(const std::string& out, const std::string& content_dir);
 
 struct PlayOptions {
     std::string scene;
@@ -50,6 +51,7 @@ struct PlayOptions {
     float volume = 1.0f;
     bool volume_set = false;
     std::string quality;             // low, medium or high; empty: the stored setting
+    std::string gl;                  // desktop or es; empty: the stored setting
     std::vector<std::string> fonts;  // font files tried before the built-in list
     bool autopilot = false;          // demo mode: the autopilot plays the level in the window
     std::string input_file;          // play this scripted input in the window

@@ -15,8 +15,8 @@ int run_lint(const std::string& content_dir, const std::vector<std::string>& ove
     engine::EngineConfig config;
     if (!choose_content(content_dir, config, "lint")) return kExitNoContent;
     const std::string& dir = config.content_dir;
-    std::vector<std::string> errors =
-        tools::lint_content(dir, *game_components(), config.content_shown, overlays);
+    std::vector<std::string> errors = tools::lint_content(
+        dir, *game_components(), config.content_shown, overlays, config.host.get());
     for (auto& e : errors) std::printf("%s\n", e.c_str());
     if (!errors.empty()) {
         std::printf("%zu problem%s found\n", errors.size(), errors.size() == 1 ? "" : "s");

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
                      "Preference store file (\":memory:\" for none; default: "
                      "$XDG_DATA_HOME/tornado/prefs.db)")
         ->check(check(app_checks::store_file, "FILE"));
-    play_cmd->add_option("--content", play.content, "Content directory")
-        ->check(check(app_checks::folder, "DIR"));
+    play_cmd->add_option("--content", play.content, "Content folder or packed file")
+        ->check(check(app_checks::content_place, "DIR|FILE"));
     play_cmd
         ->add_option("--overlay", play.overlays,
                      "More folders of scenes/ and templates/ (test fixtures)")
@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
         ->add_option("--quality", play.quality,
                      "Render quality: low, medium or high (default: the stored setting)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
+    play_cmd
+        ->add_option("--gl", play.gl,
+                     "OpenGL to draw with: desktop (3.3 core) or es (ES 3.0, as a phone; default: "
+                     "the stored setting)")
+        ->check(CLI::IsMember({"desktop", "es"}));
     play_cmd->add_option("--font", play.fonts,
                          "A font file for the HUD, tried before the project's list (repeatable)");
     play_cmd->add_flag("--edit", play.edit, "Start in the level editor (F2 toggles it in a level)");
@@ -116,8 +121,8 @@ int main(int argc, char** argv) {
     sim_cmd->add_option("--seed", sim.seed, "Random seed")->check(check(app_checks::seed, "N"));
     sim_cmd->add_option("--prefs", sim.prefs, "Preference store file (default: in memory)")
         ->check(check(app_checks::store_file, "FILE"));
-    sim_cmd->add_option("--content", sim.content, "Content directory")
-        ->check(check(app_checks::folder, "DIR"));
+    sim_cmd->add_option("--content", sim.content, "Content folder or packed file")
+        ->check(check(app_checks::content_place, "DIR|FILE"));
     sim_cmd
         ->add_option("--overlay", sim.overlays,
                      "More folders of scenes/ and templates/ (test fixtures)")
@@ -153,8 +158,8 @@ int main(int argc, char** argv) {
         ->check(check(app_checks::window_size_value, "WxH"));
     picture_cmd->add_option("--seed", picture.seed, "Random seed")
         ->check(check(app_checks::seed, "N"));
-    picture_cmd->add_option("--content", picture.content, "Content directory")
-        ->check(check(app_checks::folder, "DIR"));
+    picture_cmd->add_option("--content", picture.content, "Content folder or packed file")
+        ->check(check(app_checks::content_place, "DIR|FILE"));
     picture_cmd
         ->add_option("--overlay", picture.overlays,
                      "More folders of scenes/ and templates/ (test fixtures)")
@@ -166,8 +171,8 @@ int main(int argc, char** argv) {
     auto* edit_cmd = app.add_subcommand("edit", "Open a scene in the level editor (F2 plays it)");
     edit_cmd->add_option("scene", edit.scene, "Scene to edit, e.g. LEVEL1")->required();
     edit_cmd->add_option("--prefs", edit.prefs, "Preference store file (\":memory:\" for none)");
-    edit_cmd->add_option("--content", edit.content, "Content directory")
-        ->check(check(app_checks::folder, "DIR"));
+    edit_cmd->add_option("--content", edit.content, "Content folder or packed file")
+        ->check(check(app_checks::content_place, "DIR|FILE"));
     edit_cmd
         ->add_option("--overlay", edit.overlays,
                      "More folders of scenes/ and templates/ (test fixtures)")
@@ -179,12 +184,20 @@ int main(int argc, char** argv) {
     std::string lint_dir;
     auto* lint_cmd =
         app.add_subcommand("lint", "Load every scene and template and report content errors");
-    lint_cmd->add_option("--content", lint_dir, "Content directory")
-        ->check(check(app_checks::folder, "DIR"));
+    lint_cmd->add_option("--content", lint_dir, "Content folder or packed file")
+        ->check(check(app_checks::content_place, "DIR|FILE"));
     std::vector<std::string> lint_overlays;
     lint_cmd
         ->add_option("--overlay", lint_overlays,
                      "More folders of scenes/ and templates/ to check with the content")
+        ->check(check(app_checks::folder, "DIR"));
+
+    std::string pak_out, pak_dir;
+    auto* pak_cmd = app.add_subcommand(
+        "pak", "Pack the content folder into one file (read back with --content FILE)");
+    pak_cmd->add_option("out", pak_out, "The packed file to write, e.g. build/game.pak")
+        ->required();
+    pak_cmd->add_option("--content", pak_dir, "Content directory")
         ->check(check(app_checks::folder, "DIR"));
 
     std::string field_type;
@@ -229,6 +242,7 @@ int main(int argc, char** argv) {
     if (*edit_cmd) return run_play(edit);
     if (*lint_cmd) return run_lint(lint_dir, lint_overlays);
     if (*fields_cmd) return run_fields(field_type);
+    if (*pak_cmd) return run_pak(pak_out, pak_dir);
     if (*goals_cmd) return run_goals(goals_json);
     if (!size.empty()) app_checks::window_size(size, play.width, play.height);  // checked above
     return run_play(play);

@@ -138,6 +138,7 @@ int run_play(const PlayOptions& o) {
         }
         options.quality = q;
     }
+    if (!o.gl.empty()) options.gles = o.gl == "es";
     for (const std::string& f : o.fonts) options.fonts.push_back({f, 0});
     options.engine.overlay_dirs = o.overlays;
     options.engine.components = game_components();

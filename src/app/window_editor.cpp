@@ -1,5 +1,3 @@
-// Built only with the window (the fuzz and headless builds have none).
-#ifdef TORNADO_HAS_WINDOW
 #include "app/window_editor.h"
 
 #include <imgui.h>
@@ -30,5 +28,3 @@ WindowEditor::~WindowEditor() {
     game_.renderer().over_hud = nullptr;
     game_.engine().input_layers().remove(editor_.get());
 }
-
-#endif  // TORNADO_HAS_WINDOW

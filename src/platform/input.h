@@ -23,6 +23,13 @@ struct SteeringKeys {
 // (up, down, left, right) or its shoulder buttons (next, previous).
 enum class FocusMove : std::uint8_t { None, Up, Down, Left, Right, Next, Previous };
 
+// A finger on a touch screen, in screen pixels; `id` stays the same from the
+// finger's touch until it is lifted.
+struct TouchPoint {
+    std::int64_t id = 0;
+    Vec2 at{0, 0};
+};
+
 // Keys and buttons only tools read (the level editor); the game never does,
 // and recordings leave them out.
 struct ToolInput {
@@ -58,6 +65,15 @@ struct RawInput {
     bool enter_pressed = false;
     FocusMove focus_move = FocusMove::None;  // this frame
     bool press_focused = false;  // press the focused HUD button (a gamepad's south button)
+    // The fingers down now, in the order they touched (several at once on a
+    // phone); with any, pointer_held is set and the input chain picks which
+    // finger is this frame's pointer.
+    std::vector<TouchPoint> touches;
+    // A phone's life cycle, this frame: the app went into the background (it
+    // may be killed there), came back, or the system is short of memory.
+    bool entered_background = false;
+    bool entered_foreground = false;
+    bool low_memory = false;
     ToolInput tool;
 };
 

@@ -23,6 +23,11 @@ void InputChain::remove(const InputLayer* layer) {
 }
 
 void InputChain::run(InputFrame& in) {
+    if (!in.raw.touches.empty()) {
+        run_touches(in);
+        return;
+    }
+    finger_owners_.clear();
     const bool held = in.raw.pointer_held;
     in.pointer_pressed = held && !pointer_was_held_;
     pointer_was_held_ = held;
@@ -40,6 +45,57 @@ void InputChain::run(InputFrame& in) {
         if (in.pointer_taken_ && held && !behind_owner) pointer_owner_ = layer.get();
         if (pointer_owner_ == layer.get()) behind_owner = true;
     }
+    in.pointer_taken_ = false;
+}
+
+void InputChain::run_touches(InputFrame& in) {
+    const std::vector<TouchPoint>& touches = in.raw.touches;
+    auto down = [&](std::int64_t id) {
+        return std::any_of(touches.begin(), touches.end(),
+                           [&](const TouchPoint& t) { return t.id == id; });
+    };
+    std::erase_if(finger_owners_, [&](const auto& f) { return !down(f.first); });
+    auto known = [&](std::int64_t id) {
+        return std::find_if(finger_owners_.begin(), finger_owners_.end(),
+                            [&](const auto& f) { return f.first == id; });
+    };
+    // The oldest finger that just touched, and the fingers no layer holds.
+    const TouchPoint* fresh = nullptr;
+    std::vector<const TouchPoint*> free;
+    for (const TouchPoint& t : touches) {
+        auto f = known(t.id);
+        if (f == finger_owners_.end()) {
+            if (!fresh) fresh = &t;
+        } else if (!f->second) {
+            free.push_back(&t);
+        }
+    }
+    auto point_at_a_free_finger = [&] {
+        in.raw.pointer_held = !free.empty();
+        if (!free.empty()) in.raw.pointer = free[in.frame_index % free.size()]->at;
+        in.pointer_pressed = false;
+    };
+    if (fresh) {
+        in.raw.pointer_held = true;
+        in.raw.pointer = fresh->at;
+        in.pointer_pressed = true;
+    } else {
+        point_at_a_free_finger();
+    }
+    pointer_was_held_ = in.raw.pointer_held;
+    pointer_owner_ = nullptr;
+    const std::vector<std::shared_ptr<InputLayer>> layers = layers_;
+    for (const std::shared_ptr<InputLayer>& layer : layers) {
+        in.pointer_taken_ = false;
+        layer->handle(in);
+        if (fresh && in.pointer_taken_) {
+            // The finger stays with its taker; those behind see the others.
+            finger_owners_.push_back({fresh->id, layer.get()});
+            fresh = nullptr;
+            point_at_a_free_finger();
+        }
+    }
+    if (fresh) finger_owners_.push_back({fresh->id, nullptr});
     in.pointer_taken_ = false;
 }
 

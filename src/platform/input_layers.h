@@ -54,9 +54,20 @@ class InputChain {
 
     // Runs the layers in order on `in`, whose raw input `in.raw` is the
     // source's; sets `in.pointer_pressed` from the last frame's pointer.
+    // With fingers on a touch screen (`in.raw.touches`) each finger is a
+    // pointer of its own: a finger that just touched is the pointer of its
+    // first frame, pressed, and stays with the layer that takes it (a HUD
+    // button) while the layers behind see the other fingers; the fingers no
+    // layer took are the pointer in turn, a frame each, as steering keys
+    // held together are, so one finger can hold the left arrow while another
+    // holds forward or presses a button. A finger is only ever where it is
+    // now: one that slides off a control lets it go.
     void run(InputFrame& in);
 
   private:
+    void run_touches(InputFrame& in);
+    // Each finger down, by id: the layer that took it (null: none did).
+    std::vector<std::pair<std::int64_t, const InputLayer*>> finger_owners_;
     std::vector<std::shared_ptr<InputLayer>> layers_;
     bool pointer_was_held_ = false;
     // The layer that took the pointer's press holds it until it is let go.

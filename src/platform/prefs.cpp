@@ -416,6 +416,7 @@ std::string PrefStore::move_aside(std::string& why) {
 }
 
 std::optional<PrefStore::Value> PrefStore::read(const std::string& key) const {
+    wake();
     if (!select_) return std::nullopt;
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<Value> out;
@@ -454,6 +455,7 @@ std::optional<PrefStore::Value> PrefStore::read(const std::string& key) const {
 }
 
 void PrefStore::write(const std::string& key, Type type, const Value& v, const std::string& shown) {
+    wake();
     if (!upsert_) {
         tell("could not save key '" + key + "': no store is open");
         return;
@@ -531,6 +533,7 @@ bool PrefStore::has_key(const std::string& key) const {
 
 std::vector<PrefStore::Entry> PrefStore::entries() const {
     std::vector<std::string> keys;
+    wake();
     if (db_)
         each_row(db_, "SELECT key FROM prefs ORDER BY key",
                  [&](sqlite3_stmt* st) { keys.push_back(column_text(st, 0)); });
@@ -559,6 +562,7 @@ std::vector<PrefStore::Entry> PrefStore::entries() const {
 }
 
 void PrefStore::delete_all() {
+    wake();
     if (!delete_all_) return;
     int rc = sqlite3_step(delete_all_);
     std::string error = rc == SQLITE_DONE ? "" : db_error(db_);
@@ -568,6 +572,27 @@ void PrefStore::delete_all() {
         return;
     }
     ++revision_;
+}
+
+void PrefStore::close_for_background() {
+    if (closed_ || !db_) return;
+    // Only a store on disk: one in memory would lose what it holds.
+    const char* file = sqlite3_db_filename(db_, "main");
+    if (!file || !*file) return;
+    close_db();  // the last connection's close folds the log into the file
+    closed_ = true;
+}
+
+void PrefStore::reopen() {
+    if (!closed_) return;
+    closed_ = false;
+    std::string why;
+    if (open_db(path_, why) != Opened::Ok)
+        open_in_memory("could not open '" + path_ + "' again (" + why + ")");
+}
+
+void PrefStore::wake() const {
+    if (closed_) const_cast<PrefStore*>(this)->reopen();
 }
 
 }  // namespace engine

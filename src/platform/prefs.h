@@ -63,6 +63,14 @@ class PrefStore {
     // again only when it moved.
     std::uint64_t revision() const { return revision_; }
 
+    // A phone's app going into the background may be killed there without a
+    // word: the store file is closed cleanly (its write-ahead log folded in),
+    // and opened again by the next read or write, or by reopen() when the app
+    // comes back. A store kept in memory stays as it is.
+    void close_for_background();
+    void reopen();
+    bool closed_for_background() const { return closed_; }
+
     // Called after every successful write with the key and the value as text;
     // the headless runner uses it to report what a run stored.
     std::function<void(const std::string& key, const std::string& value)> on_write;
@@ -92,6 +100,8 @@ class PrefStore {
 
     std::string path_;
     Warn warn_;
+    void wake() const;
+    bool closed_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -57,6 +57,14 @@ void Runtime::take_keys(const RawInput& raw) {
     const bool tools_pause = paused() && !pause_menu_->shown();
     if (raw.pause_pressed && !pause_menu_->capturing_key() && !tools_pause) set_paused(!paused());
     if (raw.focus_lost && !paused()) set_paused(true);
+    // A phone's life cycle: going into the background (where the app may be
+    // killed) pauses the level and closes the store; back, the level stays
+    // paused for the player to go on, and the store opens again.
+    if (raw.entered_background) {
+        if (!paused()) set_paused(true);
+        engine_.prefs().close_for_background();
+    }
+    if (raw.entered_foreground) engine_.prefs().reopen();
     if (raw.overlay_pressed) overlay_ = !overlay_;
     if (raw.reload_pressed) reload_content();
     // F11 changes the setting as the menu's switch does; the display follows it.

@@ -32,6 +32,7 @@ DisplaySettings read_settings(const PrefStore& prefs) {
         const std::string name = prefs.get_string(key);
         if (!name.empty() && !key_is_reserved(name)) s.keys.names[i] = name;
     }
+    s.gles = prefs.get_string(kGlKey) == "es";
     return s;
 }
 

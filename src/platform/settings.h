@@ -13,6 +13,8 @@
 // music has a volume of its own under "MusicVolume" (float, 0 to 1, under the
 // master volume), and "FrameCap" (int) caps the frames drawn a second where
 // the display does not pace them: 0 is unlimited, a missing key is 60.
+// "GL" (string: "es" draws through OpenGL ES 3.0, as a phone does,
+// anything else through desktop OpenGL) is taken when the window opens.
 #pragma once
 
 #include <array>
@@ -34,6 +36,7 @@ inline constexpr int kFrameCaps[] = {30, 60, 120, 0};
 
 inline constexpr const char* kWindowWidthKey = "WindowWidth";
 inline constexpr const char* kWindowHeightKey = "WindowHeight";
+inline constexpr const char* kGlKey = "GL";
 
 enum class RenderQuality : std::int32_t { Low = 0, Medium = 1, High = 2 };
 
@@ -61,6 +64,7 @@ struct DisplaySettings {
     int frame_cap = 60;                       // frames a second; 0: unlimited
     int window_width = 0, window_height = 0;  // 0: none stored, the window keeps its own
     KeyBindings keys;
+    bool gles = false;
     bool operator==(const DisplaySettings&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include "mission/level_goals.h"
 #include "platform/content/content.h"
 #include "platform/content/readers.h"
+#include "platform/host.h"
 #include "tools/lint/rules.h"
 
 namespace tools {
@@ -73,13 +74,17 @@ void check_scene_loads(
 std::vector<std::string> lint_content(const std::string& content_dir,
                                       const engine::ComponentRegistry& registry,
                                       const std::string& shown,
-                                      const std::vector<std::string>& overlays) {
+                                      const std::vector<std::string>& overlays,
+                                      const engine::Host* host) {
     // A folder that is not there, or holds nothing to check, is no clean content.
+    // Everything is asked of the host, so a packed content file is checked as a folder is.
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(content_dir, ec))
-        return {content_dir + ": no content folder there" +
-                (fs::exists(content_dir, ec) ? " (it is not a folder)" : "")};
+    const engine::Host& h = host ? *host : *engine::standard_host();
+    if (h.path_kind(content_dir) != engine::PathKind::Folder)
+        return {
+            content_dir + ": no content folder there" +
+            (h.path_kind(content_dir) != engine::PathKind::Nothing ? " (it is not a folder)" : "")};
     for (const std::string& o : overlays)
         if (!fs::is_directory(o, ec))
             return {o + ": no overlay folder there" +
@@ -87,14 +92,14 @@ std::vector<std::string> lint_content(const std::string& content_dir,
     // What everything else stands on comes first: without the project's
     // settings (its layers above all) or the templates' folder every scene
     // fails on their account, and the cause would be lost in the follow-ons.
-    const fs::path dir(content_dir);
-    auto has_json = [&](const fs::path& d) {
-        for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".json") return true;
+    auto has_json = [&](const std::string& d) {
+        for (const std::string& f : h.list_folder(d))
+            if (f.size() > 5 && f.ends_with(".json")) return true;
         return false;
     };
-    const bool has_files = has_json(dir / "scenes") || has_json(dir / "templates");
-    if (!fs::exists(fs::symlink_status(dir / "project.json", ec))) {
+    const bool has_files =
+        has_json(content_dir + "/scenes") || has_json(content_dir + "/templates");
+    if (h.path_kind(content_dir + "/project.json") == engine::PathKind::Nothing) {
         std::vector<std::string> out = {
             shown +
             "/project.json: no project settings (layers, collisions, physics step, "
@@ -104,11 +109,13 @@ std::vector<std::string> lint_content(const std::string& content_dir,
             out.push_back(content_dir + ": no scenes/*.json or templates/*.json to check");
         return out;
     }
-    for (const char* sub : {"scenes", "templates"})
-        if (fs::exists(fs::symlink_status(dir / sub, ec)) && !fs::is_directory(dir / sub, ec))
+    for (const char* sub : {"scenes", "templates"}) {
+        const engine::PathKind k = h.path_kind(content_dir + "/" + sub);
+        if (k != engine::PathKind::Nothing && k != engine::PathKind::Folder)
             return {shown + "/" + sub + ": not a folder; the " + sub +
                     " are files in a folder of this name"};
-    engine::Content content(content_dir, registry, nullptr, shown);
+    }
+    engine::Content content(content_dir, registry, host, shown);
     for (const std::string& o : overlays) content.add_overlay(o);
     content.load_base();
     std::vector<std::string> out = content.base_errors().lines;

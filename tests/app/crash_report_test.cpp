@@ -44,7 +44,12 @@ TEST(CrashReport, SaysWhereTheReportWent) {
     std::ifstream in(err);
     std::stringstream said;
     said << in.rdbuf();
-    const std::string text = said.str();
+    std::string text = said.str();
+    // A cross-built game run under qemu (make test-arm64): the emulator adds
+    // its own line about the signal.
+    if (*TORNADO_EMULATOR)
+        for (std::size_t q; (q = text.find("qemu: ")) != std::string::npos;)
+            text.erase(q, text.find('\n', q) - q + 1);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     const std::string marker = "its report is in ";
     const std::size_t at = text.find(marker);

@@ -36,6 +36,10 @@ std::string read_text(const fs::path& p) {
 }
 
 TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
+#ifndef TORNADO_WINDOW_BUILD
+    GTEST_SKIP() << "an installed game finds its content through the desktop host, which a "
+                    "build without the window (make test-arm64) does not have";
+#endif
     std::string tmpl = (fs::path(::testing::TempDir()) / "tornado-install-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path prefix = fs::path(tmpl) / "usr";
@@ -76,8 +80,8 @@ TEST(Install, TheInstalledGamePlaysFromItsOwnContent) {
     // The installed tree can be moved as a whole.
     const fs::path moved = fs::path(tmpl) / "opt";
     fs::rename(prefix, moved);
-    const std::string game =
-        "env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 " + (moved / "bin/tornado").string();
+    const std::string game = "env -u TORNADO_CONTENT ASAN_OPTIONS=detect_leaks=0 " +
+                             std::string(TORNADO_EMULATOR) + " " + (moved / "bin/tornado").string();
     auto r = run(game + " sim test_installed_only --seconds 0.5 --json");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"("event":"load","time":0,"scene":"test_installed_only")"),

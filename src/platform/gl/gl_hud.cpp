@@ -20,19 +20,32 @@ namespace {
 constexpr int kMaxPictureSide = 4096;
 
 // A picture from a PNG file, mipmapped so it stays smooth drawn smaller; 0
-// (with a warning) for a file that does not load or is too large.
-GLuint load_picture(const std::string& file) {
+// (with a warning) for a file that does not load or is too large. The file is
+// read through `read` when given (content in a packed file), else from disk.
+GLuint load_picture(const std::string& file, const RendererOptions& options) {
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info(file.c_str(), &w, &h, &channels) || w <= 0 || h <= 0 || w > kMaxPictureSide ||
-        h > kMaxPictureSide) {
+    std::string bytes, why;
+    const bool read = !options.read_file || options.read_file(file, bytes, why);
+    if (!read || bytes.size() > 0x7fffffff) {
+        log_warning(file + ": cannot read the picture (" + (read ? "too large" : why) +
+                    "); drawing its colour");
+        return 0;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    const bool from_memory = static_cast<bool>(options.read_file);
+    if (!(from_memory ? stbi_info_from_memory(data, size, &w, &h, &channels)
+                      : stbi_info(file.c_str(), &w, &h, &channels)) ||
+        w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
         log_warning(file + ": not a picture of at most " + std::to_string(kMaxPictureSide) + "x" +
                     std::to_string(kMaxPictureSide) + " pixels; drawing its colour");
         return 0;
     }
-    stbi_uc* px = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_uc* px = from_memory ? stbi_load_from_memory(data, size, &w, &h, &channels, 4)
+                              : stbi_load(file.c_str(), &w, &h, &channels, 4);
     if (!px) {
-        const char* why = stbi_failure_reason();
-        log_warning(file + ": cannot read the picture (" + (why ? why : "not a PNG") +
+        const char* reason = stbi_failure_reason();
+        log_warning(file + ": cannot read the picture (" + (reason ? reason : "not a PNG") +
                     "); drawing its colour");
         return 0;
     }
@@ -90,7 +103,8 @@ void GlRenderer::draw_hud(const RenderFrame& frame) {
     auto picture_of = [&](const std::string& file) -> GLuint {
         if (file.empty()) return 0;
         auto it = m.pictures.find(file);
-        if (it == m.pictures.end()) it = m.pictures.emplace(file, load_picture(file)).first;
+        if (it == m.pictures.end())
+            it = m.pictures.emplace(file, load_picture(file, options_)).first;
         return it->second;
     };
 

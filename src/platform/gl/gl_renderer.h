@@ -41,6 +41,9 @@ struct RendererOptions {
     // 1, a regular redraw goes after the world, for the frames that follow.
     int shadow_interval = 1;
     int msaa_samples = 0;  // 0: no multisampling
+    // Reads a picture's file (the HUD's images); false with `why` when it
+    // cannot. Unset: straight from disk.
+    std::function<bool(const std::string& file, std::string& bytes, std::string& why)> read_file;
     // The world's edges smoothed as it is copied to the screen (a filter over
     // its picture, far cheaper on software GL than multisampling); only
     // without multisampling.
@@ -127,6 +130,12 @@ class GlRenderer {
     const RenderStats& stats() const { return stats_; }
     // Waits until the GPU has finished (benchmarks time whole frames).
     void finish();
+    // Memory is short (a phone's warning): the ground's meshes and the HUD's
+    // pictures are let go, to be made again when a frame needs them. Returns
+    // how many were let go.
+    int free_caches();
+    // How many of those the renderer holds now.
+    int cached_count() const;
 
     // RGBA8 of the last frame, top row first.
     std::vector<std::uint8_t> read_pixels(int& width, int& height) const;

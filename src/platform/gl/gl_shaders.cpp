@@ -17,7 +17,7 @@ std::string shader_source(const char* body, bool es) {
 namespace {
 
 GLuint compile(GLenum type, const char* name, const char* body, std::string& error) {
-    std::string src = shader_source(body);
+    std::string src = shader_source(body, !epoxy_is_desktop_gl());
     const char* text = src.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &text, nullptr);

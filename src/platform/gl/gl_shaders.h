@@ -15,7 +15,8 @@ inline constexpr bool kGlslEs = false;
 #endif
 
 // Prepends the version line (and, for GLSL ES, default precisions) to a body;
-// `es` picks the GLSL ES 3.00 form, by default the one this build draws with.
+// `es` picks the GLSL ES 3.00 form; programs are built in the form of the
+// context they are built in.
 std::string shader_source(const char* body, bool es = kGlslEs);
 
 // Every shader body with its name and stage, for checks that compile them

@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Larger PNG files than this are not pictures the game draws.
+constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
+
 // Every label text of the scene, so the glyph atlas holds them from the start.
 std::string scene_text(Scene& scene) {
     std::string all;
@@ -34,25 +37,30 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
                                              Failure& failure) {
     failure = Failure::None;
     std::unique_ptr<GameWindow> g(new GameWindow());
+    // The engine (and with it the store) first: the stored settings say which
+    // GL the window's context is, where the command line gives none.
+    EngineConfig config = options.engine;
+    if (!config.host) config.host = std::make_shared<DesktopHost>();
+    g->engine_ = std::make_unique<Engine>(std::move(config));
+    Engine& e = *g->engine_;
     WindowOptions wo = options.window;
     if (options.fullscreen) wo.fullscreen = *options.fullscreen;
+    wo.gles = options.gles.value_or(read_settings(e.prefs()).gles);
     g->window_ = Window::open(wo, error);
     if (!g->window_) {
         failure = Failure::NoDisplay;
         return nullptr;
     }
     g->window_input_ = std::make_unique<WindowSource>(*g->window_);
-    EngineConfig config = options.engine;
-    if (!config.host) config.host = std::make_shared<DesktopHost>();
-    g->engine_ = std::make_unique<Engine>(std::move(config));
-    Engine& e = *g->engine_;
     g->runtime_ = std::make_unique<Runtime>(e);
     g->runtime_->set_input(g->window_input_.get());
     g->runtime_->set_display(g.get());
     // The game's icon for the window list and the task bar.
     if (std::string icon = e.content().image_file("icon"); !icon.empty()) {
-        std::string why;
-        if (!g->window_->set_icon(icon, why)) e.warn(why);
+        std::string png, why;
+        const FileRead r = e.host().read_file(icon, kMaxPictureBytes, png);
+        if (!r.ok) why = icon + ": " + r.why;
+        if (!r.ok || !g->window_->set_icon_png(png, icon, why)) e.warn(why);
     }
     // The stored settings, where the command line gives none.
     const DisplaySettings stored = g->runtime_->settings();
@@ -82,6 +90,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options, s
     ro.fonts = options.fonts;
     for (const FontChoice& f : e.content().project().fonts) ro.fonts.push_back(f);
     ro.msaa_samples = options.msaa_samples;
+    // Pictures are content, read through the host (a packed file's too).
+    ro.read_file = [host = e.config().host](const std::string& file, std::string& bytes,
+                                            std::string& why) {
+        const FileRead r = host->read_file(file, kMaxPictureBytes, bytes);
+        why = r.why;
+        return r.ok;
+    };
     ro.keep_frame = options.keep_frame;
     g->renderer_ = GlRenderer::create(ro, error);
     if (!g->renderer_) {
@@ -122,6 +137,9 @@ bool GameWindow::frame(double real_dt) {
         renderer_->draw(drawing_, [&] { step(real_dt, wall_dt); });
     }
     draw_calls_ = renderer_->stats().draw_calls;
+    // Short of memory: the renderer lets go of what it can make again (not
+    // while the step runs beside the drawing, which makes no GL calls).
+    if (runtime_->last_input().low_memory) renderer_->free_caches();
     window_->swap();
     if (paced_) pacer_.pace();
     return !engine_->quit_requested();

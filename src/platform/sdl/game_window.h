@@ -34,6 +34,7 @@ struct GameWindowOptions {
     std::optional<float> volume;  // master volume, 0 to 1
     std::optional<bool> fullscreen;
     std::optional<RenderQuality> quality;
+    std::optional<bool> gles;  // OpenGL ES 3.0 instead of desktop GL
     // The window's size came from the command line: it wins over the stored one.
     bool size_given = false;
     int msaa_samples = 0;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -69,6 +70,24 @@ bool Window::set_icon(const std::string& png_path, std::string& why) {
         why = png_path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
         return false;
     }
+    return set_icon_pixels(pixels, w, h, why);
+}
+
+bool Window::set_icon_png(const std::string& png, const std::string& shown, std::string& why) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        png.size() > 0x7fffffff
+            ? nullptr
+            : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                    static_cast<int>(png.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        why = shown + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a picture");
+        return false;
+    }
+    return set_icon_pixels(pixels, w, h, why);
+}
+
+bool Window::set_icon_pixels(unsigned char* pixels, int w, int h, std::string& why) {
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
@@ -84,8 +103,9 @@ bool Window::set_icon(const std::string& png_path, std::string& why) {
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
     if (!start_video(error)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -102,7 +122,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(options.gles ? "cannot create an OpenGL ES 3.0 context: "
+                                         : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
@@ -175,6 +197,7 @@ void Window::poll(RawInput& input) {
     input.back_pressed = input.pause_pressed = input.overlay_pressed = false;
     input.reload_pressed = false;
     input.fullscreen_pressed = input.quit_requested = false;
+    input.entered_background = input.entered_foreground = input.low_memory = false;
     input.backspace_pressed = input.enter_pressed = false;
     input.focus_lost = false;
     input.key_pressed.clear();
@@ -191,8 +214,9 @@ void Window::poll(RawInput& input) {
         handle_tool_input(event, input.tool);
         handle(event, input);
     }
-    input.pointer_held = mouse_held_ || touches_held_ > 0;
+    input.pointer_held = mouse_held_ || !fingers_.empty();
     input.pointer = pointer_;
+    input.touches = fingers_;
     input.keys = keyboard_.held();
     const GamepadState pad = read_controller();
     map_gamepad(pad, pad_, input);
@@ -250,6 +274,7 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 keyboard_.release_all();
                 mouse_held_ = false;
+                fingers_.clear();
                 input.focus_lost = true;
             }
             break;
@@ -269,12 +294,35 @@ void Window::handle(const SDL_Event& event, RawInput& input) {
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            // Finger positions are 0..1 of the window.
-            pointer_ = {event.tfinger.x * static_cast<float>(drawable_width()),
-                        event.tfinger.y * static_cast<float>(drawable_height())};
-            if (event.type == SDL_FINGERDOWN) ++touches_held_;
-            if (event.type == SDL_FINGERUP && touches_held_ > 0) --touches_held_;
+        case SDL_FINGERUP: {
+            // Finger positions are 0..1 of the window. Each finger is a
+            // pointer of its own; the last one to move is the single pointer
+            // of code that reads only one.
+            const Vec2 at{event.tfinger.x * static_cast<float>(drawable_width()),
+                          event.tfinger.y * static_cast<float>(drawable_height())};
+            const auto id = static_cast<std::int64_t>(event.tfinger.fingerId);
+            auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                                   [&](const TouchPoint& t) { return t.id == id; });
+            if (event.type == SDL_FINGERUP) {
+                if (it != fingers_.end()) fingers_.erase(it);
+            } else if (it != fingers_.end()) {
+                it->at = at;
+            } else if (event.type == SDL_FINGERDOWN) {
+                fingers_.push_back({id, at});
+            }
+            pointer_ = at;
+            break;
+        }
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.entered_background = true;
+            fingers_.clear();  // lifts that happen away never arrive
+            mouse_held_ = false;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.entered_foreground = true;
+            break;
+        case SDL_APP_LOWMEMORY:
+            input.low_memory = true;
             break;
         case SDL_TEXTINPUT:
             // Only while a field is edited: letters typed to steer are no text.

@@ -1,6 +1,6 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context,
-// resizable, high-DPI aware, with a fullscreen toggle. Works under a real or
-// virtual X display and with SDL_VIDEODRIVER=offscreen (no display at all).
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (or an
+// OpenGL ES 3.0 one, the phones' GL), resizable, high-DPI aware, with a fullscreen toggle. Works
+// under a real or virtual X display and with SDL_VIDEODRIVER=offscreen (no display at all).
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;  // tests and benchmarks: no window on screen, same context
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop 3.3 core
 };
 
 class Window {
@@ -36,6 +37,8 @@ class Window {
     // The window's own icon, from a PNG file; false with `why` when the file
     // cannot be read as a picture.
     bool set_icon(const std::string& png_path, std::string& why);
+    // The same from the PNG's bytes (content read through the host); `shown` names it.
+    bool set_icon_png(const std::string& png, const std::string& shown, std::string& why);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -61,11 +64,13 @@ class Window {
     int drawable_height() const;
     std::uint32_t id() const;
     SDL_Window* sdl_window() const { return window_; }
-    // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6".
+    // What the GL context turned out to be, e.g. "4.5 (Core Profile) Mesa 22.3.6" or
+    // "OpenGL ES 3.2 Mesa 22.3.6".
     std::string gl_version() const;
 
   private:
     Window() = default;
+    bool set_icon_pixels(unsigned char* pixels, int w, int h, std::string& why);  // frees them
     void handle(const SDL_Event& event, RawInput& input);
     // The keys and buttons only tools read (window_tool_input.cpp).
     void handle_tool_input(const SDL_Event& event, ToolInput& tool);
@@ -77,7 +82,7 @@ class Window {
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool mouse_held_ = false;
-    int touches_held_ = 0;
+    std::vector<TouchPoint> fingers_;  // down now, in the order they touched
     Vec2 pointer_{0, 0};
     Keyboard keyboard_;
     bool text_input_ = false;
