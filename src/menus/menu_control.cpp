@@ -1,5 +1,7 @@
 #include "menus/menu_control.h"
 
+#include <algorithm>
+
 #include "platform/prefs.h"
 #include "platform/scene_object.h"
 #include "platform/ui/ui.h"
@@ -41,12 +43,14 @@ void MenuControl::describe(engine::Fields<MenuControl>& f) {
 // recomputes the menu from "Levelunlock" alone.
 void MenuControl::on_start() {
     Levelcount = prefs().get_int("Levelunlock");
-    if (Levelcount < 0) return;  // never written by the game: everything stays closed
+    // The game never writes a negative value; a damaged store that holds one
+    // still leaves the first level open, so the game can always be played.
+    const int progress = std::max(Levelcount, 0);
 
     const engine::ObjectHandle* buttons[12] = {&EF21, &EF22, &EF23, &EF24, &EF31, &EF32,
                                                &EF33, &EF41, &EF42, &EF43, &EF51, &EF52};
     for (int k = 1; k <= 12; ++k) {
-        if (Levelcount < k - 1) break;  // the first closed level ends the walk
+        if (progress < k - 1) break;  // the first closed level ends the walk
         light(*buttons[k - 1]);
         // The middle picture comes with EF24 ... EF41 (progress 3 to 7), the
         // late one with EF42 ... EF52 (progress 8 and above).

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Levelunlock, MenuLighting,
                                            LightCase{0, 1, "TOR2"}, LightCase{1, 2, "TOR2"},
                                            LightCase{3, 4, "TOR3"}, LightCase{7, 8, "TOR3"},
                                            LightCase{8, 9, "TOR4"}, LightCase{11, 12, "TOR4"},
-                                           LightCase{12, 12, "TOR4"}, LightCase{-1, 0, "TOR2"}));
+                                           LightCase{12, 12, "TOR4"}, LightCase{-1, 1, "TOR2"},
+                                           LightCase{-5, 1, "TOR2"}));
 
 // The real menus hand over only the buttons of levels that are built: the
 // others stay locked whatever the progress, and the pictures still follow it.
