@@ -41,14 +41,6 @@ void walk(const engine::ObjectDef& o, const engine::Vec3& pos, const engine::Qua
         walk(c, p, r, s, pointer, path + "/" + c.name, out);
 }
 
-engine::Vec3 vec3_field(const engine::ComponentDef& c, const std::string& name,
-                        engine::Vec3 fallback) {
-    for (const engine::FieldValue& v : c.values)
-        if (v.field && v.field->name == name)
-            if (const auto* x = std::get_if<engine::Vec3>(&v.data)) return *x;
-    return fallback;
-}
-
 // A volume seen from above: the bounds of its box on the ground.
 struct Area {
     float x0, z0, x1, z1;
@@ -57,8 +49,10 @@ struct Area {
 std::optional<Area> area_of(const Placed& p) {
     const engine::ComponentDef* box = tools::find_component(*p.def, "BoxCollider");
     if (!box || !tools::bool_field(*box, "is_trigger")) return std::nullopt;
-    const engine::Vec3 centre = vec3_field(*box, "center", engine::Vec3(0)) * p.scale;
-    const engine::Vec3 half = vec3_field(*box, "size", engine::Vec3(1)) * p.scale * 0.5f;
+    const engine::Vec3 centre =
+        tools::lint::field_value<engine::Vec3>(*box, "center", engine::Vec3(0)) * p.scale;
+    const engine::Vec3 half =
+        tools::lint::field_value<engine::Vec3>(*box, "size", engine::Vec3(1)) * p.scale * 0.5f;
     Area a{kNever, kNever, -kNever, -kNever};
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {

@@ -34,21 +34,6 @@ void walk(const engine::ObjectDef& o, const engine::Vec3& pos, const engine::Qua
         walk(c, p, r, s, pointer, path + "/" + c.name, out);
 }
 
-engine::Vec3 vec3_field(const engine::ComponentDef& c, const std::string& name,
-                        engine::Vec3 fallback) {
-    for (const engine::FieldValue& v : c.values)
-        if (v.field && v.field->name == name)
-            if (const auto* x = std::get_if<engine::Vec3>(&v.data)) return *x;
-    return fallback;
-}
-
-float float_field(const engine::ComponentDef& c, const std::string& name, float fallback) {
-    for (const engine::FieldValue& v : c.values)
-        if (v.field && v.field->name == name)
-            if (const auto* x = std::get_if<float>(&v.data)) return *x;
-    return fallback;
-}
-
 // Whether the segment a-b on the ground comes within `room` of the slab's
 // box, seen from above (in the slab's own frame, where the box is upright).
 bool meets(const Placed& slab, const engine::Vec3& centre, const engine::Vec3& half, engine::Vec3 a,
@@ -81,15 +66,19 @@ void check(tools::lint::SceneCheck& s) {
     for (const Placed& v : all) {
         const engine::ComponentDef* mv = tools::find_component(*v.def, "MoveVehicle");
         if (!mv || !tools::bool_field(*mv, "Vehicle")) continue;
-        const float reach = float_field(*mv, "SpeedHigh", 3.0f) * kLife;
+        const float reach = tools::lint::field_value<float>(*mv, "SpeedHigh", 3.0f) * kLife;
         engine::Vec3 right = v.rotation * engine::Vec3(1, 0, 0);
         right.y = 0;
         if (glm::length(right) < 1e-4f) continue;
         const engine::Vec3 a = v.position, b = v.position + glm::normalize(right) * reach;
         for (const Placed* slab : slabs) {
             const engine::ComponentDef& box = *tools::find_component(*slab->def, "BoxCollider");
-            const engine::Vec3 centre = vec3_field(box, "center", engine::Vec3(0)) * slab->scale;
-            const engine::Vec3 half = vec3_field(box, "size", engine::Vec3(1)) * slab->scale * 0.5f;
+            const engine::Vec3 centre =
+                tools::lint::field_value<engine::Vec3>(box, "center", engine::Vec3(0)) *
+                slab->scale;
+            const engine::Vec3 half =
+                tools::lint::field_value<engine::Vec3>(box, "size", engine::Vec3(1)) * slab->scale *
+                0.5f;
             if (meets(*slab, centre, half, a, b, kHalfWidth))
                 s.report(v.where, "\"" + v.def->name + "\" drives onto the \"Ground\" slab " +
                                       slab->where.substr(slab->where.find(": ") + 2) +

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/content/compiled.h"
@@ -129,6 +130,16 @@ struct TemplateRuleRegistration {
 };
 
 // Every registered rule, in name order.
+// A designer field's value on a compiled component, or `fallback` when the
+// component leaves it at its default.
+template <class T>
+T field_value(const engine::ComponentDef& c, std::string_view name, T fallback) {
+    for (const engine::FieldValue& v : c.values)
+        if (v.field && v.field->name == name)
+            if (const auto* x = std::get_if<T>(&v.data)) return *x;
+    return fallback;
+}
+
 std::vector<SceneRule> scene_rules();
 std::vector<TemplateRule> template_rules();
 
